@@ -1,0 +1,18 @@
+#include "document/CmFont.h"
+
+cmFont::cmFont(const QString& name, qint64 weight, qint64 size)
+    : FontWeight(weight), FontSize(size) {
+    setFontName(name);
+}
+
+void cmFont::setFontName(const QString& name) {
+    QByteArray utf8 = name.toUtf8();
+    if (utf8.size() > NameFieldBytes) {
+        int cut = NameFieldBytes;
+        // Step back over continuation bytes so no character is split.
+        while (cut > 0 && (static_cast<unsigned char>(utf8.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        utf8.truncate(cut);
+    }
+    nameField = utf8;
+}

@@ -1,0 +1,135 @@
+#include "document/SegmentTable.h"
+
+#include <algorithm>
+
+SegmentTable::SegmentTable(QObject* parent) : QAbstractTableModel(parent) {}
+
+int SegmentTable::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+int SegmentTable::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : SegmentRow::ColumnCount;
+}
+
+QVariant SegmentTable::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const auto& r = rows[index.row()];
+    const auto column = static_cast<SegmentRow::Column>(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return r.cells[column];
+    case Qt::ToolTipRole:
+        if (column == SegmentRow::AnnotationTip)
+            return r.cells[SegmentRow::Annotation].isEmpty() ? QStringLiteral("No Annotation")
+                                                             : r.cells[SegmentRow::Annotation];
+        return {};
+    case TagRole:
+        return column == SegmentRow::Duration ? r.durationTag : QVariant();
+    default:
+        return {};
+    }
+}
+
+bool SegmentTable::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.row() >= count())
+        return false;
+    const auto column = static_cast<SegmentRow::Column>(index.column());
+    if (role == TagRole && column == SegmentRow::Duration)
+        setCellTag(index.row(), value);
+    else if (role == Qt::EditRole || role == Qt::DisplayRole)
+        setCell(index.row(), column, value.toString());
+    else
+        return false;
+    return true;
+}
+
+Qt::ItemFlags SegmentTable::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+bool SegmentTable::moveRows(const QModelIndex& sourceParent, int sourceRow, int countToMove,
+                            const QModelIndex& destinationParent, int destinationChild) {
+    if (countToMove != 1 || sourceParent.isValid() || destinationParent.isValid())
+        return false;
+    // destinationChild counts rows before the move, as Qt's models do.
+    const int to = destinationChild > sourceRow ? destinationChild - 1 : destinationChild;
+    return moveRowTo(sourceRow, to);
+}
+
+int SegmentTable::appendRow(const SegmentRow& row) {
+    return insertRowAt(count(), row);
+}
+
+int SegmentTable::insertRowAt(int index, const SegmentRow& row) {
+    index = std::clamp(index, 0, count());
+    beginInsertRows({}, index, index);
+    rows.insert(rows.begin() + index, row);
+    endInsertRows();
+    lastAdded = index;
+    return index;
+}
+
+void SegmentTable::removeRowAt(int index) {
+    if (index < 0 || index >= count())
+        return;
+    beginRemoveRows({}, index, index);
+    rows.erase(rows.begin() + index);
+    endRemoveRows();
+}
+
+void SegmentTable::removeAllRows() {
+    setRows({});
+}
+
+void SegmentTable::setRows(std::vector<SegmentRow> newRows) {
+    beginResetModel();
+    rows = std::move(newRows);
+    lastAdded = count() - 1;
+    endResetModel();
+}
+
+bool SegmentTable::moveRowTo(int from, int to) {
+    if (from < 0 || from >= count() || to < 0 || to >= count() || from == to)
+        return false;
+    const int destination = to > from ? to + 1 : to;
+    beginMoveRows({}, from, from, {}, destination);
+    SegmentRow moving = std::move(rows[from]);
+    rows.erase(rows.begin() + from);
+    rows.insert(rows.begin() + to, std::move(moving));
+    endMoveRows();
+    return true;
+}
+
+QString SegmentTable::cell(int row, SegmentRow::Column column) const {
+    return rows.at(row).cells[column];
+}
+
+void SegmentTable::setCell(int row, SegmentRow::Column column, const QString& text) {
+    rows.at(row).cells[column] = text;
+    const QModelIndex i = index(row, column);
+    emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+}
+
+QVariant SegmentTable::cellTag(int row) const {
+    return rows.at(row).durationTag;
+}
+
+void SegmentTable::setCellTag(int row, const QVariant& seconds) {
+    rows.at(row).durationTag = seconds;
+    const QModelIndex i = index(row, SegmentRow::Duration);
+    emit dataChanged(i, i, {TagRole});
+}
+
+void SegmentTable::setColumnTexts(SegmentRow::Column column, const QStringList& texts) {
+    const int n = std::min<int>(count(), texts.size());
+    if (n == 0)
+        return;
+    for (int r = 0; r < n; ++r)
+        rows[r].cells[column] = texts[r];
+    emit dataChanged(index(0, column), index(n - 1, column), {Qt::DisplayRole, Qt::EditRole});
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "document/SegmentRow.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <vector>
+
+// The rows of the segment list in clock order: the one store of the clock's segments.
+// Bulk changes (a document read, the timing rule) emit one reset or one ranged update.
+class SegmentTable : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int TagRole = Qt::UserRole + 1;
+
+    explicit SegmentTable(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                  const QModelIndex& destinationParent, int destinationChild) override;
+
+    int count() const { return static_cast<int>(rows.size()); }
+    // Appends an empty row and returns its index.
+    int appendRow(const SegmentRow& row = {});
+    // Inserts an empty row at index; the rows from there move down by one.
+    int insertRowAt(int index, const SegmentRow& row = {});
+    void removeRowAt(int index);
+    void removeAllRows();
+    // Replaces every row at once (one model reset).
+    void setRows(std::vector<SegmentRow> newRows);
+    // Moves one row so that it ends up at index `to`; returns false when nothing moved.
+    bool moveRowTo(int from, int to);
+    int lastAddedIndex() const { return lastAdded; }
+
+    const SegmentRow& row(int index) const { return rows.at(index); }
+    const std::vector<SegmentRow>& allRows() const { return rows; }
+    QString cell(int row, SegmentRow::Column column) const;
+    void setCell(int row, SegmentRow::Column column, const QString& text);
+    QVariant cellTag(int row) const;
+    void setCellTag(int row, const QVariant& seconds);
+    // Writes one column of every row; a single ranged dataChanged follows.
+    void setColumnTexts(SegmentRow::Column column, const QStringList& texts);
+
+private:
+    std::vector<SegmentRow> rows;
+    int lastAdded = -1;
+};

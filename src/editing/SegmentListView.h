@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QTableView>
+
+class SegmentTable;
+
+// The segment list: twelve columns of which only the card column shows, 60-pixel rows,
+// at most one selected row, rows reordered by dragging within the list.
+class SegmentListView : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int RowHeight = 60;
+
+    explicit SegmentListView(QWidget* parent = nullptr);
+
+    void setSegmentTable(SegmentTable* table);
+    SegmentTable* segmentTable() const { return table; }
+
+    // Index of the selected row, -1 for none.
+    int selectedRow() const;
+    void selectRow(int row);
+    // The row at a point in the viewport, -1 below the last row.
+    int rowAtPoint(const QPoint& viewportPoint) const;
+
+signals:
+    // A drag moved a row from one index to another.
+    void rowsReordered(int from, int to);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void hideDataColumns();
+    SegmentTable* table = nullptr;
+};

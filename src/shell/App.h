@@ -1,0 +1,61 @@
+#pragma once
+
+#include "shell/ErrorReport.h"
+
+#include <QApplication>
+#include <optional>
+
+// The application object: version data, quitting, documents from the desktop and the
+// report of errors that nothing else handled.
+class App : public QApplication {
+    Q_OBJECT
+public:
+    App(int& argc, char** argv);
+    ~App() override;
+
+    // The running application object.
+    static App& instance();
+
+    // Version data of this build.
+    const qint64 MajorVersion = 3;
+    const qint64 MinorVersion = 0;
+    const qint64 BugVersion = 2;
+    const qint64 NonReleaseVersion; // the build number
+    const qint64 StageCode = 3;
+    const QString ShortVersion = QStringLiteral("3.0.2");
+    const QString LegalNotice;
+
+    // Build number for which the user turned the What's New window off.
+    qint64 LastVersionChecked = 0;
+    // Quit by itself once the last window has closed.
+    bool AllowAutoQuit = false;
+
+    // Start-up: the application's own opening, then the main window, then a document
+    // path given on the command line (what the desktop's "Open With" passes).
+    void start(const QStringList& arguments);
+
+    void Event_Open();
+    // The quit question; true refuses the quit.
+    bool Event_CancelClose();
+    // A clock document handed over by the desktop: read at once, no question asked.
+    void Event_OpenDocument(const QString& path);
+    // The last-resort report: hides every window, copies the details, tells the user,
+    // then ends the event loop with exit code 1.
+    bool Event_UnhandledException(const ErrorDetails& details);
+
+    // The Quit command: asks when the clock has unsaved changes.
+    void requestQuit();
+    // Ends the event loop without asking (the question has been answered already).
+    void quitNow(int exitCode = 0);
+    // The exit code asked for by the last quit, if any (tests read it).
+    std::optional<int> requestedExit;
+
+    // Runs the event loop; the exit code of the process.
+    int run();
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    bool reporting = false;
+    bool looping = false;
+};

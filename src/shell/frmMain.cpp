@@ -1,0 +1,293 @@
+#include "shell/frmMain.h"
+
+#include "editing/SegmentListView.h"
+#include "settings/Preferences.h"
+#include "shell/App.h"
+#include "shell/Appearance.h"
+#include "shell/DateDifference.h"
+#include "shell/EventCanvas.h"
+#include "shell/RoundedRect.h"
+#include "shell/UiServices.h"
+#include "shell/tbNew.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+frmMain* theWindow = nullptr;
+
+const QColor LightBackground(0xEB, 0xEB, 0xEB);
+const QColor DarkBackground(0x00, 0x00, 0x00);
+const QColor DarkFrameFill(0x42, 0x42, 0x42);
+} // namespace
+
+frmMain& frmMain::instance() {
+    if (!theWindow) {
+        theWindow = new frmMain();
+        theWindow->show();
+        theWindow->Event_Open();
+    }
+    return *theWindow;
+}
+
+bool frmMain::exists() {
+    return theWindow != nullptr;
+}
+
+frmMain::frmMain() {
+    theWindow = this;
+    _Layout();
+    CreateControls();
+    wireEvents();
+}
+
+frmMain::~frmMain() {
+    if (theWindow == this)
+        theWindow = nullptr;
+}
+
+void frmMain::_Layout() {
+    buildMenus();
+    setWindowTitle(state.title());
+    setMaximumSize(32000, 32000);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    content->setMinimumSize(MinimumSize);
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, LightBackground);
+    content->setPalette(palette);
+    setCentralWidget(content);
+}
+
+void frmMain::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    auto addItem = [file](const char* name, const QString& caption, QKeySequence shortcut) {
+        QAction* action = file->addAction(caption);
+        action->setObjectName(QString::fromUtf8(name));
+        action->setShortcut(shortcut);
+        return action;
+    };
+    connect(addItem("mnuNewClock", QStringLiteral("&New Clock..."), QKeySequence::New),
+            &QAction::triggered, this, &frmMain::NewClock);
+    connect(addItem("mnuOpenClock", QStringLiteral("&Open Clock..."), QKeySequence::Open),
+            &QAction::triggered, this, &frmMain::OpenClock);
+    connect(addItem("mnuSaveClock", QStringLiteral("&Save Clock..."), QKeySequence::Save),
+            &QAction::triggered, this, &frmMain::SaveCommand);
+    connect(addItem("mnuSaveAsClock", QStringLiteral("S&ave As..."), {}), &QAction::triggered, this,
+            &frmMain::SaveAsClock);
+    mnuPreference_ = addItem("mnuPreference", QStringLiteral("Preferences"),
+                             QKeySequence(QStringLiteral("Ctrl+,")));
+    mnuPreference_->setMenuRole(QAction::PreferencesRole);
+    file->addSeparator();
+    QAction* quit = addItem("FileQuit", QStringLiteral("&Quit"), QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, [] { App::instance().requestQuit(); });
+}
+
+void frmMain::CreateControls() {
+    QWidget* content = centralWidget();
+    content->resize(DesignSize);
+    const auto addFrame = [content](const char* name, QRect designed) {
+        auto* frame = new RoundedRect(content);
+        frame->setObjectName(QString::fromUtf8(name));
+        frame->setGeometry(designed);
+        return frame;
+    };
+    const auto addCanvas = [content](const char* name, QRect designed) {
+        auto* canvas = new EventCanvas(content);
+        canvas->setObjectName(QString::fromUtf8(name));
+        canvas->setGeometry(designed);
+        return canvas;
+    };
+    using E = AnchorLayout::Edge;
+
+    // Created back to front: each frame lies under the control it frames.
+    rectCanvas_ = addFrame("rectCanvas", {310, 10, 960, 686});
+    anchors.add(rectCanvas_, E::AllEdges, DesignSize);
+
+    tbMain1_ = new tbNew(this);
+    addToolBar(Qt::TopToolBarArea, tbMain1_);
+
+    tmrEdit_.setInterval(100);
+    tmrEdit_.setSingleShot(true);
+
+    StatusBar_ = addCanvas("StatusBar", {0, 696, 1280, 24});
+    anchors.add(StatusBar_, E::Left | E::Right | E::Bottom, DesignSize);
+
+    rectLogo_ = addFrame("rectLogo", {10, 552, 290, 144});
+    anchors.add(rectLogo_, E::Left | E::Bottom, DesignSize);
+
+    cLogo_ = addCanvas("cLogo", {15, 560, 280, 125});
+    anchors.add(cLogo_, E::Left | E::Bottom, DesignSize);
+
+    Canvas1_ = addCanvas("Canvas1", {316, 21, 948, 669});
+    Canvas1_->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    anchors.add(Canvas1_, E::AllEdges, DesignSize);
+
+    rectListbox_ = addFrame("rectListbox", {10, 10, 290, 532});
+    anchors.add(rectListbox_, E::Left | E::Top | E::Bottom, DesignSize);
+
+    lbClock_ = new SegmentListView(content);
+    lbClock_->setObjectName(QStringLiteral("lbClock"));
+    lbClock_->setGeometry(14, 16, 282, 518);
+    lbClock_->setSegmentTable(&state.rows);
+    anchors.add(lbClock_, E::Left | E::Top | E::Bottom, DesignSize);
+
+    content->installEventFilter(this);
+    const int chrome = menuBar()->sizeHint().height() + tbMain1_->sizeHint().height();
+    resize(DesignSize.width(), DesignSize.height() + chrome);
+}
+
+void frmMain::wireEvents() {
+    connect(&state, &ClockState::titleChanged, this, &frmMain::applyTitle);
+    connect(tbMain1_, &tbNew::itemPressed, this, &frmMain::tbMain1_Action);
+    connect(&tmrEdit_, &QTimer::timeout, this, &frmMain::tmrEdit_Action);
+
+    StatusBar_->onPaint = [this](QPainter& p) {
+        StatusBar_Paint(p);
+    };
+    StatusBar_->onMousePress = [this](QMouseEvent* e) {
+        if (StatusBar_MouseDown(qRound(e->position().x()), qRound(e->position().y())))
+            e->accept();
+    };
+    cLogo_->onPaint = [this](QPainter& p) {
+        cLogo_Paint(p);
+    };
+    cLogo_->onDragEnter = [this](QDragEnterEvent* e) {
+        cLogo_DragEnter(e);
+    };
+    cLogo_->onDragLeave = [this](QDragLeaveEvent*) {
+        cLogo_DragExit();
+    };
+    cLogo_->onDrop = [this](QDropEvent* e) {
+        cLogo_DropObject(e);
+    };
+    cLogo_->onMousePress = [this](QMouseEvent*) {
+        cLogo_MouseDown();
+    };
+    Canvas1_->onPaint = [this](QPainter& p) {
+        Canvas1_Paint(p);
+    };
+    connect(lbClock_, &SegmentListView::rowsReordered, this, &frmMain::lbClock_DragReorderRows);
+}
+
+void frmMain::Event_Open() {
+    mnuPreference_->setText(QStringLiteral("Preferences"));
+    if (Appearance::isDarkMode()) {
+        QPalette palette = centralWidget()->palette();
+        palette.setColor(QPalette::Window, DarkBackground);
+        centralWidget()->setPalette(palette);
+        for (RoundedRect* frame : {rectCanvas_, rectListbox_, rectLogo_})
+            frame->setFillColor(DarkFrameFill);
+    }
+    for (int index : tbNew::ClockDependentItems)
+        tbMain1_->item(index)->setEnabled(false);
+
+    state.fntDefaultClock = cmFont(QStringLiteral("Arial"), 0, 12);
+    state.fntDefaultAnnotation = cmFont(QStringLiteral("Arial"), 0, 10);
+    const QDateTime openedAt = QDateTime::currentDateTime();
+    Preferences::dtCheck = QDateTime::currentDateTime();
+    Preferences::ReadPreferences(
+        QStringLiteral("FernLark"), QStringLiteral("Quarnix"),
+        {state.fntDefaultClock, state.fntDefaultAnnotation, App::instance().LastVersionChecked});
+    state.fntClock = state.fntDefaultClock;
+    state.fntAnnotation = state.fntDefaultAnnotation;
+    state.iClockOrientation = Preferences::iOrientation;
+
+    // The weekly rule compares the day part of the calendar difference, not the total days.
+    if (Preferences::iCheckUpdates == 1 &&
+        DateDifference::between(openedAt, Preferences::dtCheck).Day > 7) {
+        Preferences::dtCheck = QDateTime::currentDateTime();
+        Preferences::SavePreferences(QStringLiteral("FernLark"), QStringLiteral("Quarnix"),
+                                     state.fntDefaultClock, state.fntDefaultAnnotation);
+    }
+
+    cLogo_->setAcceptDrops(true);
+    state.rows.removeAllRows();
+    StatusBar_->update();
+}
+
+void frmMain::Event_Resized() {
+    anchors.apply(centralWidget()->size());
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        Event_Resized();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // Closing with unsaved changes asks the quit question; "No" keeps the window open.
+    if (App::instance().Event_CancelClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    App::instance().quitNow(0);
+}
+
+void frmMain::applyTitle(const QString& title) {
+    setWindowTitle(title);
+}
+
+void frmMain::ReCalculateTime() {
+    state.ReCalculateTime();
+}
+
+void frmMain::updateDurations(double seconds, int row) {
+    state.updateDurations(seconds, row);
+}
+
+void frmMain::tmrEdit_Action() {
+    ReCalculateTime();
+    refresh();
+}
+
+void frmMain::ResetToolbar() {
+    for (int index : tbNew::ClockDependentItems)
+        tbMain1_->item(index)->setEnabled(false);
+    state.markClean();
+}
+
+void frmMain::EnableClockButtons() {
+    for (int index : tbNew::ClockDependentItems)
+        tbMain1_->item(index)->setEnabled(true);
+}
+
+void frmMain::SaveCommand() {
+    if (!state.fClockFile.isEmpty())
+        SaveClock(state.fClockFile);
+    else
+        SaveAsClock();
+}
+
+void frmMain::lbClock_DragReorderRows(int, int) {
+    state.applyDirtyMark();
+    tmrEdit_.start();
+}
+
+void frmMain::tbMain1_Action(const QString& itemName) {
+    if (itemName == QLatin1String("tbNew"))
+        NewClock();
+    else if (itemName == QLatin1String("tbSave"))
+        SaveCommand();
+    else if (itemName == QLatin1String("tbOpen"))
+        OpenClock();
+    else if (itemName == QLatin1String("tbPictureAdd"))
+        LoadPicture();
+    else if (itemName == QLatin1String("tbProperties"))
+        NameClock();
+}
+
+void frmMain::refresh() {
+    update();
+    centralWidget()->update();
+    for (QWidget* w : {static_cast<QWidget*>(Canvas1_), static_cast<QWidget*>(StatusBar_),
+                       static_cast<QWidget*>(cLogo_), lbClock_->viewport()})
+        w->update();
+}

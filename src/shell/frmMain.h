@@ -1,0 +1,117 @@
+#pragma once
+
+#include "document/ClockState.h"
+#include "shell/AnchorLayout.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+class EventCanvas;
+class QMenu;
+class QAction;
+class QPainter;
+class RoundedRect;
+class SegmentListView;
+class tbNew;
+
+// The main window: the one window of the application, holding the open clock.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr QSize DesignSize{1280, 720};
+    static constexpr QSize MinimumSize{600, 600};
+
+    // The one main window, created (and opened) on first use.
+    static frmMain& instance();
+    static bool exists();
+    ~frmMain() override;
+
+    ClockState& clock() { return state; }
+
+    // Controls, named as in the window's design.
+    RoundedRect* rectCanvas() const { return rectCanvas_; }
+    tbNew* tbMain1() const { return tbMain1_; }
+    QTimer* tmrEdit() { return &tmrEdit_; }
+    EventCanvas* StatusBar() const { return StatusBar_; }
+    RoundedRect* rectLogo() const { return rectLogo_; }
+    EventCanvas* cLogo() const { return cLogo_; }
+    EventCanvas* Canvas1() const { return Canvas1_; }
+    RoundedRect* rectListbox() const { return rectListbox_; }
+    SegmentListView* lbClock() const { return lbClock_; }
+    // The area the controls are laid out in (the window's content below the toolbar).
+    QWidget* contentArea() const { return centralWidget(); }
+    QAction* mnuPreference() const { return mnuPreference_; }
+
+    // --- Open clock and timing rule (document/) ---
+    void ReCalculateTime();
+    void updateDurations(double seconds, int row);
+    void tmrEdit_Action();
+    // Disables the clock-dependent toolbar buttons and marks the clock clean.
+    void ResetToolbar();
+    // Enables the clock-dependent toolbar buttons once there is a clock.
+    void EnableClockButtons();
+
+    // --- Document commands (frmMain_document.cpp) ---
+    void NewClock();
+    void OpenClock();
+    void SaveClock(const QString& file);
+    void SaveAsClock();
+    void LoadClock();
+    // The Save command: to the clock's document, or Save As when it has none.
+    void SaveCommand();
+    // True when the family is installed or stood in for by a metric-compatible font.
+    static bool FontAvailable(const QString& family);
+
+    // --- Clock face, status bar and logo (frmMain_rendering.cpp) ---
+    void Canvas1_Paint(QPainter& painter);
+    void StatusBar_Paint(QPainter& painter);
+    bool StatusBar_MouseDown(int x, int y);
+    void cLogo_Paint(QPainter& painter);
+    void cLogo_DragEnter(QDragEnterEvent* event);
+    void cLogo_DragExit();
+    void cLogo_DropObject(QDropEvent* event);
+    void cLogo_MouseDown();
+    void LoadPicture();
+    // Imports a logo file; false when it was refused (the user has been told why).
+    bool OpenPicture(const QString& path);
+    void _tbClearLogo_Action();
+
+    // --- Clock properties (settings/) ---
+    void NameClock();
+
+    // Segment list events.
+    void lbClock_DragReorderRows(int from, int to);
+
+    // Toolbar.
+    void tbMain1_Action(const QString& itemName);
+
+    // Repaints everything that shows the clock.
+    void refresh();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmMain();
+    void _Layout();
+    void CreateControls();
+    void buildMenus();
+    void wireEvents();
+    void Event_Open();
+    void Event_Resized();
+    void applyTitle(const QString& title);
+
+    ClockState state;
+    AnchorLayout anchors;
+    QTimer tmrEdit_;
+    RoundedRect* rectCanvas_ = nullptr;
+    tbNew* tbMain1_ = nullptr;
+    EventCanvas* StatusBar_ = nullptr;
+    RoundedRect* rectLogo_ = nullptr;
+    EventCanvas* cLogo_ = nullptr;
+    EventCanvas* Canvas1_ = nullptr;
+    RoundedRect* rectListbox_ = nullptr;
+    SegmentListView* lbClock_ = nullptr;
+    QAction* mnuPreference_ = nullptr;
+};

@@ -1,0 +1,17 @@
+// Shared entry point of the test binaries: one application object on the offscreen platform.
+#include "settings/Preferences.h"
+#include "shell/App.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    testing::InitGoogleTest(&argc, argv);
+    App app(argc, argv);
+    // Tests never touch the user's real preferences.
+    MemoryStore store;
+    Preferences::setStore(&store);
+    return RUN_ALL_TESTS();
+}
