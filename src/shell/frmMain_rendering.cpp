@@ -18,4 +18,3 @@ bool frmMain::OpenPicture(const QString&) {
     return false;
 }
 void frmMain::_tbClearLogo_Action() {}
-void frmMain::NameClock() {}

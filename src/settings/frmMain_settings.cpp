@@ -1,0 +1,4 @@
+// The main window's clock properties command.
+#include "shell/frmMain.h"
+
+void frmMain::NameClock() {}
