@@ -1,4 +1,8 @@
 // The main window's clock properties command.
+#include "settings/dlgName.h"
 #include "shell/frmMain.h"
 
-void frmMain::NameClock() {}
+void frmMain::NameClock() {
+    dlgName::ShowModal();
+    refresh();
+}

@@ -183,6 +183,7 @@ void frmMain::Event_Open() {
         centralWidget()->setPalette(palette);
         for (RoundedRect* frame : {rectCanvas_, rectListbox_, rectLogo_})
             frame->setFillColor(DarkFrameFill);
+        tbMain1_->applyLook(true);
     }
     for (int index : tbNew::ClockDependentItems)
         tbMain1_->item(index)->setEnabled(false);

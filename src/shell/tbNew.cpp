@@ -55,3 +55,5 @@ tbNew::tbNew(QWidget* parent) : QToolBar(parent) {
 QString tbNew::itemName(int index) {
     return QString::fromUtf8(designs[index].name);
 }
+
+void tbNew::applyLook(bool) {}

@@ -36,6 +36,8 @@ public:
     // Button name of an item: "tbNew", "tbOpen", ...
     static QString itemName(int index);
     QMenu* pdfMenu() const { return pdfDropDown; }
+    // Gives every button its picture for the light or the dark look.
+    void applyLook(bool dark);
 
 signals:
     // A button was pressed; `name` is its button name.

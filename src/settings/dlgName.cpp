@@ -1,0 +1,3 @@
+#include "settings/dlgName.h"
+
+void dlgName::ShowModal() {}
