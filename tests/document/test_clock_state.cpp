@@ -1,0 +1,82 @@
+// The open clock's initial values, the dirty mark and the font record.
+#include "document/ClockState.h"
+
+#include <QSignalSpy>
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ClockStateTest, InitialValues) {
+    ClockState clock;
+    EXPECT_EQ(clock.szClockName, "Untitled");
+    EXPECT_EQ(clock.iClock, 3600);
+    EXPECT_EQ(clock.iClockOrientation, 0);
+    EXPECT_EQ(clock.iClockVersion, 3);
+    EXPECT_DOUBLE_EQ(clock.iRunningTime, 0.0);
+    EXPECT_DOUBLE_EQ(clock.iRemainingTime, 3600.0);
+    EXPECT_FALSE(clock.isDirty);
+    EXPECT_TRUE(clock.fClockFile.isEmpty());
+    EXPECT_TRUE(clock.imgLogo.isNull());
+    EXPECT_TRUE(clock.szPictureData.isEmpty());
+    EXPECT_EQ(clock.fntClock, cmFont());
+    EXPECT_EQ(clock.fntDefaultAnnotation, cmFont());
+    EXPECT_EQ(clock.rows.count(), 0);
+    EXPECT_EQ(clock.title(), "Quarnix");
+}
+
+TEST(DirtyMarkTest, AppendsTheMarkOnce) {
+    ClockState clock;
+    QSignalSpy titles(&clock, &ClockState::titleChanged);
+    clock.applyDirtyMark();
+    clock.applyDirtyMark();
+    EXPECT_EQ(clock.title(), "Quarnix:*");
+    EXPECT_TRUE(clock.isDirty);
+    EXPECT_TRUE(clock.ContentsChanged);
+    EXPECT_EQ(titles.count(), 1);
+}
+
+TEST(DirtyMarkTest, SavedUnderANewTitleThenChangedAgain) {
+    ClockState clock;
+    clock.applyDirtyMark();
+    clock.markClean(ClockState::documentTitle(QStringLiteral("/tmp/x/morning.clock")));
+    EXPECT_EQ(clock.title(), "Quarnix - morning.clock");
+    EXPECT_FALSE(clock.isDirty);
+    EXPECT_FALSE(clock.ContentsChanged);
+    clock.applyDirtyMark();
+    EXPECT_EQ(clock.title(), "Quarnix - morning.clock:*");
+}
+
+TEST(DirtyMarkTest, CleanWithoutNewTitleDropsTheMark) {
+    ClockState clock;
+    clock.applyDirtyMark();
+    clock.markClean();
+    EXPECT_EQ(clock.title(), "Quarnix");
+    clock.applyDirtyMark();
+    EXPECT_EQ(clock.title(), "Quarnix:*");
+}
+
+TEST(CmFontTest, CopiesAreIndependent) {
+    cmFont source(QStringLiteral("Arial"), FontStyle::Bold, 12);
+    cmFont copy = source;
+    copy.setFontName(QStringLiteral("Liberation Serif"));
+    copy.FontSize = 20;
+    EXPECT_EQ(source.FontName(), "Arial");
+    EXPECT_EQ(source.FontSize, 12);
+}
+
+TEST(CmFontTest, NameKeepsAtMostFiftyBytesOnCharacterBoundaries) {
+    const QString fifty(50, u'a');
+    EXPECT_EQ(cmFont(fifty, 0, 0).FontName(), fifty);
+    EXPECT_EQ(cmFont(fifty + u'b', 0, 0).FontName(), fifty);
+    // 24 two-byte letters take 48 bytes; a further one would end at byte 50 exactly.
+    const QString twoByte(25, QChar(0x00E9));
+    EXPECT_EQ(cmFont(twoByte, 0, 0).FontName(), twoByte);
+    EXPECT_EQ(cmFont(twoByte + QChar(0x00E9), 0, 0).FontName(), twoByte);
+    // A three-byte letter that would cross byte 50 is left out whole.
+    const QString name = QString(49, u'a') + QChar(0x20AC);
+    EXPECT_EQ(cmFont(name, 0, 0).FontName(), QString(49, u'a'));
+}
+
+} // namespace

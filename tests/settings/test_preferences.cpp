@@ -1,0 +1,154 @@
+// The preferences module: read order and defaults, the save order, a real settings file.
+#include "settings/Preferences.h"
+
+#include <QTemporaryDir>
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PreferencesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::resetToInitial();
+        Preferences::setStore(&store);
+        startedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 30));
+        Preferences::dtCheck = startedAt;
+    }
+    void TearDown() override { Preferences::setStore(nullptr); }
+
+    void read() {
+        Preferences::ReadPreferences(QStringLiteral("FernLark"), QStringLiteral("Quarnix"),
+                                     {clockFont, annotationFont, lastVersionChecked});
+    }
+    void save() {
+        Preferences::SavePreferences(QStringLiteral("FernLark"), QStringLiteral("Quarnix"),
+                                     clockFont, annotationFont);
+    }
+
+    MemoryStore store;
+    QDateTime startedAt;
+    cmFont clockFont{QStringLiteral("Arial"), 0, 12};
+    cmFont annotationFont{QStringLiteral("Arial"), 0, 10};
+    qint64 lastVersionChecked = -1;
+};
+
+TEST_F(PreferencesTest, EmptyStoreGivesTheDefaultsInReadOrder) {
+    read();
+    EXPECT_EQ(Preferences::iPaperSize, 0);
+    EXPECT_EQ(Preferences::iTextRadius, 50);
+    EXPECT_EQ(Preferences::iOrientation, 0);
+    EXPECT_EQ(Preferences::iCheckUpdates, 0);
+    EXPECT_EQ(Preferences::dtCheck, startedAt);
+    EXPECT_EQ(clockFont, cmFont(QStringLiteral("Arial"), 0, 12));
+    EXPECT_EQ(annotationFont, cmFont(QStringLiteral("Arial"), 0, 10));
+    EXPECT_FALSE(Preferences::bAllowOverScheduling);
+    EXPECT_EQ(lastVersionChecked, 0);
+    // Font details and the check date are only read when they matter.
+    EXPECT_EQ(store.readKeys,
+              QStringList({"PDFPaperSize", "textRadius", "orientation", "checkUpdates",
+                           "clockFontName", "annotationFontName", "AllowOverSchedule",
+                           "NewVersionCheck"}));
+}
+
+TEST_F(PreferencesTest, TextRadiusZeroReadsAsFiftyOthersAsStored) {
+    for (const auto& [stored, expected] :
+         {std::pair<qint64, qint64>{0, 50}, {10, 10}, {200, 200}}) {
+        store.setIntegerValue(QStringLiteral("textRadius"), stored);
+        read();
+        EXPECT_EQ(Preferences::iTextRadius, expected) << stored;
+    }
+}
+
+TEST_F(PreferencesTest, LastCheckReadOnlyUnderTheWeeklySchedule) {
+    store.setStringValue(QStringLiteral("LastCheck"), QStringLiteral("2026-11-30"));
+    for (qint64 schedule : {0, 2}) {
+        store.setIntegerValue(QStringLiteral("checkUpdates"), schedule);
+        read();
+        EXPECT_EQ(Preferences::dtCheck, startedAt) << schedule;
+    }
+    store.setIntegerValue(QStringLiteral("checkUpdates"), 1);
+    read();
+    EXPECT_EQ(Preferences::dtCheck.date(), QDate(2026, 11, 30));
+}
+
+TEST_F(PreferencesTest, UnreadableLastCheckKeepsTheStartUpDate) {
+    store.setIntegerValue(QStringLiteral("checkUpdates"), 1);
+    for (const char* text : {"", "yesterday", "2026-13-45"}) {
+        store.setStringValue(QStringLiteral("LastCheck"), QString::fromLatin1(text));
+        Preferences::dtCheck = startedAt;
+        read();
+        EXPECT_EQ(Preferences::dtCheck, startedAt) << text;
+    }
+}
+
+TEST_F(PreferencesTest, FontKeysOnlyReadAfterANonEmptyName) {
+    store.setStringValue(QStringLiteral("clockFontName"), QString());
+    store.setIntegerValue(QStringLiteral("clockFontWeight"), 3);
+    store.setIntegerValue(QStringLiteral("clockFontSize"), 30);
+    store.setStringValue(QStringLiteral("annotationFontName"), QStringLiteral("Liberation Serif"));
+    read();
+    EXPECT_EQ(clockFont, cmFont(QStringLiteral("Arial"), 0, 12));
+    EXPECT_FALSE(store.readKeys.contains("clockFontWeight"));
+    // A name without its two other keys gives weight 0 and size 0.
+    EXPECT_EQ(annotationFont, cmFont(QStringLiteral("Liberation Serif"), 0, 0));
+}
+
+TEST_F(PreferencesTest, SaveWritesTheTwelveKeysInOrder) {
+    read();
+    store.writtenKeys.clear();
+    store.setIntegerValue(QStringLiteral("NewVersionCheck"), 377);
+    store.writtenKeys.clear();
+    save();
+    EXPECT_EQ(store.writtenKeys,
+              QStringList({"PDFPaperSize", "checkUpdates", "textRadius", "LastCheck",
+                           "clockFontName", "clockFontWeight", "clockFontSize",
+                           "annotationFontName", "annotationFontWeight", "annotationFontSize",
+                           "AllowOverSchedule", "orientation"}));
+    EXPECT_EQ(store.value("LastCheck").toString(), "2026-12-16");
+    EXPECT_EQ(store.value("clockFontName").toString(), "Arial");
+    EXPECT_EQ(store.value("clockFontSize").toLongLong(), 12);
+    EXPECT_EQ(store.value("annotationFontSize").toLongLong(), 10);
+    EXPECT_EQ(store.value("textRadius").toLongLong(), 50);
+    EXPECT_EQ(store.value("NewVersionCheck").toLongLong(), 377);
+}
+
+TEST_F(PreferencesTest, RoundTripThroughARealSettingsFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Quarnix.conf"));
+    {
+        SettingsStore settings(file);
+        Preferences::setStore(&settings);
+        Preferences::iPaperSize = 3;
+        Preferences::iTextRadius = 120;
+        Preferences::iOrientation = 1;
+        Preferences::iCheckUpdates = 1;
+        Preferences::dtCheck = QDateTime(QDate(2026, 1, 31), QTime(18, 0));
+        Preferences::bAllowOverScheduling = true;
+        clockFont = cmFont(QStringLiteral("Liberation Serif"), FontStyle::Bold, 18);
+        annotationFont = cmFont(QStringLiteral("Liberation Mono"), FontStyle::Italic, 9);
+        save();
+        settings.sync();
+    }
+    Preferences::resetToInitial();
+    Preferences::dtCheck = startedAt;
+    clockFont = cmFont(QStringLiteral("Arial"), 0, 12);
+    annotationFont = cmFont(QStringLiteral("Arial"), 0, 10);
+
+    SettingsStore settings(file);
+    Preferences::setStore(&settings);
+    read();
+    EXPECT_EQ(Preferences::iPaperSize, 3);
+    EXPECT_EQ(Preferences::iTextRadius, 120);
+    EXPECT_EQ(Preferences::iOrientation, 1);
+    EXPECT_EQ(Preferences::iCheckUpdates, 1);
+    EXPECT_EQ(Preferences::dtCheck.date(), QDate(2026, 1, 31));
+    EXPECT_TRUE(Preferences::bAllowOverScheduling);
+    EXPECT_EQ(clockFont, cmFont(QStringLiteral("Liberation Serif"), FontStyle::Bold, 18));
+    EXPECT_EQ(annotationFont, cmFont(QStringLiteral("Liberation Mono"), FontStyle::Italic, 9));
+    EXPECT_EQ(lastVersionChecked, 0);
+}
+
+} // namespace

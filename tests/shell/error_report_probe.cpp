@@ -1,0 +1,51 @@
+// A small program for the error report test: it throws inside an event handler while the
+// event loop runs, and prints what the report showed and copied.
+#include "settings/Preferences.h"
+#include "shell/App.h"
+#include "shell/frmMain.h"
+#include "support/FakeUiServices.h"
+
+#include <QClipboard>
+#include <QTimer>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+struct ProbeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Thrower : public QObject {
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User)
+            throw ProbeError("deliberate");
+        return QObject::event(e);
+    }
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    MemoryStore store;
+    store.setIntegerValue(QStringLiteral("NewVersionCheck"), 1000000);
+    Preferences::setStore(&store);
+    FakeUiServices ui;
+    ui.onMessage = [](const UiServices::Message& m) {
+        std::printf("TITLE:%s\nBUTTONS:%s\nMAINVISIBLE:%d\nMESSAGE:%s\nEXPLANATION:%s\n"
+                    "CLIPBOARD:%s\nEND\n",
+                    qPrintable(m.title), qPrintable(m.buttons.join(u'|')),
+                    frmMain::instance().isVisible() ? 1 : 0, qPrintable(m.message),
+                    qPrintable(m.explanation), qPrintable(QGuiApplication::clipboard()->text()));
+        std::fflush(stdout);
+    };
+    app.start(app.arguments());
+    Thrower thrower;
+    QTimer::singleShot(0, &thrower, [&thrower] {
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    });
+    // Should the report not end the loop, this ends it with a code the test rejects.
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+    return app.run();
+}

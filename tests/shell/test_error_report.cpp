@@ -1,0 +1,46 @@
+// The unhandled-error report: its text, what it copies and the end of the process.
+#include "shell/ErrorReport.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ErrorDetailsTest, TextHasTypeStackHeaderAndOneLinePerEntry) {
+    ErrorDetails details{QStringLiteral("std::runtime_error"), {"first()", "second()"}};
+    EXPECT_EQ(details.text(), "std::runtime_error\nStack:\nfirst()\nsecond()\n");
+    ErrorDetails empty{QStringLiteral("Oddity"), {}};
+    EXPECT_EQ(empty.text(), "Oddity\nStack:\n");
+}
+
+TEST(ErrorDetailsTest, MessageNamesTheSupportAddress) {
+    const QString message = ErrorDetails::message();
+    EXPECT_TRUE(message.startsWith("Oops! This is embarrassing.  I have encountered an "
+                                   "unexpected error and need to quit.\n"));
+    EXPECT_TRUE(message.contains("create an email to support@quarnix.example and copy the "
+                                 "Clipboard. Sorry\n"));
+}
+
+TEST(ErrorReportTest, ThrownInAnEventHandlerReportsCopiesAndEndsWithCodeOne) {
+    QProcess probe;
+    probe.start(QStringLiteral(ERROR_REPORT_PROBE), {});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 1) << qPrintable(out);
+
+    EXPECT_TRUE(out.contains("TITLE:Error\n"));
+    EXPECT_TRUE(out.contains("BUTTONS:Oops!\n"));
+    EXPECT_TRUE(out.contains("MAINVISIBLE:0\n"));
+    const qsizetype explanation = out.indexOf("EXPLANATION:");
+    const qsizetype clipboard = out.indexOf("\nCLIPBOARD:");
+    const qsizetype end = out.lastIndexOf("\nEND\n");
+    ASSERT_TRUE(explanation >= 0 && clipboard > explanation && end > clipboard) << qPrintable(out);
+    const QString shown = out.mid(explanation + 12, clipboard - explanation - 12);
+    const QString copied = out.mid(clipboard + 11, end - clipboard - 11);
+    EXPECT_EQ(shown, copied);
+    EXPECT_TRUE(shown.startsWith("(anonymous namespace)::ProbeError\nStack:\n")) << qPrintable(shown);
+    EXPECT_GT(shown.count(u'\n'), 3);
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// The main window: its frame, layout on resize, opening state, the quit question and closing.
+#include "editing/SegmentListView.h"
+#include "settings/Preferences.h"
+#include "shell/App.h"
+#include "shell/Appearance.h"
+#include "shell/DateDifference.h"
+#include "shell/EventCanvas.h"
+#include "shell/RoundedRect.h"
+#include "shell/frmMain.h"
+#include "shell/tbNew.h"
+#include "support/FakeUiServices.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QTest>
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::resetToInitial();
+        Preferences::setStore(&store);
+        App::instance().requestedExit.reset();
+    }
+    void TearDown() override {
+        if (frmMain::exists())
+            delete &frmMain::instance();
+        Preferences::setStore(nullptr);
+        Appearance::force(std::nullopt);
+    }
+
+    frmMain& window() { return frmMain::instance(); }
+
+    // Gives the content area (below menu and toolbar) the size w x h.
+    void resizeContent(int w, int h) {
+        frmMain& win = window();
+        const QSize chrome = win.size() - win.contentArea()->size();
+        win.resize(QSize(w, h) + chrome);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(win.contentArea()->size(), QSize(w, h));
+    }
+
+    MemoryStore store;
+    FakeUiServices ui;
+};
+
+TEST_F(MainWindowTest, FrameTitleSizeAndMinimum) {
+    frmMain& win = window();
+    EXPECT_EQ(win.windowTitle(), "Quarnix");
+    EXPECT_EQ(win.contentArea()->size(), QSize(1280, 720));
+    EXPECT_EQ(win.contentArea()->minimumSize(), QSize(600, 600));
+    EXPECT_TRUE(win.isVisible());
+}
+
+struct LayoutCase {
+    QSize content;
+    QRect rectCanvas, canvas, statusBar, rectListbox, list, rectLogo, logo;
+};
+
+TEST_F(MainWindowTest, ControlsFollowTheirAnchoredEdges) {
+    const LayoutCase cases[] = {
+        {{1280, 720},
+         {310, 10, 960, 686},
+         {316, 21, 948, 669},
+         {0, 696, 1280, 24},
+         {10, 10, 290, 532},
+         {14, 16, 282, 518},
+         {10, 552, 290, 144},
+         {15, 560, 280, 125}},
+        {{600, 600},
+         {310, 10, 280, 566},
+         {316, 21, 268, 549},
+         {0, 576, 600, 24},
+         {10, 10, 290, 412},
+         {14, 16, 282, 398},
+         {10, 432, 290, 144},
+         {15, 440, 280, 125}},
+        {{1600, 1000},
+         {310, 10, 1280, 966},
+         {316, 21, 1268, 949},
+         {0, 976, 1600, 24},
+         {10, 10, 290, 812},
+         {14, 16, 282, 798},
+         {10, 832, 290, 144},
+         {15, 840, 280, 125}},
+    };
+    for (const auto& c : cases) {
+        resizeContent(c.content.width(), c.content.height());
+        frmMain& win = window();
+        SCOPED_TRACE(testing::Message() << c.content.width() << "x" << c.content.height());
+        EXPECT_EQ(win.rectCanvas()->geometry(), c.rectCanvas);
+        EXPECT_EQ(win.Canvas1()->geometry(), c.canvas);
+        EXPECT_EQ(win.StatusBar()->geometry(), c.statusBar);
+        EXPECT_EQ(win.rectListbox()->geometry(), c.rectListbox);
+        EXPECT_EQ(win.lbClock()->geometry(), c.list);
+        EXPECT_EQ(win.rectLogo()->geometry(), c.rectLogo);
+        EXPECT_EQ(win.cLogo()->geometry(), c.logo);
+    }
+}
+
+TEST_F(MainWindowTest, ListShowsOnlyTheCardColumnWithSixtyPixelRows) {
+    frmMain& win = window();
+    win.clock().rows.appendRow();
+    QCoreApplication::processEvents();
+    SegmentListView* list = win.lbClock();
+    for (int column = 0; column < 11; ++column)
+        EXPECT_TRUE(list->isColumnHidden(column)) << column;
+    EXPECT_FALSE(list->isColumnHidden(SegmentRow::Card));
+    EXPECT_EQ(list->rowHeight(0), 60);
+    EXPECT_EQ(list->selectedRow(), -1);
+}
+
+TEST_F(MainWindowTest, OpeningLeavesAnEmptyCleanClockWithDefaults) {
+    frmMain& win = window();
+    const ClockState& clock = win.clock();
+    EXPECT_EQ(clock.fntDefaultClock, cmFont(QStringLiteral("Arial"), 0, 12));
+    EXPECT_EQ(clock.fntDefaultAnnotation, cmFont(QStringLiteral("Arial"), 0, 10));
+    EXPECT_EQ(clock.fntClock, clock.fntDefaultClock);
+    EXPECT_EQ(clock.fntAnnotation, clock.fntDefaultAnnotation);
+    EXPECT_DOUBLE_EQ(clock.iRunningTime, 0.0);
+    EXPECT_DOUBLE_EQ(clock.iRemainingTime, 3600.0);
+    EXPECT_FALSE(clock.isDirty);
+    EXPECT_EQ(clock.rows.count(), 0);
+    EXPECT_TRUE(win.cLogo()->acceptDrops());
+    for (int i = 0; i < tbNew::ItemCount; ++i) {
+        const bool needsClock = std::find(tbNew::ClockDependentItems.begin(),
+                                          tbNew::ClockDependentItems.end(),
+                                          i) != tbNew::ClockDependentItems.end();
+        EXPECT_EQ(win.tbMain1()->item(i)->isEnabled(), !needsClock) << i;
+    }
+}
+
+TEST_F(MainWindowTest, OpeningTakesStoredFontsAndOrientation) {
+    store.setStringValue(QStringLiteral("clockFontName"), QStringLiteral("Liberation Serif"));
+    store.setIntegerValue(QStringLiteral("clockFontWeight"), 1);
+    store.setIntegerValue(QStringLiteral("clockFontSize"), 16);
+    store.setIntegerValue(QStringLiteral("orientation"), 1);
+    const ClockState& clock = window().clock();
+    EXPECT_EQ(clock.fntClock, cmFont(QStringLiteral("Liberation Serif"), 1, 16));
+    EXPECT_EQ(clock.fntAnnotation, cmFont(QStringLiteral("Arial"), 0, 10));
+    EXPECT_EQ(clock.iClockOrientation, 1);
+}
+
+TEST_F(MainWindowTest, DarkLookAtOpening) {
+    Appearance::force(true);
+    frmMain& win = window();
+    EXPECT_EQ(win.contentArea()->palette().color(QPalette::Window), QColor(0, 0, 0));
+    for (RoundedRect* frame : {win.rectCanvas(), win.rectListbox(), win.rectLogo()})
+        EXPECT_EQ(frame->fillColor(), QColor(0x42, 0x42, 0x42));
+}
+
+TEST_F(MainWindowTest, LightLookAtOpening) {
+    Appearance::force(false);
+    frmMain& win = window();
+    EXPECT_EQ(win.contentArea()->palette().color(QPalette::Window), QColor(0xEB, 0xEB, 0xEB));
+    EXPECT_EQ(win.rectCanvas()->fillColor(), QColor(0xFF, 0xFF, 0xFF));
+}
+
+TEST_F(MainWindowTest, WeeklyCheckRenewsOnlyAfterMoreThanSevenDays) {
+    const QDate today = QDate::currentDate();
+    struct Case {
+        QDate stored;
+        bool renewed;
+    };
+    const Case cases[] = {{today.addDays(-7), false},
+                          {today.addDays(-8), true},
+                          {today.addMonths(-1).addDays(-3), false}};
+    for (const auto& c : cases) {
+        store.setIntegerValue(QStringLiteral("checkUpdates"), 1);
+        store.setStringValue(QStringLiteral("LastCheck"), Preferences::sqlDate(c.stored.startOfDay()));
+        store.writtenKeys.clear();
+        window();
+        SCOPED_TRACE(c.stored.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(Preferences::dtCheck.date(), c.renewed ? today : c.stored);
+        EXPECT_EQ(store.writtenKeys.size(), c.renewed ? 12 : 0);
+        delete &frmMain::instance();
+    }
+}
+
+TEST_F(MainWindowTest, DayPartOfTheCalendarDifference) {
+    const QDateTime now(QDate(2026, 12, 16), QTime(10, 0));
+    EXPECT_EQ(DateDifference::between(now, now.addDays(-8)).Day, 8);
+    EXPECT_EQ(DateDifference::between(now, now.addDays(-7).addSecs(-5 * 3600)).Day, 7);
+    const DateDifference monthAndThree = DateDifference::between(now, now.addMonths(-1).addDays(-3));
+    EXPECT_EQ(monthAndThree.Month, 1);
+    EXPECT_EQ(monthAndThree.Day, 3);
+    EXPECT_EQ(DateDifference::between(now, now.addYears(-2)).Year, 2);
+    EXPECT_EQ(DateDifference::between(now.addDays(-9), now).Day, -9);
+}
+
+TEST_F(MainWindowTest, QuitWithACleanClockAsksNothing) {
+    window();
+    App::instance().requestQuit();
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(App::instance().requestedExit, 0);
+}
+
+TEST_F(MainWindowTest, QuitWithUnsavedChangesAnsweredNoKeepsEverything) {
+    frmMain& win = window();
+    win.clock().applyDirtyMark();
+    ui.buttonAnswers.enqueue(QStringLiteral("No"));
+    App::instance().requestQuit();
+    ASSERT_EQ(ui.messages.size(), 1);
+    const auto& question = ui.messages.first();
+    EXPECT_EQ(question.message, "You have unsaved changes. Do you want to quit?");
+    EXPECT_EQ(question.explanation, "If you choose Yes, any changes will be lost.");
+    EXPECT_EQ(question.buttons, QStringList({"Yes", "No"}));
+    EXPECT_EQ(question.icon, UiServices::Icon::Question);
+    EXPECT_FALSE(App::instance().requestedExit.has_value());
+    EXPECT_TRUE(win.clock().isDirty);
+    EXPECT_EQ(win.windowTitle(), "Quarnix:*");
+}
+
+TEST_F(MainWindowTest, QuitWithUnsavedChangesAnsweredYesQuitsWithoutSaving) {
+    frmMain& win = window();
+    win.clock().applyDirtyMark();
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    App::instance().requestQuit();
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(App::instance().requestedExit, 0);
+}
+
+TEST_F(MainWindowTest, QuitMenuItemAsksTheSameQuestion) {
+    frmMain& win = window();
+    win.clock().applyDirtyMark();
+    QAction* quit = win.menuBar()->findChild<QAction*>(QStringLiteral("FileQuit"));
+    ASSERT_NE(quit, nullptr);
+    ui.buttonAnswers.enqueue(QStringLiteral("No"));
+    quit->trigger();
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_FALSE(App::instance().requestedExit.has_value());
+}
+
+TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksAndNoKeepsTheWindowOpen) {
+    frmMain& win = window();
+    win.clock().applyDirtyMark();
+    ui.buttonAnswers.enqueue(QStringLiteral("No"));
+    EXPECT_FALSE(win.close());
+    EXPECT_TRUE(win.isVisible());
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_FALSE(App::instance().requestedExit.has_value());
+
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    EXPECT_TRUE(win.close());
+    EXPECT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(App::instance().requestedExit, 0);
+}
+
+TEST_F(MainWindowTest, ClosingACleanClockQuitsWithoutAQuestion) {
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(App::instance().requestedExit, 0);
+}
+
+TEST_F(MainWindowTest, DragReorderRecalculatesOnceAfterTheTimer) {
+    frmMain& win = window();
+    ClockState& clock = win.clock();
+    for (qlonglong seconds : {60, 120}) {
+        SegmentRow row;
+        row[SegmentRow::Seconds] = QString::number(seconds);
+        row.durationTag = seconds;
+        clock.rows.appendRow(row);
+    }
+    clock.ReCalculateTime();
+    ASSERT_EQ(clock.rows.cell(1, SegmentRow::StartTime), "01:00");
+    clock.rows.moveRowTo(1, 0);
+    win.lbClock_DragReorderRows(1, 0);
+    EXPECT_TRUE(clock.isDirty);
+    EXPECT_TRUE(win.tmrEdit()->isActive());
+    EXPECT_TRUE(win.tmrEdit()->isSingleShot());
+    EXPECT_EQ(clock.rows.cell(1, SegmentRow::StartTime), "00:00"); // moved, not yet recalculated
+    QTest::qWait(250);
+    EXPECT_FALSE(win.tmrEdit()->isActive());
+    EXPECT_EQ(clock.rows.cell(1, SegmentRow::StartTime), "02:00");
+}
+
+TEST_F(MainWindowTest, ResetToolbarDisablesClockButtonsAndCleansTheClock) {
+    frmMain& win = window();
+    win.EnableClockButtons();
+    win.clock().applyDirtyMark();
+    win.ResetToolbar();
+    for (int index : tbNew::ClockDependentItems)
+        EXPECT_FALSE(win.tbMain1()->item(index)->isEnabled()) << index;
+    EXPECT_FALSE(win.clock().isDirty);
+    EXPECT_FALSE(win.clock().ContentsChanged);
+    EXPECT_EQ(win.windowTitle(), "Quarnix");
+}
+
+} // namespace
