@@ -1,3 +1,247 @@
 #include "settings/dlgName.h"
 
-void dlgName::ShowModal() {}
+#include "settings/Preferences.h"
+#include "settings/SegmentedControl.h"
+#include "settings/dlgFont.h"
+#include "shell/EventCanvas.h"
+#include "shell/UiServices.h"
+#include "shell/frmMain.h"
+#include "shell/modClock.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+QPointer<dlgName> theDialog;
+
+ClockState& openClock() {
+    return frmMain::instance().clock();
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QRect& place) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+} // namespace
+
+dlgName& dlgName::instance() {
+    if (!theDialog)
+        theDialog = new dlgName();
+    return *theDialog;
+}
+
+bool dlgName::exists() {
+    return !theDialog.isNull();
+}
+
+void dlgName::ShowModal() {
+    instance().exec();
+}
+
+dlgName::dlgName() : QDialog(&frmMain::instance()) {
+    setObjectName(QStringLiteral("dlgName"));
+    setWindowTitle(QStringLiteral("Clock Properties"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(DesignSize);
+    setWindowModality(Qt::ApplicationModal);
+    // Closing ends this instance; the next reference builds a fresh one.
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreateControls();
+    Event_Open();
+}
+
+dlgName::~dlgName() = default;
+
+void dlgName::CreateControls() {
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Clock Name:"), {40, 13, 83, 20}, right);
+
+    edClockName = new QLineEdit(this);
+    edClockName->setObjectName(QStringLiteral("edClockName"));
+    edClockName->setGeometry(135, 12, 281, 22);
+    edClockName->setMaxLength(NameKeyboardLimit);
+
+    btnOK = makeButton(this, "btnOK", QStringLiteral("&O.K."), {336, 176, 80, 20});
+    btnOK->setDefault(true);
+    btnCancel = makeButton(this, "btnCancel", QStringLiteral("&Cancel"), {244, 176, 80, 20});
+
+    Label2 = makeLabel(this, "Label2", QStringLiteral("Clock Duration:"), {20, 45, 103, 20}, right);
+    cboClock = new QComboBox(this);
+    cboClock->setObjectName(QStringLiteral("cboClock"));
+    cboClock->setGeometry(135, 44, 142, 20);
+    cboClock->addItems({QStringLiteral("60 Minutes"), QStringLiteral("30 Minutes"),
+                        QStringLiteral("120 Minutes (2 Hours)")});
+    cboClock->setCurrentIndex(Row60Minutes);
+
+    Label3 = makeLabel(this, "Label3", QStringLiteral("Clock Font:"), {20, 76, 103, 20}, right);
+    Label4 =
+        makeLabel(this, "Label4", QStringLiteral("Annotation Font:"), {20, 108, 103, 20}, right);
+    Label5 = makeLabel(this, "Label5", QStringLiteral("Orientation:"), {20, 140, 103, 20}, right);
+
+    btnClockFont = makeButton(this, "btnClockFont", QStringLiteral("Font"), {135, 76, 53, 20});
+    lblClockFont = makeLabel(this, "lblClockFont", QStringLiteral("Default"), {200, 76, 218, 20});
+    btnAnnotationFont =
+        makeButton(this, "btnAnnotationFont", QStringLiteral("Font"), {135, 108, 53, 20});
+    lblAnnotationFont =
+        makeLabel(this, "lblAnnotationFont", QStringLiteral("Default"), {200, 108, 218, 20});
+
+    btnClockOrientation =
+        new SegmentedControl({QStringLiteral("Portrait"), QStringLiteral("Landscape")},
+                             SegmentedControl::Selection::Exclusive, this);
+    btnClockOrientation->setObjectName(QStringLiteral("btnClockOrientation"));
+    btnClockOrientation->setGeometry(134, 140, 172, 24);
+    btnClockOrientation->setSelected(0, true);
+
+    QWidget::setTabOrder(edClockName, btnOK);
+    QWidget::setTabOrder(btnOK, btnCancel);
+    QWidget::setTabOrder(btnCancel, cboClock);
+    QWidget::setTabOrder(cboClock, btnClockFont);
+    QWidget::setTabOrder(btnClockFont, btnAnnotationFont);
+    QWidget::setTabOrder(btnAnnotationFont, btnClockOrientation);
+    edClockName->setFocus();
+
+    connect(btnOK, &QPushButton::clicked, this, &dlgName::btnOK_Action);
+    connect(btnCancel, &QPushButton::clicked, this, &dlgName::btnCancel_Action);
+    connect(btnClockFont, &QPushButton::clicked, this, &dlgName::btnClockFont_Action);
+    connect(btnAnnotationFont, &QPushButton::clicked, this, &dlgName::btnAnnotationFont_Action);
+}
+
+void dlgName::Event_Open() {
+    const ClockState& clock = openClock();
+    tmpFontClock = clock.fntClock;
+    tmpFontAnnotation = clock.fntAnnotation;
+    lblClockFont->setText(FontLabel::pointsText(clock.fntClock));
+    lblAnnotationFont->setText(FontLabel::pointsText(clock.fntAnnotation));
+    // A document may carry an orientation other than landscape or portrait: shown as portrait.
+    btnClockOrientation->setSelected(clock.iClockOrientation == 1 ? 1 : 0, true);
+}
+
+void dlgName::Event_Activate() {
+    const ClockState& clock = openClock();
+    // A longer stored name is shown whole; the keyboard limit holds for typed names.
+    edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, clock.szClockName.size()));
+    edClockName->setText(clock.szClockName);
+    switch (clock.iClock) {
+    case 1800:
+        cboClock->setCurrentIndex(Row30Minutes);
+        break;
+    case 7200:
+        cboClock->setCurrentIndex(Row120Minutes);
+        break;
+    default:
+        cboClock->setCurrentIndex(Row60Minutes);
+        break;
+    }
+    lblClockFont->setFont(FontLabel::displayFont(tmpFontClock));
+    lblAnnotationFont->setFont(FontLabel::displayFont(tmpFontAnnotation));
+}
+
+bool dlgName::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        Event_Activate();
+    return QDialog::event(event);
+}
+
+bool dlgName::applyChosenLength() {
+    ClockState& clock = openClock();
+    qint64 length = 3600;
+    switch (cboClock->currentIndex()) {
+    case Row30Minutes:
+        if (clock.iRunningTime > 1800.0) {
+            UiServices::instance().inform(Over30Message);
+            return false;
+        }
+        length = 1800;
+        break;
+    case Row120Minutes:
+        length = 7200;
+        break;
+    default:
+        if (clock.iRunningTime > 3600.0 && !Preferences::bAllowOverScheduling) {
+            UiServices::instance().inform(Over60Message);
+            return false;
+        }
+        length = 3600;
+        break;
+    }
+    clock.iClock = length;
+    clock.iRemainingTime = static_cast<double>(length) - clock.iRunningTime;
+    return true;
+}
+
+void dlgName::btnOK_Action() {
+    ClockState& clock = openClock();
+    const QString typedName = edClockName->text();
+    if (typedName.isEmpty()) {
+        UiServices::instance().inform(BlankNameMessage);
+        return;
+    }
+    // The name is stored before the length is checked and stays stored when it is refused.
+    const bool renamed = clock.szClockName != typedName;
+    clock.szClockName = typedName;
+    if (!applyChosenLength()) {
+        // A kept rename is an unsaved change like any other, so quitting still asks about it.
+        if (renamed)
+            clock.applyDirtyMark();
+        return;
+    }
+    clock.fntClock = tmpFontClock;
+    clock.fntAnnotation = tmpFontAnnotation;
+    clock.iClockOrientation = btnClockOrientation->selectedIndex() == 1 ? 1 : 0;
+    clock.applyDirtyMark();
+    frmMain& window = frmMain::instance();
+    window.Canvas1()->update();
+    window.StatusBar()->update();
+    clock.wasCanceled = false;
+    accept();
+}
+
+void dlgName::btnCancel_Action() {
+    openClock().wasCanceled = true;
+    QDialog::reject();
+}
+
+void dlgName::reject() {
+    btnCancel_Action();
+}
+
+void dlgName::btnClockFont_Action() {
+    dlgFont& chooser = dlgFont::instance();
+    chooser.fntChoose = tmpFontClock;
+    chooser.iType = dlgFont::DialogClockFont;
+    dlgFont::ShowModal();
+    takeBackFocus();
+    modClock::SendToLog(QStringLiteral("Dialog Closed"));
+}
+
+void dlgName::btnAnnotationFont_Action() {
+    dlgFont& chooser = dlgFont::instance();
+    chooser.fntChoose = tmpFontAnnotation;
+    chooser.iType = dlgFont::DialogAnnotationFont;
+    dlgFont::ShowModal();
+    takeBackFocus();
+}
+
+void dlgName::takeBackFocus() {
+    // Not every window system hands the activation back when the chooser closes; asking for
+    // it makes the return to this dialog an activation everywhere (none when already active).
+    activateWindow();
+}

@@ -1,11 +1,79 @@
 #pragma once
 
+#include "document/CmFont.h"
+
 #include <QDialog>
 
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SegmentedControl;
+
 // The Clock Properties dialog: name, length, fonts and orientation of the open clock.
+// There is at most one; it is created at first reference and destroyed when it closes.
 class dlgName : public QDialog {
     Q_OBJECT
 public:
+    static constexpr QSize DesignSize{438, 216};
+    static constexpr int NameKeyboardLimit = 30;
+
+    inline static const QString BlankNameMessage = QStringLiteral("Clockname cannot be blank");
+    inline static const QString Over30Message =
+        QStringLiteral("Existing clock already exceeds 30 minutes, either delete some entries or "
+                       "start a new clock");
+    inline static const QString Over60Message =
+        QStringLiteral("Existing clock already exceeds 60 minutes, either allow over scheduling "
+                       "in preferences, delete some entries or start a new clock");
+
+    // Rows of cboClock.
+    enum LengthRow { Row60Minutes = 0, Row30Minutes = 1, Row120Minutes = 2 };
+
+    // The one dialog, created (and opened) on first use.
+    static dlgName& instance();
+    static bool exists();
     // Shows the dialog modally over the main window; returns when it has closed.
     static void ShowModal();
+
+    ~dlgName() override;
+
+    // Working copies of the clock's fonts; the font chooser writes into them.
+    cmFont tmpFontClock;
+    cmFont tmpFontAnnotation;
+
+    // Controls, named as in the dialog's design.
+    QLabel* Label1 = nullptr;
+    QLineEdit* edClockName = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cboClock = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QPushButton* btnClockFont = nullptr;
+    QLabel* lblClockFont = nullptr;
+    QPushButton* btnAnnotationFont = nullptr;
+    QLabel* lblAnnotationFont = nullptr;
+    SegmentedControl* btnClockOrientation = nullptr;
+
+    void btnOK_Action();
+    void btnCancel_Action();
+    void btnClockFont_Action();
+    void btnAnnotationFont_Action();
+
+    // Escape and the close box end the dialog as Cancel does.
+    void reject() override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    dlgName();
+    void CreateControls();
+    void Event_Open();
+    void Event_Activate();
+    // Checks the chosen length against the running time; false when refused.
+    bool applyChosenLength();
+    void takeBackFocus();
 };

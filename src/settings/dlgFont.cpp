@@ -1,0 +1,213 @@
+#include "settings/dlgFont.h"
+
+#include "settings/SegmentedControl.h"
+#include "settings/dlgName.h"
+#include "shell/ImageResources.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+QPointer<dlgFont> theDialog;
+
+QListWidget* makeList(QWidget* parent, const char* name, const QRect& place) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setGeometry(place);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setDragDropMode(QAbstractItemView::NoDragDrop);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    list->setFrameShape(QFrame::StyledPanel);
+    return list;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QRect& place) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The row selected in a single-selection list, or -1 when the user left none selected.
+int selectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.constFirst());
+}
+} // namespace
+
+QString FontLabel::colonText(const cmFont& font) {
+    return font.FontName() + QStringLiteral(" : ") + QString::number(font.FontSize);
+}
+
+QString FontLabel::pointsText(const cmFont& font) {
+    return font.FontName() + QStringLiteral(" - ") + QString::number(font.FontSize) +
+           QStringLiteral("pt");
+}
+
+QFont FontLabel::displayFont(const cmFont& font) {
+    QFont shown(font.FontName());
+    if (font.FontSize > 0)
+        shown.setPointSize(static_cast<int>(std::min<qint64>(font.FontSize, 1000)));
+    shown.setBold((font.FontWeight & FontStyle::Bold) != 0);
+    shown.setItalic((font.FontWeight & FontStyle::Italic) != 0);
+    return shown;
+}
+
+dlgFont& dlgFont::instance() {
+    if (!theDialog)
+        theDialog = new dlgFont();
+    return *theDialog;
+}
+
+bool dlgFont::exists() {
+    return !theDialog.isNull();
+}
+
+void dlgFont::ShowModal() {
+    instance().exec();
+}
+
+namespace {
+// The chooser sits over the window that opened it.
+QWidget* chooserOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return frmMain::exists() ? &frmMain::instance() : nullptr;
+}
+} // namespace
+
+dlgFont::dlgFont() : QDialog(chooserOwner()) {
+    setObjectName(QStringLiteral("dlgFont"));
+    setWindowTitle(QStringLiteral("Select a Font"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(DesignSize);
+    setWindowModality(Qt::ApplicationModal);
+    // Closing ends this instance; the next reference builds a fresh one.
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreateControls();
+    Event_Open();
+}
+
+dlgFont::~dlgFont() = default;
+
+void dlgFont::CreateControls() {
+    Label1 = new QLabel(QStringLiteral("Font"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(20, 20, 46, 20);
+    lbFontname = makeList(this, "lbFontname", {20, 52, 301, 252});
+
+    Label3 = new QLabel(QStringLiteral("Size"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(337, 20, 46, 20);
+    lbFontSize = makeList(this, "lbFontSize", {337, 52, 46, 252});
+    for (qint64 size = SmallestSize; size <= LargestSize; ++size)
+        lbFontSize->addItem(QString::number(size));
+
+    btnWeight = new SegmentedControl({QStringLiteral("Bold"), QStringLiteral("Italic")},
+                                     SegmentedControl::Selection::Independent, this);
+    btnWeight->setObjectName(QStringLiteral("btnWeight"));
+    btnWeight->setGeometry(20, 316, 163, 24);
+    btnWeight->setSegmentIcon(0, ImageResources::icon(QStringLiteral("ico_Bold")));
+    btnWeight->setSegmentIcon(1, ImageResources::icon(QStringLiteral("ico_italic")));
+
+    btnCancel = makeButton(this, "btnCancel", QStringLiteral("&Cancel"), {211, 352, 80, 20});
+    btnOK = makeButton(this, "btnOK", QStringLiteral("&OK"), {303, 352, 80, 20});
+    btnOK->setDefault(true);
+
+    QWidget::setTabOrder(lbFontname, lbFontSize);
+    QWidget::setTabOrder(lbFontSize, btnOK);
+    QWidget::setTabOrder(btnOK, btnCancel);
+    QWidget::setTabOrder(btnCancel, btnWeight);
+    lbFontname->setFocus();
+
+    connect(btnOK, &QPushButton::clicked, this, &dlgFont::btnOK_Action);
+    connect(btnCancel, &QPushButton::clicked, this, &dlgFont::btnCancel_Action);
+}
+
+void dlgFont::Event_Open() {
+    // Row i is the installed family at index i, as the font database gives them.
+    lbFontname->addItems(QFontDatabase::families());
+}
+
+void dlgFont::Event_Activate() {
+    for (int i = 0; i < lbFontname->count(); ++i) {
+        QListWidgetItem* item = lbFontname->item(i);
+        if (item->text().compare(fntChoose.FontName(), Qt::CaseInsensitive) == 0) {
+            lbFontname->setCurrentRow(i);
+            lbFontname->scrollToItem(item, QAbstractItemView::PositionAtTop);
+            break;
+        }
+    }
+    // A size outside the list selects no row.
+    if (fntChoose.FontSize >= SmallestSize && fntChoose.FontSize <= LargestSize)
+        lbFontSize->setCurrentRow(static_cast<int>(fntChoose.FontSize - SmallestSize));
+    // Selects the styles the font has; a style the user added stays selected.
+    if (fntChoose.FontWeight & FontStyle::Bold)
+        btnWeight->setSelected(0, true);
+    if (fntChoose.FontWeight & FontStyle::Italic)
+        btnWeight->setSelected(1, true);
+}
+
+bool dlgFont::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        Event_Activate();
+    return QDialog::event(event);
+}
+
+std::optional<dlgFont::Destination> dlgFont::destinationOf(qint64 target) {
+    switch (target) {
+    case DialogClockFont:
+        if (dlgName::exists()) {
+            dlgName& properties = dlgName::instance();
+            return Destination{properties.tmpFontClock, properties.lblClockFont,
+                               FontLabel::colonText};
+        }
+        break;
+    case DialogAnnotationFont:
+        if (dlgName::exists()) {
+            dlgName& properties = dlgName::instance();
+            return Destination{properties.tmpFontAnnotation, properties.lblAnnotationFont,
+                               FontLabel::colonText};
+        }
+        break;
+    default:
+        // DefaultClockFont and DefaultAnnotationFont go to the Preferences window's working
+        // copies in FontLabel::pointsText form, once that window exists.
+        break;
+    }
+    return std::nullopt;
+}
+
+void dlgFont::btnOK_Action() {
+    qint64 style = 0;
+    if (btnWeight->isSelected(0))
+        style += FontStyle::Bold;
+    if (btnWeight->isSelected(1))
+        style += FontStyle::Italic;
+
+    if (std::optional<Destination> destination = destinationOf(iType)) {
+        cmFont& font = destination->font;
+        // A list left without a selection keeps that part of the working copy.
+        if (const int familyRow = selectedRow(lbFontname); familyRow >= 0)
+            font.setFontName(lbFontname->item(familyRow)->text());
+        if (const int sizeRow = selectedRow(lbFontSize); sizeRow >= 0)
+            font.FontSize = sizeRow + SmallestSize;
+        font.FontWeight = style;
+        destination->label->setText(destination->labelText(font));
+    }
+    accept();
+}
+
+void dlgFont::btnCancel_Action() {
+    reject();
+}
