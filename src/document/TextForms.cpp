@@ -1,40 +1,63 @@
 #include "document/TextForms.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace TextForms {
 
 double readDecimal(QStringView text) {
+    // Copy the leading number into a small buffer, then convert it in the C locale.
+    char buffer[64];
+    std::size_t length = 0;
+    bool digits = false;
+    bool tooLong = false;
+    const auto isDigit = [](QChar c) {
+        return c.unicode() >= '0' && c.unicode() <= '9';
+    };
+    const auto put = [&](QChar c) {
+        if (length < sizeof buffer)
+            buffer[length++] = static_cast<char>(c.unicode());
+        else
+            tooLong = true;
+    };
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
-    QByteArray number;
+    const bool negative = i < n && text[i] == u'-';
     if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        number.append(static_cast<char>(text[i++].unicode()));
-    bool digits = false;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        number.append(static_cast<char>(text[i++].unicode()));
+        ++i;
+    qsizetype integerDigits = 0;
+    while (i < n && isDigit(text[i])) {
+        put(text[i++]);
         digits = true;
+        ++integerDigits;
     }
     if (i < n && text[i] == u'.') {
-        number.append('.');
+        put(u'.');
         ++i;
-        while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
-            number.append(static_cast<char>(text[i++].unicode()));
+        while (i < n && isDigit(text[i])) {
+            if (length < sizeof buffer)
+                put(text[i]);
+            ++i;
             digits = true;
         }
     }
     if (!digits)
         return 0.0;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(QLatin1StringView(number), &ok);
-    if (!ok || !std::isfinite(value))
-        return number.startsWith('-') ? -std::numeric_limits<double>::max()
-                                      : std::numeric_limits<double>::max();
-    return value;
+    double value = 0.0;
+    if (tooLong && integerDigits >= static_cast<qsizetype>(sizeof buffer)) {
+        value = std::numeric_limits<double>::max(); // more digits than any double holds
+    } else {
+        const auto [end, error] = std::from_chars(buffer, buffer + length, value);
+        if (error == std::errc::result_out_of_range)
+            value = std::numeric_limits<double>::max();
+        else if (error != std::errc())
+            value = 0.0;
+    }
+    return negative ? -value : value;
 }
 
 qint64 toInt64(double value) {
@@ -52,10 +75,24 @@ QString durationText(double seconds) {
     const qint64 whole = toInt64(seconds);
     // Work on the magnitude so the smallest qint64 cannot overflow.
     const quint64 magnitude = whole < 0 ? 0 - static_cast<quint64>(whole) : whole;
-    const QString text = QStringLiteral("%1:%2")
-                             .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
-                             .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
-    return whole < 0 ? QLatin1Char('-') + text : text;
+    char buffer[32];
+    char* p = buffer + sizeof buffer;
+    const quint64 secs = magnitude % 60;
+    *--p = static_cast<char>('0' + secs % 10);
+    *--p = static_cast<char>('0' + secs / 10);
+    *--p = ':';
+    quint64 minutes = magnitude / 60;
+    int minuteDigits = 0;
+    do {
+        *--p = static_cast<char>('0' + minutes % 10);
+        minutes /= 10;
+        ++minuteDigits;
+    } while (minutes > 0);
+    if (minuteDigits < 2)
+        *--p = '0';
+    if (whole < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, buffer + sizeof buffer - p);
 }
 
 QString colorText(const QColor& color) {
