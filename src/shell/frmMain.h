@@ -64,6 +64,8 @@ public:
 
     // --- Clock face, status bar and logo (frmMain_rendering.cpp) ---
     void Canvas1_Paint(QPainter& painter);
+    // Draws the open clock's face for the screen.
+    void DrawClock(QPainter& g);
     void StatusBar_Paint(QPainter& painter);
     bool StatusBar_MouseDown(int x, int y);
     void cLogo_Paint(QPainter& painter);

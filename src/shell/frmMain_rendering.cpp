@@ -1,20 +1,130 @@
 // The main window's clock face, status bar and logo area.
 #include "shell/frmMain.h"
 
+#include "rendering/ClockFace.h"
+#include "rendering/ClockFacePainter.h"
+#include "rendering/LogoArea.h"
+#include "rendering/LogoImport.h"
+#include "rendering/StatusLine.h"
+#include "shell/Appearance.h"
+#include "shell/EventCanvas.h"
+#include "shell/ImageResources.h"
+#include "shell/UiServices.h"
+
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
 
-void frmMain::Canvas1_Paint(QPainter&) {}
-void frmMain::StatusBar_Paint(QPainter&) {}
-bool frmMain::StatusBar_MouseDown(int, int) {
+namespace {
+
+// The closed hand shows while a drag is over the logo area; set at most once, so a single
+// restore always brings the pointer back.
+bool dragCursorShown = false;
+
+void showDragCursor() {
+    if (dragCursorShown)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
+    dragCursorShown = true;
+}
+
+void restorePointer() {
+    if (!dragCursorShown)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    dragCursorShown = false;
+}
+
+} // namespace
+
+void frmMain::Canvas1_Paint(QPainter& painter) {
+    ClockFacePainter::paintBackground(painter, Canvas1_->size(), Appearance::isDarkMode());
+    DrawClock(painter);
+}
+
+void frmMain::DrawClock(QPainter& g) {
+    const QSize canvas = Canvas1_->size();
+    const ClockFace face =
+        ClockFace::layout(state.iClock, state.iRunningTime, dialSegments(state.rows), canvas);
+    ClockFacePainter(g, Appearance::isDarkMode()).paint(face, canvas);
+}
+
+void frmMain::StatusBar_Paint(QPainter& painter) {
+    StatusLine::paint(painter, state, StatusBar_->size(), StatusBar_->font(),
+                      Appearance::isDarkMode());
+}
+
+bool frmMain::StatusBar_MouseDown(int x, int) {
+    if (StatusLine::opensProperties(x))
+        NameClock();
     return true;
 }
-void frmMain::cLogo_Paint(QPainter&) {}
-void frmMain::cLogo_DragEnter(QDragEnterEvent*) {}
-void frmMain::cLogo_DragExit() {}
-void frmMain::cLogo_DropObject(QDropEvent*) {}
-void frmMain::cLogo_MouseDown() {}
-void frmMain::LoadPicture() {}
-bool frmMain::OpenPicture(const QString&) {
-    return false;
+
+void frmMain::cLogo_Paint(QPainter& painter) {
+    const QColor textColor = Appearance::isDarkMode() ? Qt::white : Qt::black;
+    LogoArea::paint(painter, cLogo_->size(), state.imgLogo,
+                    ImageResources::picture(QStringLiteral("v3_logo")), cLogo_->font(), textColor);
 }
-void frmMain::_tbClearLogo_Action() {}
+
+void frmMain::cLogo_DragEnter(QDragEnterEvent* event) {
+    showDragCursor();
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void frmMain::cLogo_DragExit() {
+    restorePointer();
+}
+
+void frmMain::cLogo_DropObject(QDropEvent* event) {
+    restorePointer();
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Of several files dropped at once only the first is looked at.
+    const QString path = urls.constFirst().toLocalFile();
+    if (path.isEmpty() || !LogoImport::isDroppableLogo(path)) {
+        UiServices::instance().inform(LogoImport::UnsupportedDropMessage);
+        return;
+    }
+    OpenPicture(path);
+}
+
+void frmMain::cLogo_MouseDown() {
+    LoadPicture();
+}
+
+void frmMain::LoadPicture() {
+    UiServices::FileRequest request;
+    request.filter = LogoImport::DialogFilter;
+    const QString path = UiServices::instance().chooseFileToOpen(request);
+    if (!path.isEmpty())
+        OpenPicture(path);
+}
+
+bool frmMain::OpenPicture(const QString& path) {
+    // All or nothing: a refused file leaves the logo, its path and its data as they were.
+    const LogoImport::Result imported = LogoImport::read(path);
+    if (imported.outcome != LogoImport::Outcome::Imported) {
+        UiServices::instance().inform(imported.message());
+        return false;
+    }
+    state.imgLogo = imported.picture;
+    state.szLogoFilePath = imported.nativePath;
+    state.szPictureData = imported.pictureData;
+    // A new logo is a change like any other, so quitting asks before it is lost.
+    state.applyDirtyMark();
+    cLogo_->update();
+    return true;
+}
+
+void frmMain::_tbClearLogo_Action() {
+    const bool hadLogo = !state.imgLogo.isNull() || !state.szPictureData.isEmpty();
+    state.imgLogo = QImage();
+    state.szPictureData.clear();
+    if (hadLogo)
+        state.applyDirtyMark();
+    cLogo_->update();
+}

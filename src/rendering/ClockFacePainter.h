@@ -1,0 +1,46 @@
+#pragma once
+
+#include "rendering/ClockFace.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+
+class QPainter;
+
+// Draws a laid-out clock face onto any painter: the window's canvas or a picture.
+// Text sizes are pixel sizes, so the face looks the same on every screen.
+class ClockFacePainter {
+public:
+    static inline const QColor LightBackground{0xFF, 0xFF, 0xFF};
+    static inline const QColor DarkBackground{0x42, 0x42, 0x42};
+    static constexpr int LabelTextSize = 30;  // labels are set at this size, then shown at half
+    static constexpr int NumberTextSize = 10; // minute numbers
+
+    ClockFacePainter(QPainter& painter, bool dark);
+
+    // Fills the canvas with the look's background.
+    static void paintBackground(QPainter& painter, QSize canvas, bool dark);
+
+    void paint(const ClockFace& face, QSize canvas);
+
+    // One label rotated about its centre (x, y); angle in degrees, anticlockwise.
+    // Labels on the left half are turned half a turn so that they never read upside down.
+    // The label box is never wider than maxWidth pixels: what lies beyond it is cut off.
+    void drawRotatedText(int x, int y, double angle, const QString& text, const QColor& color,
+                         int maxWidth);
+
+private:
+    void paintWedges(const ClockFace& face, QSize canvas);
+    void paintOutlines(const ClockFace& face);
+    void paintOverrun(const ClockFace& face);
+    void paintMarkers(const ClockFace& face);
+    void paintMarks(const ClockFace& face);
+
+    QPainter& g;
+    QColor foreground;
+    QFont labelFont;
+    QFontMetricsF labelMetrics;
+    QFont numberFont;
+    QFont boldNumberFont;
+};
