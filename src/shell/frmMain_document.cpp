@@ -1,11 +1,182 @@
 // Document commands of the main window: New, Open, Save, Save As and reading a document.
+#include "document/ClockReader.h"
+#include "document/ClockWriter.h"
+#include "document/InstalledFonts.h"
+#include "settings/Preferences.h"
+#include "settings/dlgName.h"
+#include "shell/EventCanvas.h"
+#include "shell/FileTypes.h"
+#include "shell/UiServices.h"
 #include "shell/frmMain.h"
+#include "shell/tbNew.h"
 
-void frmMain::NewClock() {}
-void frmMain::OpenClock() {}
-void frmMain::SaveClock(const QString&) {}
-void frmMain::SaveAsClock() {}
-void frmMain::LoadClock() {}
-bool frmMain::FontAvailable(const QString&) {
-    return true;
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+// The unsaved-changes question of New and Open; No is the default answer.
+bool confirmDiscard(const QString& title, const QString& question) {
+    const QString yes = QStringLiteral("Yes");
+    const QString no = QStringLiteral("No");
+    UiServices::Message message{title, question, {}, UiServices::Icon::Question, {no, yes}, 0};
+    return UiServices::instance().showMessage(message) == 1;
+}
+
+QString clockFilter() {
+    FileTypes::_InitFileTypes(); // nothing happens when start-up built them already
+    return FileTypes1::QuarnixClocks()->filter();
+}
+
+QString nativeName(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// A file the user chose that cannot be read: say which and why.
+void reportUnreadable(const QString& path, const QString& reason) {
+    UiServices::instance().inform(
+        QStringLiteral("The file \"%1\" could not be opened.").arg(nativeName(path)), reason);
+}
+
+bool canRead(const QString& path, QString* reason) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    *reason = file.errorString();
+    return false;
+}
+
+const QString VersionOneWarning = QStringLiteral(
+    "This file was created or last saved in an older version of Quarnix.\n\nWe recommend that "
+    "you save this again or do a Save As. Version 2.5 and higher files cannot be opened in older "
+    "versions of Quarnix. (Version 1.0 or 2.0)");
+const QString MissingFontsWarning =
+    QStringLiteral("One or more fonts used by this clock are not on your computer. Arial will "
+                   "be used instead");
+} // namespace
+
+void frmMain::NewClock() {
+    if (state.isDirty &&
+        !confirmDiscard(QStringLiteral("New Clock"),
+                        QStringLiteral("Are you sure you want to start a new clock before saving "
+                                       "the current one?")))
+        return;
+    dlgName::ShowModal();
+    if (state.wasCanceled)
+        return;
+    // Only the name typed in the dialog carries over; a new clock starts from the defaults.
+    state.setTitle(ClockState::AppTitle);
+    state.fntClock = state.fntDefaultClock;
+    state.fntAnnotation = state.fntDefaultAnnotation;
+    state.iClockOrientation = Preferences::iOrientation;
+    state.rows.removeAllRows();
+    state.iRunningTime = 0.0;
+    refresh();
+    state.iClock = ClockState::DefaultLength;
+    state.iRemainingTime = static_cast<double>(ClockState::DefaultLength);
+    ResetToolbar();
+    tbMain1()->item(tbNew::tbPictureAdd)->setEnabled(true);
+    state.fClockFile.clear();
+    state.imgLogo = QImage();
+    state.szPictureData.clear();
+    cLogo()->update();
+}
+
+void frmMain::OpenClock() {
+    if (state.isDirty &&
+        !confirmDiscard(QStringLiteral("Open Clock"),
+                        QStringLiteral("Are you sure you want to open a clock before saving the "
+                                       "current one?")))
+        return;
+    UiServices::FileRequest request;
+    request.title = QStringLiteral("Open Clock");
+    request.filter = clockFilter();
+    const QString chosen = UiServices::instance().chooseFileToOpen(request);
+    if (chosen.isEmpty())
+        return;
+    // A file that cannot even be opened changes nothing of the open clock.
+    QString reason;
+    if (!canRead(chosen, &reason)) {
+        reportUnreadable(chosen, reason);
+        return;
+    }
+    state.fClockFile = QFileInfo(chosen).absoluteFilePath();
+    state.markClean();
+    state.imgLogo = QImage();
+    state.szPictureData.clear();
+    LoadClock();
+}
+
+void frmMain::LoadClock() {
+    const QString path = state.fClockFile;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportUnreadable(path, file.errorString());
+        state.fClockFile.clear(); // never save over a file we could not read
+        return;
+    }
+
+    state.fntClock = state.fntDefaultClock;
+    state.fntAnnotation = state.fntDefaultAnnotation;
+    state.rows.removeAllRows();
+    refresh();
+    ResetToolbar();
+
+    ClockReader reader;
+    if (reader.read(&file, state)) {
+        if (state.iClockVersion == 1)
+            UiServices::instance().inform(VersionOneWarning);
+        cLogo()->update();
+        EnableClockButtons();
+        state.setTitle(ClockState::documentTitle(path));
+    } else {
+        UiServices::instance().inform(ClockReader::notAClockMessage());
+        // The refused file is not this clock's document: a later Save must not replace it.
+        state.fClockFile.clear();
+        ReCalculateTime();
+    }
+    refresh();
+
+    if (!FontAvailable(state.fntClock.FontName()) ||
+        !FontAvailable(state.fntAnnotation.FontName())) {
+        UiServices::instance().inform(MissingFontsWarning);
+        state.fntClock = cmFont(QStringLiteral("Arial"), 0, 12);
+        state.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 12);
+    }
+}
+
+void frmMain::SaveClock(const QString& file) {
+    if (file.isEmpty())
+        return;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    ClockWriter writer;
+    if (!writer.writeFile(state, path)) {
+        UiServices::instance().inform(
+            QStringLiteral("The clock could not be saved to \"%1\".").arg(nativeName(path)),
+            writer.errorString(), UiServices::Icon::Stop);
+        return;
+    }
+    state.fClockFile = path;
+    state.markClean(ClockState::documentTitle(path));
+}
+
+void frmMain::SaveAsClock() {
+    if (state.rows.count() == 0) {
+        UiServices::instance().inform(QStringLiteral("Requires at least one entry to save"));
+        return;
+    }
+    UiServices::FileRequest request;
+    request.title = QStringLiteral("Clock Type");
+    request.prompt = QStringLiteral("Save Clock");
+    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.suggestedName = QStringLiteral("mainclock.clock");
+    request.filter = clockFilter();
+    SaveClock(UiServices::instance().chooseFileToSave(request));
+}
+
+bool frmMain::FontAvailable(const QString& family) {
+    return InstalledFonts::isAvailable(family);
 }

@@ -1,0 +1,166 @@
+#include "document/ClockReader.h"
+
+#include "document/ClockState.h"
+#include "document/DocumentNames.h"
+#include "document/DocumentRules.h"
+#include "document/TextForms.h"
+#include "document/Uuencode.h"
+#include "shell/modClock.h"
+
+#include <QFile>
+#include <QVarLengthArray>
+#include <QXmlStreamReader>
+#include <optional>
+#include <vector>
+
+namespace {
+namespace N = DocumentNames;
+
+// What the document holds, gathered before anything of the clock is touched.
+struct Gathered {
+    std::optional<QXmlStreamAttributes> id;
+    std::optional<QString> logoPath;
+    std::optional<QString> logo;
+    std::optional<QXmlStreamAttributes> fonts;
+    std::vector<SegmentRow> rows;
+    std::vector<QString> durations; // the Duration text of each row, read once the version is known
+};
+
+QString text(const QXmlStreamAttributes& attributes, const QString& name) {
+    return attributes.value(name).toString();
+}
+
+qint64 wholeNumber(const QXmlStreamAttributes& attributes, const QString& name) {
+    return TextForms::toInt64(TextForms::readDecimal(attributes.value(name)));
+}
+
+void gatherEntry(const QXmlStreamAttributes& attributes, Gathered& into) {
+    SegmentRow row;
+    row[SegmentRow::Description] = text(attributes, N::Description);
+    row[SegmentRow::Color] = text(attributes, N::Color);
+    row[SegmentRow::ShowAnnotation] = text(attributes, N::ShowAnnotation);
+    row[SegmentRow::Annotation] = text(attributes, N::Annotation);
+    row[SegmentRow::Notes] = text(attributes, N::Notes);
+    row[SegmentRow::TextColor] = text(attributes, N::TextColor);
+    if (row[SegmentRow::TextColor].isEmpty())
+        row[SegmentRow::TextColor] = QStringLiteral("&h00000000");
+    into.rows.push_back(std::move(row));
+    into.durations.push_back(text(attributes, N::Duration));
+}
+
+// Walks the whole document; elements count only as children of a Quarnix element.
+bool gather(QXmlStreamReader& xml, Gathered& into) {
+    QVarLengthArray<bool, 16> isRoot; // per open element: is it a Quarnix element
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (!isRoot.isEmpty())
+                isRoot.removeLast();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const bool underRoot = !isRoot.isEmpty() && isRoot.last();
+        const QStringView name = xml.qualifiedName();
+        isRoot.append(name == N::Root);
+        if (!underRoot)
+            continue;
+        if (name == N::Entry)
+            gatherEntry(xml.attributes(), into);
+        else if (name == N::Id && !into.id)
+            into.id = xml.attributes();
+        else if (name == N::LogoPath && !into.logoPath)
+            into.logoPath = text(xml.attributes(), N::Name);
+        else if (name == N::Logo && !into.logo)
+            into.logo = text(xml.attributes(), N::Name);
+        else if (name == N::Fonts && !into.fonts)
+            into.fonts = xml.attributes();
+    }
+    return !xml.hasError();
+}
+
+// The logo picture from its uuencoded PNG text; none when the text does not decode to one.
+QImage logoPicture(const QString& uuencoded) {
+    const std::optional<QByteArray> bytes = Uuencode::decode(uuencoded);
+    return bytes ? QImage::fromData(*bytes) : QImage();
+}
+
+// A font of FONTS: a name that is not empty replaces the whole record.
+void readFont(const QXmlStreamAttributes& fonts, const QString& name, const QString& weight,
+              const QString& size, cmFont& font) {
+    const QString family = text(fonts, name);
+    if (family.isEmpty())
+        return;
+    font = cmFont(family, wholeNumber(fonts, weight), wholeNumber(fonts, size));
+}
+
+void apply(Gathered& document, ClockState& clock) {
+    const QXmlStreamAttributes& id = *document.id;
+    clock.szClockName = text(id, N::Name);
+    clock.iClock = DocumentRules::clockLength(id.value(N::ClockDuration));
+    clock.iClockOrientation = wholeNumber(id, N::Orientation);
+    clock.iClockVersion = DocumentRules::documentVersion(id.value(N::Version));
+
+    clock.szLogoFilePath = document.logoPath.value_or(QString());
+    clock.szPictureData = document.logo.value_or(QString());
+    if (!clock.szPictureData.isEmpty())
+        clock.imgLogo = logoPicture(clock.szPictureData);
+
+    if (document.fonts) {
+        readFont(*document.fonts, N::ClockFontName, N::ClockFontWeight, N::ClockFontSize,
+                 clock.fntClock);
+        readFont(*document.fonts, N::AnnotationFontName, N::AnnotationFontWeight,
+                 N::AnnotationFontSize, clock.fntAnnotation);
+    }
+
+    const bool firstVersion = clock.iClockVersion == 1;
+    for (size_t i = 0; i < document.rows.size(); ++i) {
+        const QString& duration = document.durations[i];
+        const double seconds = firstVersion
+                                   ? static_cast<double>(DocumentRules::ConvertVersion1(duration))
+                                   : TextForms::readDecimal(duration);
+        SegmentRow& row = document.rows[i];
+        row[SegmentRow::Seconds] = TextForms::decimalText(seconds);
+        row.durationTag = seconds;
+        row[SegmentRow::Duration] = TextForms::durationText(seconds);
+        modClock::SendToLog(QStringLiteral("iDur Duration is ") + row[SegmentRow::Seconds]);
+    }
+    clock.rows.setRows(std::move(document.rows));
+    clock.ReCalculateTime();
+}
+} // namespace
+
+QString ClockReader::notAClockMessage() {
+    return QStringLiteral("The file you tried to open was either not a Quarnix file or corrupt");
+}
+
+bool ClockReader::fail(Failure kind, const QString& reason) {
+    failed = kind;
+    error = reason;
+    return false;
+}
+
+bool ClockReader::read(QIODevice* device, ClockState& clock) {
+    failed = Failure::None;
+    error.clear();
+    if (!device || !device->isReadable())
+        return fail(Failure::CannotOpen, QStringLiteral("The document is not open for reading"));
+    QXmlStreamReader xml(device);
+    Gathered document;
+    if (!gather(xml, document))
+        return fail(Failure::NotAClock, QStringLiteral("Line %1, column %2: %3")
+                                            .arg(xml.lineNumber())
+                                            .arg(xml.columnNumber())
+                                            .arg(xml.errorString()));
+    if (!document.id)
+        return fail(Failure::NotAClock, QStringLiteral("No ID element under a Quarnix element"));
+    apply(document, clock);
+    return true;
+}
+
+bool ClockReader::readFile(const QString& path, ClockState& clock) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(Failure::CannotOpen, file.errorString());
+    return read(&file, clock);
+}

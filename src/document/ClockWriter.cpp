@@ -1,0 +1,157 @@
+#include "document/ClockWriter.h"
+
+#include "document/ClockState.h"
+#include "document/DocumentNames.h"
+#include "document/DocumentRules.h"
+#include "shell/modClock.h"
+
+#include <QBuffer>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+#include <algorithm>
+
+namespace {
+namespace N = DocumentNames;
+
+bool isXmlCharacter(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// XML cannot carry some characters at all (most control characters, lone surrogates);
+// they become U+FFFD so that the document stays readable.
+QString xmlSafe(const QString& value) {
+    QString safe;
+    qsizetype copied = 0;
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = value.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && value.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (isXmlCharacter(c.unicode()))
+            continue;
+        safe += QStringView(value).mid(copied, i - copied);
+        safe += QChar::ReplacementCharacter;
+        copied = i + 1;
+    }
+    if (copied == 0)
+        return value;
+    safe += QStringView(value).mid(copied);
+    return safe;
+}
+
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(QIODevice* device) : xml(device) { xml.setAutoFormatting(true); }
+
+    void element(const QString& name) { xml.writeEmptyElement(name); }
+    void attribute(const QString& name, const QString& value) {
+        xml.writeAttribute(name, xmlSafe(value));
+    }
+    void attribute(const QString& name, qint64 value) {
+        xml.writeAttribute(name, QString::number(value));
+    }
+
+    void write(const ClockState& clock) {
+        xml.writeStartDocument();
+        xml.writeStartElement(N::Root);
+
+        element(N::Id);
+        attribute(N::Name, clock.szClockName);
+        attribute(N::ClockDuration, clock.iClock);
+        attribute(N::Version, N::CurrentVersion);
+        attribute(N::Orientation, clock.iClockOrientation);
+
+        const bool firstVersion = clock.iClockVersion == 1;
+        for (const SegmentRow& row : clock.rows.allRows()) {
+            // A clock read from a first-version document keeps its converted durations in
+            // the duration text; every other clock in the cell tag.
+            const QString duration = firstVersion
+                                         ? QString::number(DocumentRules::secondsFromDurationText(
+                                               row[SegmentRow::Duration]))
+                                         : DocumentRules::durationAttribute(row.durationSeconds());
+            modClock::SendToLog(QStringLiteral("Saved Tag Duration is ") + duration);
+            element(N::Entry);
+            attribute(N::Duration, duration);
+            attribute(N::Description, row[SegmentRow::Description]);
+            attribute(N::Color, row[SegmentRow::Color]);
+            attribute(N::ShowAnnotation, row[SegmentRow::ShowAnnotation]);
+            attribute(N::Annotation, row[SegmentRow::Annotation]);
+            attribute(N::Notes, row[SegmentRow::Notes]);
+            attribute(N::TextColor, row[SegmentRow::TextColor]);
+        }
+
+        element(N::LogoPath);
+        attribute(N::Name, clock.szLogoFilePath);
+        element(N::Logo);
+        attribute(N::Name, clock.szPictureData);
+
+        element(N::Fonts);
+        attribute(N::ClockFontName, clock.fntClock.FontName());
+        attribute(N::ClockFontWeight, clock.fntClock.FontWeight);
+        attribute(N::ClockFontSize, clock.fntClock.FontSize);
+        attribute(N::AnnotationFontName, clock.fntAnnotation.FontName());
+        attribute(N::AnnotationFontWeight, clock.fntAnnotation.FontWeight);
+        attribute(N::AnnotationFontSize, clock.fntAnnotation.FontSize);
+
+        xml.writeEndElement();
+        xml.writeEndDocument();
+    }
+
+    bool hasError() const { return xml.hasError(); }
+
+private:
+    QXmlStreamWriter xml;
+};
+} // namespace
+
+bool ClockWriter::write(const ClockState& clock, QIODevice* device) {
+    error.clear();
+    if (!device || !device->isWritable()) {
+        error = QStringLiteral("The document is not open for writing");
+        return false;
+    }
+    DocumentBuilder builder(device);
+    builder.write(clock);
+    if (builder.hasError()) {
+        error = device->errorString();
+        if (error.isEmpty() || error == QLatin1String("Unknown error"))
+            error = QStringLiteral("The document could not be written");
+        return false;
+    }
+    return true;
+}
+
+bool ClockWriter::writeFile(const ClockState& clock, const QString& path) {
+    // Build the whole document first, then hand every byte to the file and check each step:
+    // a short write or a failing final flush must never reach commit().
+    QByteArray document;
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
+    if (!write(clock, &buffer))
+        return false;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    const qint64 written = file.write(document);
+    const bool flushed = file.flush();
+    if (written != document.size() || !flushed) {
+        error = file.error() != QFileDevice::NoError
+                    ? file.errorString()
+                    : QStringLiteral("Only %1 of %2 bytes could be written")
+                          .arg(std::max<qint64>(written, 0))
+                          .arg(document.size());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,483 @@
+// The clock document: writer output, reader rules and the round trip between them.
+#include "DocumentTestSupport.h"
+#include "document/ClockReader.h"
+#include "document/ClockWriter.h"
+#include "document/DocumentRules.h"
+#include "support/QtPrinters.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace DocumentTestSupport;
+
+namespace {
+const cmFont DefaultClockFont(QStringLiteral("Arial"), 0, 12);
+const cmFont DefaultAnnotationFont(QStringLiteral("Arial"), 0, 10);
+
+// A clock as the main window holds it right before a document is read into it.
+void resetForReading(ClockState& clock) {
+    clock.fntDefaultClock = DefaultClockFont;
+    clock.fntDefaultAnnotation = DefaultAnnotationFont;
+    clock.fntClock = DefaultClockFont;
+    clock.fntAnnotation = DefaultAnnotationFont;
+}
+
+QByteArray written(const ClockState& clock) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ClockWriter writer;
+    EXPECT_TRUE(writer.write(clock, &buffer)) << writer.errorString().toStdString();
+    return bytes;
+}
+
+bool readBytes(const QByteArray& bytes, ClockState& clock, ClockReader* reader = nullptr) {
+    ClockReader local;
+    ClockReader& used = reader ? *reader : local;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return used.read(&buffer, clock);
+}
+
+// A clock with every kind of value the document carries.
+void fillEveryKindOfValue(ClockState& clock, qint64 length) {
+    clock.szClockName = QStringLiteral("Morning & <News> \"live\" 'now'\nsecond line");
+    clock.iClock = length;
+    clock.iClockOrientation = 1;
+    clock.fntClock =
+        cmFont(QStringLiteral("DejaVu Serif"), FontStyle::Bold | FontStyle::Italic, 14);
+    clock.fntAnnotation = cmFont(QStringLiteral("Liberation Mono"), FontStyle::Italic, 9);
+    clock.szLogoFilePath = QStringLiteral("/home/someone/logos/A & B <1>.png");
+    clock.szPictureData = Uuencode::encode(pngBytes(), QStringLiteral("A & B <1>.png"), 493);
+
+    std::vector<SegmentRow> rows;
+    SegmentRow first = editorRow(180, QStringLiteral("News & \"Weather\" <top>"),
+                                 QStringLiteral("&h00FF8000"), QStringLiteral("TRUE"));
+    first[SegmentRow::Annotation] = QStringLiteral("Line one\r\nLine 'two'\n\tindented");
+    first[SegmentRow::Notes] = QStringLiteral("  keep the blanks  ");
+    first[SegmentRow::TextColor] = QStringLiteral("&h00FFFFFF");
+    rows.push_back(first);
+    rows.push_back(editorRow(0, QStringLiteral("Marker"), QStringLiteral("&h000000FF"),
+                             QStringLiteral("yes")));
+    SegmentRow fraction = editorRow(0, QStringLiteral("Fraction"), QString(), QString());
+    fraction.durationTag = 90.4; // as a document row holds it
+    fraction[SegmentRow::Seconds] = QStringLiteral("90.4");
+    fraction[SegmentRow::Duration] = TextForms::durationText(90.4);
+    fraction[SegmentRow::Notes] = QStringLiteral("Ünïcödé ✓ 😀");
+    rows.push_back(fraction);
+    rows.push_back(editorRow(1500, QStringLiteral("Long"), QStringLiteral("&h00123456"),
+                             QStringLiteral("True")));
+    clock.rows.setRows(std::move(rows));
+    clock.ReCalculateTime();
+}
+} // namespace
+
+class RoundTrip : public testing::TestWithParam<qint64> {};
+
+TEST_P(RoundTrip, EveryValueReadsBackUnchanged) {
+    ClockState original;
+    fillEveryKindOfValue(original, GetParam());
+    const QByteArray document = written(original);
+
+    ClockState read;
+    resetForReading(read);
+    read.szClockName = QStringLiteral("previous");
+    ASSERT_TRUE(readBytes(document, read));
+
+    EXPECT_EQ(read.szClockName, original.szClockName);
+    EXPECT_EQ(read.iClock, GetParam());
+    EXPECT_EQ(read.iClockOrientation, 1);
+    EXPECT_EQ(read.iClockVersion, 3);
+    EXPECT_EQ(read.szLogoFilePath, original.szLogoFilePath);
+    EXPECT_EQ(read.szPictureData, original.szPictureData);
+    ASSERT_FALSE(read.imgLogo.isNull());
+    EXPECT_EQ(read.imgLogo.convertToFormat(QImage::Format_ARGB32),
+              QImage::fromData(pngBytes()).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(read.fntClock, original.fntClock);
+    EXPECT_EQ(read.fntAnnotation, original.fntAnnotation);
+
+    ASSERT_EQ(read.rows.count(), original.rows.count());
+    for (int i = 0; i < read.rows.count(); ++i) {
+        const SegmentRow& in = original.rows.row(i);
+        const SegmentRow& out = read.rows.row(i);
+        for (auto column : {SegmentRow::Description, SegmentRow::Color, SegmentRow::ShowAnnotation,
+                            SegmentRow::Annotation, SegmentRow::Notes, SegmentRow::TextColor})
+            EXPECT_EQ(out[column], in[column]) << "row " << i << " column " << column;
+        // Durations are stored in whole seconds.
+        const double whole = std::round(in.durationSeconds());
+        EXPECT_EQ(out.durationTag.typeId(), QMetaType::Double);
+        EXPECT_EQ(out.durationSeconds(), whole) << "row " << i;
+        EXPECT_EQ(out[SegmentRow::Seconds], TextForms::decimalText(whole));
+        EXPECT_EQ(out[SegmentRow::Duration], TextForms::durationText(whole));
+    }
+    EXPECT_EQ(read.rows.cell(2, SegmentRow::StartTime), QStringLiteral("03:00"));
+    EXPECT_EQ(read.rows.cell(3, SegmentRow::StartTime), QStringLiteral("04:30"));
+    EXPECT_EQ(read.iRunningTime, 180 + 0 + 90 + 1500);
+    EXPECT_EQ(read.iRemainingTime, static_cast<double>(GetParam()) - 1770);
+    EXPECT_TRUE(TextForms::isFlagSet(read.rows.cell(0, SegmentRow::ShowAnnotation)));
+    EXPECT_FALSE(TextForms::isFlagSet(read.rows.cell(1, SegmentRow::ShowAnnotation)));
+
+    // Writing what was read gives the same document again.
+    EXPECT_EQ(written(read), document);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClockLengths, RoundTrip, testing::Values(1800, 3600, 7200));
+
+TEST(ClockWriter, WritesTheKnownDocumentExactly) {
+    ClockState clock;
+    clock.szClockName = QStringLiteral("Top of the Hour");
+    clock.iClock = 1800;
+    clock.iClockOrientation = 0;
+    clock.iClockVersion = 7; // whatever was read, the writer says 3
+    clock.fntClock = cmFont(QStringLiteral("Arial"), 1, 12);
+    clock.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 10);
+    clock.szLogoFilePath = QStringLiteral("/logos/old.png");
+    SegmentRow news = editorRow(150, QStringLiteral("News & Weather"), QStringLiteral("&h00FF0000"),
+                                QStringLiteral("True"));
+    news[SegmentRow::Annotation] = QStringLiteral("Read \"live\"\nthen <music>");
+    news[SegmentRow::Notes] = QStringLiteral("it's");
+    SegmentRow song = editorRow(0, QStringLiteral("Song"), QStringLiteral("&h0000FF00"));
+    song.durationTag = 90.4;
+    SegmentRow marker = editorRow(0, QStringLiteral("Marker"), QStringLiteral("&h000000FF"));
+    marker[SegmentRow::TextColor] = QStringLiteral("&h00FFFFFF");
+    clock.rows.setRows({news, song, marker});
+
+    EXPECT_EQ(written(clock), readAll(dataPath(QStringLiteral("doc_known_clock.clock"))));
+}
+
+TEST(ClockWriter, DurationsAreWholeSeconds) {
+    struct Case {
+        QVariant tag;
+        const char* attribute;
+    };
+    for (const Case& c : std::vector<Case>{{QVariant::fromValue<qlonglong>(150), "150"},
+                                           {90.4, "90"},
+                                           {90.6, "91"},
+                                           {0.0, "0"},
+                                           {-12.0, "-12"}}) {
+        SegmentRow row;
+        row.durationTag = c.tag;
+        EXPECT_EQ(DocumentRules::durationAttribute(row.durationSeconds()),
+                  QString::fromLatin1(c.attribute));
+    }
+}
+
+TEST(ClockWriter, TextsXmlCannotCarryStillGiveAReadableDocument) {
+    ClockState clock;
+    clock.szClockName = QStringLiteral("bell") + QChar(7) + QStringLiteral("end") + QChar(0xD800);
+    const QByteArray document = written(clock);
+    ClockState read;
+    ASSERT_TRUE(readBytes(document, read));
+    EXPECT_EQ(read.szClockName, QStringLiteral("bell\uFFFDend\uFFFD"));
+}
+
+TEST(ClockWriter, AFailedWriteLeavesTheOldFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A folder that cannot exist: its parent is a plain file.
+    ASSERT_TRUE(writeAll(dir.filePath(QStringLiteral("blocker")), "x"));
+    ClockState clock;
+    ClockWriter writer;
+    EXPECT_FALSE(writer.writeFile(clock, dir.filePath(QStringLiteral("blocker/c.clock"))));
+    EXPECT_FALSE(writer.errorString().isEmpty());
+
+    const QString path = dir.filePath(QStringLiteral("c.clock"));
+    ASSERT_TRUE(writeAll(path, "old"));
+    ASSERT_TRUE(writer.writeFile(clock, path));
+    EXPECT_TRUE(readAll(path).startsWith("<?xml"));
+}
+
+// ---- Reading ----
+
+struct ReadCase {
+    const char* name;
+    QByteArray document;
+    std::function<void(const ClockState&)> check;
+};
+
+namespace {
+QByteArray doc(const QByteArray& children) {
+    return "<?xml version=\"1.0\"?>\n<Quarnix>" + children + "</Quarnix>";
+}
+const QByteArray Id = "<ID Name=\"C\" ClockDuration=\"3600\" Version=\"3\" Orientation=\"0\"/>";
+} // namespace
+
+class Reading : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(Reading, AppliesTheDocumentRules) {
+    ClockState clock;
+    resetForReading(clock);
+    clock.iClock = 7200;
+    ASSERT_TRUE(readBytes(GetParam().document, clock));
+    GetParam().check(clock);
+}
+
+namespace {
+ReadCase lengthCase(const char* name, const QByteArray& attribute, qint64 expected) {
+    return {name, doc("<ID Name=\"C\" Version=\"3\" " + attribute + "/>"),
+            [expected](const ClockState& c) {
+                EXPECT_EQ(c.iClock, expected);
+            }};
+}
+ReadCase versionCase(const char* name, const QByteArray& attribute, qint64 version,
+                     double seconds) {
+    return {name, doc("<ID Name=\"C\" " + attribute + "/><Entry Duration=\"1.30\"/>"),
+            [version, seconds](const ClockState& c) {
+                EXPECT_EQ(c.iClockVersion, version);
+                ASSERT_EQ(c.rows.count(), 1);
+                EXPECT_EQ(c.rows.row(0).durationSeconds(), seconds);
+            }};
+}
+
+const std::vector<ReadCase> readCases = {
+    lengthCase("length_30_minutes", "ClockDuration=\"30\"", 1800),
+    lengthCase("length_1800", "ClockDuration=\"1800\"", 1800),
+    lengthCase("length_120_minutes", "ClockDuration=\"120\"", 7200),
+    lengthCase("length_7200", "ClockDuration=\"7200\"", 7200),
+    lengthCase("length_fraction_cut", "ClockDuration=\"1800.9\"", 1800),
+    lengthCase("length_45", "ClockDuration=\"45\"", 3600),
+    lengthCase("length_0", "ClockDuration=\"0\"", 3600),
+    lengthCase("length_missing", "", 3600),
+    lengthCase("length_not_a_number", "ClockDuration=\"abc\"", 3600),
+    versionCase("version_missing", "", 1, 60),
+    versionCase("version_empty", "Version=\"\"", 1, 60),
+    versionCase("version_0", "Version=\"0\"", 1, 60),
+    versionCase("version_1", "Version=\"1\"", 1, 60),
+    versionCase("version_2", "Version=\"2\"", 2, 1.3),
+    versionCase("version_3", "Version=\"3\"", 3, 1.3),
+    versionCase("version_7", "Version=\"7\"", 7, 1.3),
+    {"id_without_attributes", doc("<ID/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.szClockName, QString());
+         EXPECT_EQ(c.iClock, 3600);
+         EXPECT_EQ(c.iClockOrientation, 0);
+         EXPECT_EQ(c.iClockVersion, 1);
+     }},
+    {"orientation_whole_part_taken_as_read", doc("<ID Version=\"3\" Orientation=\"-3.7\"/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.iClockOrientation, -3);
+     }},
+    {"id_only_is_an_empty_clock", doc(Id),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.szClockName, QStringLiteral("C"));
+         EXPECT_EQ(c.rows.count(), 0);
+         EXPECT_EQ(c.iRunningTime, 0.0);
+         EXPECT_EQ(c.iRemainingTime, 3600.0);
+         EXPECT_EQ(c.szLogoFilePath, QString());
+         EXPECT_EQ(c.szPictureData, QString());
+         EXPECT_EQ(c.fntClock, DefaultClockFont);
+         EXPECT_EQ(c.fntAnnotation, DefaultAnnotationFont);
+     }},
+    {"entry_defaults", doc(Id + "<Entry/>"),
+     [](const ClockState& c) {
+         ASSERT_EQ(c.rows.count(), 1);
+         const SegmentRow& row = c.rows.row(0);
+         EXPECT_EQ(row.durationSeconds(), 0.0);
+         EXPECT_EQ(row[SegmentRow::Duration], QStringLiteral("00:00"));
+         EXPECT_EQ(row[SegmentRow::Seconds], QStringLiteral("0"));
+         EXPECT_EQ(row[SegmentRow::Color], QString());
+         EXPECT_EQ(row[SegmentRow::TextColor], QStringLiteral("&h00000000"));
+         EXPECT_EQ(row[SegmentRow::ShowAnnotation], QString());
+         EXPECT_EQ(row[SegmentRow::StartTime], QStringLiteral("00:00"));
+     }},
+    {"entry_empty_text_colour_is_black", doc(Id + "<Entry TextColor=\"\"/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.rows.cell(0, SegmentRow::TextColor), QStringLiteral("&h00000000"));
+     }},
+    {"entry_values_kept_as_read",
+     doc(Id + "<Entry Duration=\"90.5\" Color=\"&amp;hzz\" ShowAnnotation=\"TRUE\" "
+              "TextColor=\"&amp;h00ABCDEF\"/><Entry Duration=\"10\"/>"),
+     [](const ClockState& c) {
+         ASSERT_EQ(c.rows.count(), 2);
+         EXPECT_EQ(c.rows.row(0).durationSeconds(), 90.5);
+         EXPECT_EQ(c.rows.cell(0, SegmentRow::Seconds), QStringLiteral("90.5"));
+         EXPECT_EQ(c.rows.cell(0, SegmentRow::Duration), QStringLiteral("01:30"));
+         EXPECT_EQ(c.rows.cell(0, SegmentRow::Color), QStringLiteral("&hzz"));
+         EXPECT_EQ(c.rows.cell(0, SegmentRow::ShowAnnotation), QStringLiteral("TRUE"));
+         EXPECT_EQ(c.rows.cell(0, SegmentRow::TextColor), QStringLiteral("&h00ABCDEF"));
+         EXPECT_EQ(c.rows.cell(1, SegmentRow::StartTime), QStringLiteral("01:30"));
+         EXPECT_EQ(c.iRunningTime, 100.5);
+     }},
+    {"entry_negative_and_huge_durations",
+     doc(Id + "<Entry Duration=\"-30\"/><Entry Duration=\"1" + QByteArray(400, '0') + "\"/>"),
+     [](const ClockState& c) {
+         ASSERT_EQ(c.rows.count(), 2);
+         EXPECT_EQ(c.rows.row(0).durationSeconds(), -30.0);
+         EXPECT_TRUE(std::isfinite(c.rows.row(1).durationSeconds()));
+     }},
+    {"font_name_empty_keeps_default_size_too",
+     doc(Id + "<FONTS ClockFontName=\"\" ClockFontSize=\"30\" AnnotationFontName=\"Courier\" "
+              "AnnotationFontSize=\"9\"/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.fntClock, DefaultClockFont);
+         EXPECT_EQ(c.fntAnnotation, cmFont(QStringLiteral("Courier"), 0, 9));
+     }},
+    {"font_weight_and_size_whole_parts",
+     doc(Id + "<FONTS ClockFontName=\"Tahoma\" ClockFontWeight=\"3.9\" ClockFontSize=\"11.5x\"/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.fntClock, cmFont(QStringLiteral("Tahoma"), 3, 11));
+         EXPECT_EQ(c.fntAnnotation, DefaultAnnotationFont);
+     }},
+    {"font_name_longer_than_the_field",
+     doc(Id + "<FONTS ClockFontName=\"" + QByteArray(60, 'F') + "\" ClockFontSize=\"8\"/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.fntClock.FontName(), QString(50, u'F'));
+     }},
+    {"elements_in_another_order",
+     "<Quarnix><FONTS ClockFontName=\"Verdana\" ClockFontSize=\"9\"/><Entry Duration=\"60\"/>"
+     "<LOGO Name=\"\"/><ID Name=\"Late\" ClockDuration=\"120\" Version=\"3\"/>"
+     "<Entry Duration=\"30\"/><LOGOPATH Name=\"/p.png\"/></Quarnix>",
+     [](const ClockState& c) {
+         EXPECT_EQ(c.szClockName, QStringLiteral("Late"));
+         EXPECT_EQ(c.iClock, 7200);
+         ASSERT_EQ(c.rows.count(), 2);
+         EXPECT_EQ(c.rows.row(0).durationSeconds(), 60.0);
+         EXPECT_EQ(c.rows.row(1).durationSeconds(), 30.0);
+         EXPECT_EQ(c.szLogoFilePath, QStringLiteral("/p.png"));
+         EXPECT_EQ(c.fntClock, cmFont(QStringLiteral("Verdana"), 0, 9));
+     }},
+    {"only_the_first_of_each_single_element_counts",
+     doc("<ID Name=\"First\" Version=\"3\"/><ID Name=\"Second\" Version=\"1\"/>"
+         "<LOGOPATH Name=\"a\"/><LOGOPATH Name=\"b\"/>"
+         "<FONTS ClockFontName=\"One\"/><FONTS ClockFontName=\"Two\"/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.szClockName, QStringLiteral("First"));
+         EXPECT_EQ(c.iClockVersion, 3);
+         EXPECT_EQ(c.szLogoFilePath, QStringLiteral("a"));
+         EXPECT_EQ(c.fntClock.FontName(), QStringLiteral("One"));
+     }},
+    {"elements_elsewhere_are_ignored",
+     "<Archive><Entry Duration=\"5\"/><Quarnix><ID Name=\"Inner\" Version=\"3\"/>"
+     "<Entry Duration=\"7\"><Entry Duration=\"9\"/></Entry><Other Name=\"x\"/></Quarnix>"
+     "<ID Name=\"Outside\"/></Archive>",
+     [](const ClockState& c) {
+         EXPECT_EQ(c.szClockName, QStringLiteral("Inner"));
+         ASSERT_EQ(c.rows.count(), 1);
+         EXPECT_EQ(c.rows.row(0).durationSeconds(), 7.0);
+     }},
+    {"line_breaks_in_values",
+     doc(Id + "<Entry Notes=\"a&#10;b&#13;&#10;c&#9;d\" "
+              "Annotation=\"literal\nbreak\"/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.rows.cell(0, SegmentRow::Notes), QStringLiteral("a\nb\r\nc\td"));
+         // A raw line break inside an attribute is a blank to any XML reader.
+         EXPECT_EQ(c.rows.cell(0, SegmentRow::Annotation), QStringLiteral("literal break"));
+     }},
+    {"logo_that_does_not_decode", doc(Id + "<LOGO Name=\"not uuencoded at all\"/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.szPictureData, QStringLiteral("not uuencoded at all"));
+         EXPECT_TRUE(c.imgLogo.isNull());
+     }},
+    {"logo_that_is_no_picture",
+     doc(Id + "<LOGO Name=\"" +
+         Uuencode::encode("plain text, not a PNG", QStringLiteral("x.png"))
+             .toUtf8()
+             .replace("&", "&amp;")
+             .replace("<", "&lt;")
+             .replace("\"", "&quot;")
+             .replace("\n", "&#10;") +
+         "\"/>"),
+     [](const ClockState& c) {
+         EXPECT_FALSE(c.szPictureData.isEmpty());
+         EXPECT_TRUE(c.imgLogo.isNull());
+     }},
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Cases, Reading, testing::ValuesIn(readCases),
+                         [](const testing::TestParamInfo<ReadCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ClockReader, LogoIsKeptWhenTheDocumentHasNone) {
+    ClockState clock;
+    clock.imgLogo = QImage(4, 4, QImage::Format_RGB32);
+    clock.szPictureData = QStringLiteral("old");
+    ASSERT_TRUE(readBytes(doc(Id + "<LOGO Name=\"\"/>"), clock));
+    EXPECT_FALSE(clock.imgLogo.isNull());
+    EXPECT_EQ(clock.szPictureData, QString());
+}
+
+TEST(ClockReader, RefusesWhatIsNoClockDocumentAndTouchesNothing) {
+    const std::vector<std::pair<const char*, QByteArray>> refused = {
+        {"empty file", QByteArray()},
+        {"not XML", readAll(dataPath(QStringLiteral("doc_not_xml.clock")))},
+        {"XML without Quarnix", readAll(dataPath(QStringLiteral("doc_no_quarnix.clock")))},
+        {"Quarnix without ID", doc("<Entry Duration=\"5\"/>")},
+        {"ID outside Quarnix", "<Clock><ID Name=\"x\"/></Clock>"},
+        {"cut short", doc(Id).left(60)},
+        {"two roots", doc(Id) + doc(Id)},
+        {"undeclared entity", doc("<ID Name=\"&nothing;\"/>")},
+    };
+    for (const auto& [what, bytes] : refused) {
+        ClockState clock;
+        clock.szClockName = QStringLiteral("Kept");
+        clock.rows.appendRow(editorRow(60, QStringLiteral("kept row")));
+        ClockReader reader;
+        EXPECT_FALSE(readBytes(bytes, clock, &reader)) << what;
+        EXPECT_EQ(reader.failure(), ClockReader::Failure::NotAClock) << what;
+        EXPECT_EQ(clock.szClockName, QStringLiteral("Kept")) << what;
+        EXPECT_EQ(clock.rows.count(), 1) << what;
+    }
+    EXPECT_EQ(
+        ClockReader::notAClockMessage(),
+        QStringLiteral("The file you tried to open was either not a Quarnix file or corrupt"));
+}
+
+TEST(ClockReader, AMissingFileCannotBeOpened) {
+    ClockState clock;
+    ClockReader reader;
+    EXPECT_FALSE(reader.readFile(QStringLiteral("/nonexistent/folder/x.clock"), clock));
+    EXPECT_EQ(reader.failure(), ClockReader::Failure::CannotOpen);
+    EXPECT_FALSE(reader.errorString().isEmpty());
+}
+
+TEST(ClockReader, ReadsTheLogoThatSystemUuencodeWrote) {
+    const auto encoded =
+        runTool(QStringLiteral("uuencode"), {QStringLiteral("logo.png")}, pngBytes(40, 30));
+    ASSERT_TRUE(encoded);
+    ClockState clock;
+    QByteArray logo = *encoded;
+    logo.replace("&", "&amp;").replace("<", "&lt;").replace("\"", "&quot;").replace("\n", "&#10;");
+    ASSERT_TRUE(readBytes(doc(Id + "<LOGO Name=\"" + logo + "\"/>"), clock));
+    EXPECT_EQ(clock.imgLogo.size(), QSize(40, 30));
+}
+
+TEST(ClockWriter, SystemUudecodeRestoresTheStoredLogo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ClockState clock;
+    clock.szPictureData = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
+    const QString path = dir.filePath(QStringLiteral("c.clock"));
+    ClockWriter writer;
+    ASSERT_TRUE(writer.writeFile(clock, path));
+
+    // What the document stores is handed to uudecode exactly as any XML reader returns it.
+    ClockState read;
+    ClockReader reader;
+    ASSERT_TRUE(reader.readFile(path, read));
+    const QString encodedPath = dir.filePath(QStringLiteral("logo.uu"));
+    ASSERT_TRUE(writeAll(encodedPath, read.szPictureData.toUtf8()));
+    const QString decodedPath = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(
+        runTool(QStringLiteral("uudecode"), {QStringLiteral("-o"), decodedPath, encodedPath}));
+    EXPECT_EQ(readAll(decodedPath), pngBytes());
+}
+
+TEST(ClockWriter, XmllintFindsTheDocumentWellFormed) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ClockState clock;
+    fillEveryKindOfValue(clock, 3600);
+    const QString path = dir.filePath(QStringLiteral("c.clock"));
+    ClockWriter writer;
+    ASSERT_TRUE(writer.writeFile(clock, path));
+    EXPECT_TRUE(runTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}));
+    const auto names =
+        runTool(QStringLiteral("xmllint"),
+                {QStringLiteral("--xpath"), QStringLiteral("string(//Quarnix/ID/@Name)"), path});
+    ASSERT_TRUE(names);
+    EXPECT_EQ(QString::fromUtf8(*names).chopped(1), clock.szClockName); // xmllint adds a line end
+}

@@ -1,0 +1,594 @@
+// New, Open, Save, Save As and documents handed over by the desktop, through the main window.
+#include "DocumentTestSupport.h"
+#include "document/ClockReader.h"
+#include "document/ClockWriter.h"
+#include "settings/Preferences.h"
+#include "settings/dlgName.h"
+#include "shell/App.h"
+#include "shell/frmMain.h"
+#include "shell/tbNew.h"
+#include "support/FakeUiServices.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace DocumentTestSupport;
+
+namespace {
+const QString NewQuestion =
+    QStringLiteral("Are you sure you want to start a new clock before saving the current one?");
+const QString OpenQuestion =
+    QStringLiteral("Are you sure you want to open a clock before saving the current one?");
+const QString EmptyListMessage = QStringLiteral("Requires at least one entry to save");
+const QString VersionOneWarning = QStringLiteral(
+    "This file was created or last saved in an older version of Quarnix.\n\nWe recommend that "
+    "you save this again or do a Save As. Version 2.5 and higher files cannot be opened in older "
+    "versions of Quarnix. (Version 1.0 or 2.0)");
+const QString FontWarning = QStringLiteral(
+    "One or more fonts used by this clock are not on your computer. Arial will be used instead");
+const QString ClockFilter = QStringLiteral("Quarnix Clocks (*.clock)");
+
+class DocumentCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::resetToInitial();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override {
+        if (dlgName::exists())
+            delete &dlgName::instance();
+        if (frmMain::exists())
+            delete &frmMain::instance();
+        Preferences::resetToInitial();
+    }
+
+    frmMain& window() { return frmMain::instance(); }
+    ClockState& clock() { return window().clock(); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // A document on disk with the given rows, written by the writer.
+    QString document(const QString& name, std::vector<SegmentRow> rows,
+                     const std::function<void(ClockState&)>& more = {}) {
+        ClockState source;
+        source.szClockName = name;
+        source.fntClock = cmFont(QStringLiteral("Arial"), 0, 12);
+        source.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 10);
+        source.rows.setRows(std::move(rows));
+        if (more)
+            more(source);
+        const QString file = path(name + QStringLiteral(".clock"));
+        ClockWriter writer;
+        EXPECT_TRUE(writer.writeFile(source, file));
+        return file;
+    }
+
+    // A clock with unsaved changes, a logo and a document file, as a user leaves it.
+    void makeDirtyClockWithLogo() {
+        const QString file =
+            document(QStringLiteral("current"), {editorRow(300, QStringLiteral("Intro"))});
+        clock().fClockFile = file;
+        window().LoadClock();
+        clock().imgLogo = QImage(8, 8, QImage::Format_RGB32);
+        clock().szPictureData = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
+        clock().rows.appendRow(editorRow(60, QStringLiteral("Added")));
+        clock().ReCalculateTime();
+        clock().applyDirtyMark();
+        ui.messages.clear();
+    }
+
+    struct Snapshot {
+        std::vector<SegmentRow> rows;
+        QString name, file, title, pictureData;
+        bool dirty;
+        bool hasLogo;
+        double running;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot() {
+        ClockState& c = clock();
+        return {c.rows.allRows(), c.szClockName, c.fClockFile,        window().windowTitle(),
+                c.szPictureData,  c.isDirty,     !c.imgLogo.isNull(), c.iRunningTime};
+    }
+
+    bool enabled(int item) { return window().tbMain1()->item(item)->isEnabled(); }
+
+    // Runs New; `act` gets the Clock Properties dialog once it is the active modal window.
+    // Returns whether the dialog was shown at all.
+    bool runNew(const std::function<void(QWidget*)>& act) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            shown = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            act(dialog);
+        });
+        window().NewClock();
+        QCoreApplication::processEvents(); // the timer fires here when no dialog was shown
+        return shown;
+    }
+
+    static void click(QWidget* dialog, const char* button) {
+        auto* b = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    QTemporaryDir dir;
+    FakeUiServices ui;
+};
+} // namespace
+
+// ---- Open ----
+
+TEST_F(DocumentCommands, OpenReadsTheChosenDocument) {
+    QString file =
+        document(QStringLiteral("Morning"),
+                 {editorRow(180, QStringLiteral("News")), editorRow(0, QStringLiteral("Marker")),
+                  editorRow(120, QStringLiteral("Song"))},
+                 [](ClockState& c) {
+                     c.iClock = 1800;
+                     c.iClockOrientation = 1;
+                 });
+    ui.openAnswers.enqueue(file);
+    window().OpenClock();
+
+    ASSERT_EQ(ui.openRequests.size(), 1);
+    EXPECT_EQ(ui.openRequests[0].title, QStringLiteral("Open Clock"));
+    EXPECT_EQ(ui.openRequests[0].filter, ClockFilter);
+    EXPECT_EQ(ui.openRequests[0].directory, QString());
+    EXPECT_TRUE(ui.messages.isEmpty()) << "a clean clock is not asked about; Arial is at hand";
+
+    ClockState& c = clock();
+    EXPECT_EQ(c.fClockFile, QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(c.szClockName, QStringLiteral("Morning"));
+    EXPECT_EQ(c.iClock, 1800);
+    EXPECT_EQ(c.iClockOrientation, 1);
+    ASSERT_EQ(c.rows.count(), 3);
+    EXPECT_EQ(c.rows.cell(2, SegmentRow::StartTime), QStringLiteral("03:00"));
+    EXPECT_EQ(c.iRunningTime, 300.0);
+    EXPECT_EQ(c.iRemainingTime, 1500.0);
+    EXPECT_FALSE(c.isDirty);
+    EXPECT_FALSE(c.ContentsChanged);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix - Morning.clock"));
+    for (int item : tbNew::ClockDependentItems)
+        EXPECT_TRUE(enabled(item)) << item;
+}
+
+TEST_F(DocumentCommands, OpenWithUnsavedChangesAnsweredNoChangesNothing) {
+    makeDirtyClockWithLogo();
+    const Snapshot before = snapshot();
+    ui.buttonAnswers.enqueue(QStringLiteral("No"));
+    window().OpenClock();
+
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Open Clock"));
+    EXPECT_EQ(ui.messages[0].message, OpenQuestion);
+    EXPECT_EQ(ui.messages[0].icon, UiServices::Icon::Question);
+    EXPECT_EQ(ui.messages[0].buttons.value(0), QStringLiteral("No")) << "No is the default";
+    EXPECT_TRUE(ui.messages[0].buttons.contains(QStringLiteral("Yes")));
+    EXPECT_TRUE(ui.openRequests.isEmpty());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(DocumentCommands, OpenAnsweredYesThenCancelledChangesNothing) {
+    makeDirtyClockWithLogo();
+    const Snapshot before = snapshot();
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    window().OpenClock(); // no open answer: the dialog is cancelled
+
+    EXPECT_EQ(ui.openRequests.size(), 1);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(window().windowTitle().endsWith(QStringLiteral(":*")));
+}
+
+TEST_F(DocumentCommands, OpenAnsweredYesReplacesTheClockAndClearsTheLogo) {
+    makeDirtyClockWithLogo();
+    const QString file =
+        document(QStringLiteral("Other"), {editorRow(60, QStringLiteral("A"))},
+                 [](ClockState& c) { c.szLogoFilePath = QStringLiteral("/l.png"); });
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    ui.openAnswers.enqueue(file);
+    window().OpenClock();
+
+    EXPECT_EQ(ui.messageTexts(), QStringList{OpenQuestion});
+    EXPECT_EQ(clock().szClockName, QStringLiteral("Other"));
+    EXPECT_EQ(clock().rows.count(), 1);
+    EXPECT_TRUE(clock().imgLogo.isNull());
+    EXPECT_EQ(clock().szPictureData, QString());
+    EXPECT_EQ(clock().szLogoFilePath, QStringLiteral("/l.png"));
+    EXPECT_FALSE(clock().isDirty);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix - Other.clock"));
+}
+
+TEST_F(DocumentCommands, OpenReadsTheLogoPicture) {
+    const QString file = document(
+        QStringLiteral("WithLogo"), {editorRow(60, QStringLiteral("A"))}, [](ClockState& c) {
+            c.szPictureData = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
+        });
+    ui.openAnswers.enqueue(file);
+    window().OpenClock();
+    EXPECT_EQ(clock().imgLogo.size(), QSize(24, 16));
+}
+
+TEST_F(DocumentCommands, ARefusedDocumentLeavesAnEmptyCleanClockWithoutAFile) {
+    makeDirtyClockWithLogo();
+    const QString refused = path(QStringLiteral("notes.clock"));
+    ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("doc_not_xml.clock")), refused));
+    const QByteArray refusedBytes = readAll(refused);
+    clock().fntClock = cmFont(QStringLiteral("DejaVu Serif"), 1, 20);
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    ui.openAnswers.enqueue(refused);
+    window().OpenClock();
+
+    EXPECT_EQ(ui.messageTexts(), (QStringList{OpenQuestion, ClockReader::notAClockMessage()}));
+    ClockState& c = clock();
+    EXPECT_EQ(c.rows.count(), 0);
+    EXPECT_EQ(c.szClockName, QStringLiteral("current"));
+    EXPECT_EQ(c.fntClock, c.fntDefaultClock);
+    EXPECT_EQ(c.fClockFile, QString()) << "a later Save must not overwrite the refused file";
+    EXPECT_EQ(c.iRunningTime, 0.0);
+    EXPECT_EQ(c.iRemainingTime, static_cast<double>(c.iClock));
+    EXPECT_FALSE(c.isDirty);
+    for (int item : tbNew::ClockDependentItems)
+        EXPECT_FALSE(enabled(item)) << item;
+
+    ui.messages.clear();
+    window().SaveCommand();
+    EXPECT_EQ(ui.messageTexts(), QStringList{EmptyListMessage});
+    EXPECT_EQ(readAll(refused), refusedBytes);
+}
+
+TEST_F(DocumentCommands, XmlWithoutAClockIsRefusedToo) {
+    ui.openAnswers.enqueue(dataPath(QStringLiteral("doc_no_quarnix.clock")));
+    window().OpenClock();
+    EXPECT_EQ(ui.messageTexts(), QStringList{ClockReader::notAClockMessage()});
+    EXPECT_EQ(clock().szClockName, QStringLiteral("Untitled"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix"));
+}
+
+TEST_F(DocumentCommands, AFileThatCannotBeOpenedChangesNothing) {
+    makeDirtyClockWithLogo();
+    const Snapshot before = snapshot();
+    const QString folder = path(QStringLiteral("folder.clock"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    ui.openAnswers.enqueue(folder);
+    window().OpenClock();
+
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_TRUE(ui.messages[1].message.contains(QDir::toNativeSeparators(folder)));
+    EXPECT_FALSE(ui.messages[1].explanation.isEmpty());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(DocumentCommands, ADocumentWithIdOnlyIsAnEmptyClock) {
+    const QString file = path(QStringLiteral("bare.clock"));
+    ASSERT_TRUE(writeAll(file, "<Quarnix><ID Name=\"Bare\" ClockDuration=\"7200\" Version=\"3\"/>"
+                               "</Quarnix>"));
+    ui.openAnswers.enqueue(file);
+    window().OpenClock();
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(clock().szClockName, QStringLiteral("Bare"));
+    EXPECT_EQ(clock().rows.count(), 0);
+    EXPECT_EQ(clock().iRemainingTime, 7200.0);
+    EXPECT_TRUE(enabled(tbNew::tbSave));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix - bare.clock"));
+}
+
+TEST_F(DocumentCommands, MissingFontsFallBackToArialAfterOneMessage) {
+    struct Case {
+        const char* clockFont;
+        const char* annotationFont;
+        bool warned;
+    };
+    const Case cases[] = {{"Arial", "arial", false},
+                          {"Liberation Sans", "DejaVu Sans", false},
+                          {"NoSuchFont", "Arial", true},
+                          {"Arial", "NoSuchFont", true}};
+    for (const Case& fonts : cases) {
+        const QString file = document(
+            QStringLiteral("fonts"), {editorRow(60, QStringLiteral("A"))}, [&](ClockState& c) {
+                c.fntClock = cmFont(QString::fromLatin1(fonts.clockFont), 1, 20);
+                c.fntAnnotation = cmFont(QString::fromLatin1(fonts.annotationFont), 2, 9);
+            });
+        ui.messages.clear();
+        clock().fClockFile = file;
+        window().LoadClock();
+        if (fonts.warned) {
+            EXPECT_EQ(ui.messageTexts(), QStringList{FontWarning}) << fonts.clockFont;
+            EXPECT_EQ(clock().fntClock, cmFont(QStringLiteral("Arial"), 0, 12));
+            EXPECT_EQ(clock().fntAnnotation, cmFont(QStringLiteral("Arial"), 0, 12));
+        } else {
+            EXPECT_TRUE(ui.messages.isEmpty()) << fonts.clockFont << " " << fonts.annotationFont;
+            EXPECT_EQ(clock().fntClock.FontName(), QString::fromLatin1(fonts.clockFont));
+            EXPECT_EQ(clock().fntAnnotation.FontSize, 9);
+        }
+    }
+}
+
+TEST_F(DocumentCommands, AFirstVersionDocumentWarnsOnceAndSavesAsTheCurrentVersion) {
+    const QString file = path(QStringLiteral("old.clock"));
+    ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("doc_version1.clock")), file));
+    ui.openAnswers.enqueue(file);
+    window().OpenClock();
+
+    EXPECT_EQ(ui.messageTexts(), QStringList{VersionOneWarning});
+    ClockState& c = clock();
+    EXPECT_EQ(c.iClockVersion, 1);
+    EXPECT_EQ(c.iClock, 3600);
+    ASSERT_EQ(c.rows.count(), 4);
+    const double expected[] = {180, 150, 65, 15};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(c.rows.row(i).durationSeconds(), expected[i]) << i;
+    EXPECT_EQ(c.rows.cell(1, SegmentRow::TextColor), QStringLiteral("&h00000000"));
+
+    window().SaveCommand(); // the clock has its file: written at once
+    const QByteArray saved = readAll(file);
+    EXPECT_TRUE(saved.contains("Version=\"3\""));
+    for (const char* duration :
+         {"Duration=\"180\"", "Duration=\"150\"", "Duration=\"65\"", "Duration=\"15\""})
+        EXPECT_TRUE(saved.contains(duration)) << duration;
+
+    ui.messages.clear();
+    window().LoadClock();
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(clock().iClockVersion, 3);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(clock().rows.row(i).durationSeconds(), expected[i]) << i;
+}
+
+// ---- Save and Save As ----
+
+TEST_F(DocumentCommands, SaveAsAsksForTheFileAndSaves) {
+    clock().szClockName = QStringLiteral("Fresh");
+    clock().rows.appendRow(editorRow(90, QStringLiteral("Talk")));
+    clock().ReCalculateTime();
+    clock().applyDirtyMark();
+    const QString file = path(QStringLiteral("fresh.clock"));
+    ui.saveAnswers.enqueue(file);
+    window().SaveCommand(); // no file yet: Save As
+
+    ASSERT_EQ(ui.saveRequests.size(), 1);
+    const UiServices::FileRequest& request = ui.saveRequests[0];
+    EXPECT_EQ(request.title, QStringLiteral("Clock Type"));
+    EXPECT_EQ(request.prompt, QStringLiteral("Save Clock"));
+    EXPECT_EQ(request.suggestedName, QStringLiteral("mainclock.clock"));
+    EXPECT_EQ(request.filter, ClockFilter);
+    EXPECT_EQ(request.directory,
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+
+    EXPECT_EQ(clock().fClockFile, file);
+    EXPECT_FALSE(clock().isDirty);
+    EXPECT_FALSE(clock().ContentsChanged);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix - fresh.clock"));
+    ClockState read;
+    ClockReader reader;
+    ASSERT_TRUE(reader.readFile(file, read));
+    EXPECT_EQ(read.szClockName, QStringLiteral("Fresh"));
+    EXPECT_EQ(read.rows.count(), 1);
+}
+
+TEST_F(DocumentCommands, SaveAsOnAnEmptyListRefusesEvenWithAFile) {
+    const QString file = document(QStringLiteral("empty"), {});
+    clock().fClockFile = file;
+    window().SaveAsClock();
+    EXPECT_EQ(ui.messageTexts(), QStringList{EmptyListMessage});
+    EXPECT_TRUE(ui.saveRequests.isEmpty());
+
+    // Save with a document file writes the empty clock without a question.
+    ui.messages.clear();
+    clock().szClockName = QStringLiteral("Renamed");
+    window().SaveCommand();
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(readAll(file).contains("Name=\"Renamed\""));
+}
+
+TEST_F(DocumentCommands, ACancelledSaveAsChangesNothing) {
+    makeDirtyClockWithLogo();
+    const QString file = clock().fClockFile;
+    const QByteArray onDisk = readAll(file);
+    const Snapshot before = snapshot();
+    window().SaveAsClock(); // no answer: cancelled
+    EXPECT_EQ(ui.saveRequests.size(), 1);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(readAll(file), onDisk);
+}
+
+TEST_F(DocumentCommands, ASaveThatCannotBeWrittenKeepsTheClockDirty) {
+    makeDirtyClockWithLogo();
+    const Snapshot before = snapshot();
+    ASSERT_TRUE(writeAll(path(QStringLiteral("blocker")), "not a folder"));
+    const QString target = path(QStringLiteral("blocker/clock.clock"));
+    ui.saveAnswers.enqueue(target);
+    window().SaveAsClock();
+
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].message.contains(QDir::toNativeSeparators(target)));
+    EXPECT_FALSE(ui.messages[0].explanation.isEmpty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(window().windowTitle().endsWith(QStringLiteral(":*")));
+}
+
+TEST_F(DocumentCommands, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
+    makeDirtyClockWithLogo();
+    const QString file = clock().fClockFile;
+    const QByteArray onDisk = readAll(file);
+    const Snapshot before = snapshot();
+
+    // Files may not grow beyond a few bytes: the write fails part of the way through.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = old;
+    tiny.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    window().SaveCommand();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].message.contains(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(readAll(file), onDisk);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left";
+}
+
+TEST_F(DocumentCommands, SavingReplacesTheWholeFile) {
+    const QString file = path(QStringLiteral("big.clock"));
+    ASSERT_TRUE(writeAll(file, QByteArray(100000, 'x')));
+    clock().rows.appendRow(editorRow(60, QStringLiteral("A")));
+    window().SaveClock(file);
+    ClockState read;
+    ClockReader reader;
+    EXPECT_TRUE(reader.readFile(file, read));
+    EXPECT_LT(QFileInfo(file).size(), 2000);
+}
+
+// ---- New ----
+
+TEST_F(DocumentCommands, NewOnACleanClockGoesStraightToThePropertiesDialog) {
+    window();
+    Preferences::iOrientation = 0;
+    const QString file =
+        document(QStringLiteral("Old"), {editorRow(600, QStringLiteral("A"))}, [](ClockState& c) {
+            c.szPictureData = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
+            c.szLogoFilePath = QStringLiteral("/old/logo.png");
+        });
+    clock().fClockFile = file;
+    window().LoadClock();
+    ASSERT_FALSE(clock().imgLogo.isNull());
+    clock().fntDefaultClock = cmFont(QStringLiteral("DejaVu Sans"), 0, 11);
+
+    const bool shown = runNew([this](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edClockName"));
+        auto* length = dialog->findChild<QComboBox*>(QStringLiteral("cboClock"));
+        ASSERT_TRUE(name && length);
+        name->setText(QStringLiteral("Evening"));
+        length->setCurrentText(QStringLiteral("120 Minutes (2 Hours)"));
+        static_cast<dlgName*>(dialog)->tmpFontClock = cmFont(QStringLiteral("Courier"), 1, 30);
+        click(dialog, "btnOK");
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    ClockState& c = clock();
+    EXPECT_EQ(c.szClockName, QStringLiteral("Evening"));
+    EXPECT_EQ(c.rows.count(), 0);
+    EXPECT_EQ(c.iClock, 3600);
+    EXPECT_EQ(c.iRunningTime, 0.0);
+    EXPECT_EQ(c.iRemainingTime, 3600.0);
+    EXPECT_EQ(c.fntClock, cmFont(QStringLiteral("DejaVu Sans"), 0, 11));
+    EXPECT_EQ(c.fntAnnotation, c.fntDefaultAnnotation);
+    EXPECT_EQ(c.iClockOrientation, 0);
+    EXPECT_EQ(c.fClockFile, QString());
+    EXPECT_TRUE(c.imgLogo.isNull());
+    EXPECT_EQ(c.szPictureData, QString());
+    EXPECT_EQ(c.szLogoFilePath, QStringLiteral("/old/logo.png"));
+    EXPECT_FALSE(c.isDirty);
+    EXPECT_FALSE(c.ContentsChanged);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix"));
+    EXPECT_TRUE(enabled(tbNew::tbPictureAdd));
+    for (int item : {tbNew::tbSave, tbNew::tbEdit, tbNew::tbDelete, tbNew::tbInsert, tbNew::tbCopy,
+                     tbNew::tbPDF})
+        EXPECT_FALSE(enabled(item)) << item;
+}
+
+TEST_F(DocumentCommands, NewTakesThePreferredOrientation) {
+    window(); // opening the window reads the preferences; the preference is set after it
+    Preferences::iOrientation = 1;
+    runNew([](QWidget* dialog) { click(dialog, "btnOK"); });
+    EXPECT_EQ(clock().iClockOrientation, 1);
+}
+
+TEST_F(DocumentCommands, NewWithUnsavedChangesAnsweredNoChangesNothing) {
+    makeDirtyClockWithLogo();
+    const Snapshot before = snapshot();
+    ui.buttonAnswers.enqueue(QStringLiteral("No"));
+    const bool shown = runNew([](QWidget* dialog) { click(dialog, "btnCancel"); });
+
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("New Clock"));
+    EXPECT_EQ(ui.messages[0].message, NewQuestion);
+    EXPECT_EQ(ui.messages[0].buttons.value(0), QStringLiteral("No"));
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(DocumentCommands, NewAnsweredYesThenCancelledChangesNothing) {
+    makeDirtyClockWithLogo();
+    const Snapshot before = snapshot();
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    const bool shown = runNew([](QWidget* dialog) { click(dialog, "btnCancel"); });
+
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ui.messageTexts(), QStringList{NewQuestion});
+    EXPECT_TRUE(clock().wasCanceled);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(DocumentCommands, NewAnsweredYesThenOkGivesAFreshClock) {
+    makeDirtyClockWithLogo();
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    const bool shown = runNew([](QWidget* dialog) { click(dialog, "btnOK"); });
+
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(clock().rows.count(), 0);
+    EXPECT_FALSE(clock().isDirty);
+    EXPECT_EQ(clock().fClockFile, QString());
+    EXPECT_TRUE(clock().imgLogo.isNull());
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix"));
+}
+
+TEST_F(DocumentCommands, NewChecksTheLengthAgainstTheClockStillOpen) {
+    clock().rows.appendRow(editorRow(2000, QStringLiteral("Long")));
+    clock().ReCalculateTime();
+    runNew([this](QWidget* dialog) {
+        dialog->findChild<QComboBox*>(QStringLiteral("cboClock"))
+            ->setCurrentText(QStringLiteral("30 Minutes"));
+        click(dialog, "btnOK");
+        EXPECT_EQ(ui.messageTexts(), QStringList{dlgName::Over30Message});
+        EXPECT_TRUE(dialog->isVisible());
+        click(dialog, "btnCancel");
+    });
+    EXPECT_EQ(clock().rows.count(), 1);
+}
+
+// ---- Documents from the desktop ----
+
+TEST_F(DocumentCommands, ADesktopDocumentReplacesTheClockWithoutAQuestion) {
+    makeDirtyClockWithLogo();
+    const QString file = document(QStringLiteral("Handed"), {editorRow(45, QStringLiteral("A"))});
+    App::instance().Event_OpenDocument(file);
+
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(clock().szClockName, QStringLiteral("Handed"));
+    EXPECT_EQ(clock().fClockFile, QFileInfo(file).absoluteFilePath());
+    EXPECT_FALSE(clock().isDirty);
+    // The previous logo stays on screen; its data is gone, so a save writes no logo.
+    EXPECT_FALSE(clock().imgLogo.isNull());
+    EXPECT_EQ(clock().szPictureData, QString());
+    window().SaveCommand();
+    EXPECT_TRUE(readAll(file).contains("<LOGO Name=\"\"/>"));
+}
+
+TEST_F(DocumentCommands, AMissingDesktopDocumentIsIgnored) {
+    makeDirtyClockWithLogo();
+    const Snapshot before = snapshot();
+    App::instance().Event_OpenDocument(path(QStringLiteral("gone.clock")));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(snapshot(), before);
+}
