@@ -1,8 +1,11 @@
 #include "shell/App.h"
+#include "shell/FileTypes.h"
 
 #include <QTimer>
 
 int main(int argc, char** argv) {
+    // Early start-up: the declared file types exist before the application object.
+    FileTypes::_InitFileTypes();
     App app(argc, argv);
     try {
         app.start(app.arguments());

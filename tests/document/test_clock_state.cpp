@@ -1,8 +1,8 @@
 // The open clock's initial values, the dirty mark and the font record.
 #include "document/ClockState.h"
 
-#include <QSignalSpy>
 #include "support/QtPrinters.h"
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 

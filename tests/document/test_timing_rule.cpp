@@ -2,8 +2,8 @@
 #include "document/ClockState.h"
 #include "document/TextForms.h"
 
-#include <QSignalSpy>
 #include "support/QtPrinters.h"
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -127,18 +127,22 @@ TEST(TimingRuleTest, UpdateDurationsWritesOnlyTheDurationText) {
 }
 
 TEST(TextFormsTest, DurationText) {
-    const std::pair<double, const char*> cases[] = {
-        {180, "03:00"}, {59.9, "00:59"}, {0, "00:00"},  {6000, "100:00"},
-        {3599, "59:59"}, {-90, "-01:30"}, {1e300, "153722867280912930:07"}};
+    const std::pair<double, const char*> cases[] = {{180, "03:00"},
+                                                    {59.9, "00:59"},
+                                                    {0, "00:00"},
+                                                    {6000, "100:00"},
+                                                    {3599, "59:59"},
+                                                    {-90, "-01:30"},
+                                                    {1e300, "153722867280912930:07"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(TextForms::durationText(seconds), QString::fromLatin1(text)) << seconds;
 }
 
 TEST(TextFormsTest, ReadDecimalTakesTheNumberAtTheStart) {
     const std::pair<const char*, double> cases[] = {
-        {"12.5abc", 12.5}, {"", 0},       {"abc", 0},    {"-3", -3},    {" 7", 7},
-        {"1e5", 1},        {"inf", 0},    {"nan", 0},    {".5", 0.5},   {"1800.9", 1800.9},
-        {"+4", 4},         {"-", 0},      {"3.", 3}};
+        {"12.5abc", 12.5}, {"", 0},    {"abc", 0}, {"-3", -3},  {" 7", 7},
+        {"1e5", 1},        {"inf", 0}, {"nan", 0}, {".5", 0.5}, {"1800.9", 1800.9},
+        {"+4", 4},         {"-", 0},   {"3.", 3}};
     for (const auto& [text, value] : cases)
         EXPECT_DOUBLE_EQ(TextForms::readDecimal(QString::fromLatin1(text)), value) << text;
 }
