@@ -1,7 +1,9 @@
 #include "rendering/ClockFacePainter.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -48,6 +50,9 @@ void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
 }
 
 void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
+    // Smoothing a fill costs in proportion to its bounding box, which for thin wedges far
+    // exceeds their area; the smoothed dividers and outline drawn over every edge hide it.
+    g.setRenderHint(QPainter::Antialiasing, false);
     g.setPen(Qt::NoPen);
     for (const DialWedge& wedge : face.wedges) {
         if (!wedge.drawable || wedge.isMarker())
@@ -61,6 +66,7 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
             drawRotatedText(wedge.labelCentre.x(), wedge.labelCentre.y(), wedge.labelAngle,
                             wedge.text, wedge.textColor, canvas.width());
     }
+    g.setRenderHint(QPainter::Antialiasing, true);
 
     // The 12 o'clock line and one divider closing every segment, markers included.
     g.setPen(QPen(foreground, 1));
@@ -117,25 +123,31 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
                                        const QColor& color, int maxWidth) {
     if (maxWidth <= 0)
         return;
-    // No glyph is narrower than a pixel worth drawing, so a longer text cannot show more.
-    QString shown = text.isEmpty() ? QStringLiteral(" ") : text.left(maxWidth);
-    const int boxWidth =
-        std::min(static_cast<int>(labelMetrics.horizontalAdvance(shown)), maxWidth);
-    if (boxWidth <= 0)
+    // No glyph is narrower than a pixel, so a longer text cannot fill more of the picture.
+    const QString shown = text.isEmpty() ? QStringLiteral(" ") : text.left(maxWidth);
+    const int width = std::min(static_cast<int>(labelMetrics.horizontalAdvance(shown)), maxWidth);
+    if (width <= 0)
         return;
-    const double turn = angle > -270.0 && angle < -90.0 ? 180.0 + angle : angle;
 
-    // The label box (set at full size, baseline 25 of 30) turned about its centre and
-    // shown at half size.
-    const QRectF box(-boxWidth / 2.0, -LabelTextSize / 2.0, boxWidth, LabelTextSize);
+    // The label is set at full size into a picture (baseline 25 of 30), which is then turned
+    // about its centre and shown at half size.
+    QImage picture(width, LabelTextSize, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter label(&picture);
+    label.setRenderHint(QPainter::TextAntialiasing);
+    label.setFont(labelFont);
+    label.setPen(color);
+    label.drawText(QPointF(0, 25), shown);
+    label.end();
+
+    const double turn = angle > -270.0 && angle < -90.0 ? 180.0 + angle : angle;
     g.save();
+    // The picture's border is transparent, so smoothing its edges would only cost time.
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.setRenderHint(QPainter::SmoothPixmapTransform, true);
     g.translate(x, y);
     g.rotate(-turn);
     g.scale(0.5, 0.5);
-    if (boxWidth < labelMetrics.horizontalAdvance(shown))
-        g.setClipRect(box, Qt::IntersectClip);
-    g.setFont(labelFont);
-    g.setPen(color);
-    g.drawText(QPointF(box.left(), box.top() + 25), shown);
+    g.drawImage(QPointF(-width / 2.0, -LabelTextSize / 2.0), picture);
     g.restore();
 }

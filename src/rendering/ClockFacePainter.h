@@ -26,7 +26,7 @@ public:
 
     // One label rotated about its centre (x, y); angle in degrees, anticlockwise.
     // Labels on the left half are turned half a turn so that they never read upside down.
-    // The label box is never wider than maxWidth pixels: what lies beyond it is cut off.
+    // The label picture is never wider than maxWidth pixels: what lies beyond is cut off.
     void drawRotatedText(int x, int y, double angle, const QString& text, const QColor& color,
                          int maxWidth);
 

@@ -1,6 +1,7 @@
 #include "rendering/LogoImport.h"
 
 #include "document/Uuencode.h"
+#include "shell/FileTypes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,19 +22,18 @@ QString Result::message() const {
     return {};
 }
 
-QString logoTypeName(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    static const QStringList jpeg{QStringLiteral("jfif"), QStringLiteral("jpe"),
-                                  QStringLiteral("jpeg"), QStringLiteral("jpg")};
-    if (jpeg.contains(suffix))
-        return QStringLiteral("image/jpeg");
-    if (suffix == QLatin1String("png"))
-        return QStringLiteral("image/png");
-    return {};
+bool isDroppableLogo(const QString& path) {
+    const QString type = FileTypes::typeNameOf(QFileInfo(path).fileName());
+    if (type.isEmpty())
+        return false;
+    const FileType* jpeg = filetypesLogo::Jpeg();
+    const FileType* png = filetypesLogo::Png();
+    return (jpeg && type == jpeg->Name) || (png && type == png->Name);
 }
 
-bool isDroppableLogo(const QString& path) {
-    return !logoTypeName(path).isEmpty();
+QString dialogFilter() {
+    const FileType* images = filetypesLogo::Images();
+    return images ? images->filter() : QString();
 }
 
 Result read(const QString& path) {

@@ -29,13 +29,10 @@ struct Result {
     QString message() const;
 };
 
-// The logo file type a file is taken for, by its extension: "image/jpeg", "image/png", or
-// empty for any other file.
-QString logoTypeName(const QString& path);
-// Only JPEG and PNG files are taken as dropped logos.
+// Only files of the declared JPEG and PNG types are taken as dropped logos.
 bool isDroppableLogo(const QString& path);
-// Filter of the logo dialog: the "Images" type.
-inline const QString DialogFilter = QStringLiteral("Images (*.jpg *.jpeg *.png)");
+// Filter of the logo dialog: the declared "Images" type.
+QString dialogFilter();
 
 // Reads a logo file. Whatever its format, the stored bytes are PNG.
 Result read(const QString& path);

@@ -98,7 +98,7 @@ void frmMain::cLogo_MouseDown() {
 
 void frmMain::LoadPicture() {
     UiServices::FileRequest request;
-    request.filter = LogoImport::DialogFilter;
+    request.filter = LogoImport::dialogFilter();
     const QString path = UiServices::instance().chooseFileToOpen(request);
     if (!path.isEmpty())
         OpenPicture(path);

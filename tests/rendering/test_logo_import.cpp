@@ -2,6 +2,7 @@
 #include "document/Uuencode.h"
 #include "rendering/LogoArea.h"
 #include "rendering/LogoImport.h"
+#include "shell/FileTypes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -109,17 +110,14 @@ TEST(LogoImport, FilesThatAreNoPictureAreUnreadable) {
 }
 
 TEST(LogoImport, OnlyJpegAndPngFilesAreDroppableLogos) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"a.png", "image/png"},  {"b.PNG", "image/png"},
-        {"c.jpg", "image/jpeg"}, {"d.jpeg", "image/jpeg"},
-        {"e.JPE", "image/jpeg"}, {"f.jfif", "image/jpeg"},
-        {"g.gif", ""},           {"h.tiff", ""},
-        {"i.clock", ""},         {"png", ""},
-        {"/tmp/x.png.txt", ""}};
-    for (const auto& [file, type] : cases) {
-        EXPECT_EQ(LogoImport::logoTypeName(file), QString(type)) << file;
-        EXPECT_EQ(LogoImport::isDroppableLogo(file), *type != '\0') << file;
-    }
+    FileTypes::_InitFileTypes();
+    const std::pair<const char*, bool> cases[] = {
+        {"/a/b.png", true}, {"b.PNG", true},  {"c.jpg", true},      {"d.jpeg", true},
+        {"e.JPE", true},    {"f.jfif", true}, {"g.gif", false},     {"h.tiff", false},
+        {"i.clock", false}, {"png", false},   {"x.png.txt", false}, {"/p.png/q", false}};
+    for (const auto& [file, droppable] : cases)
+        EXPECT_EQ(LogoImport::isDroppableLogo(file), droppable) << file;
+    EXPECT_EQ(LogoImport::dialogFilter(), "Images (*.jpg *.jpeg *.png)");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "settings/dlgName.h"
 #include "shell/Appearance.h"
 #include "shell/EventCanvas.h"
+#include "shell/FileTypes.h"
 #include "shell/frmMain.h"
 #include "support/FakeUiServices.h"
 
@@ -26,6 +27,7 @@ const QString Data = QStringLiteral(QUARNIX_TEST_DATA "/rendering/");
 class MainWindowRendering : public testing::Test {
 protected:
     void SetUp() override {
+        FileTypes::_InitFileTypes();
         Preferences::resetToInitial();
         Preferences::setStore(&store);
     }
