@@ -1,5 +1,7 @@
 #include "settings/dlgFont.h"
 
+#include "settings/DialogParts.h"
+
 #include "settings/SegmentedControl.h"
 #include "settings/dlgName.h"
 #include "shell/ImageResources.h"
@@ -27,15 +29,6 @@ QListWidget* makeList(QWidget* parent, const char* name, const QRect& place) {
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list->setFrameShape(QFrame::StyledPanel);
     return list;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QRect& place) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
 }
 
 // The row selected in a single-selection list, or -1 when the user left none selected.
@@ -87,14 +80,7 @@ QWidget* chooserOwner() {
 } // namespace
 
 dlgFont::dlgFont() : QDialog(chooserOwner()) {
-    setObjectName(QStringLiteral("dlgFont"));
-    setWindowTitle(QStringLiteral("Select a Font"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(DesignSize);
-    setWindowModality(Qt::ApplicationModal);
-    // Closing ends this instance; the next reference builds a fresh one.
-    setAttribute(Qt::WA_DeleteOnClose);
+    DialogParts::setUpFixedDialog(this, "dlgFont", QStringLiteral("Select a Font"), DesignSize);
     CreateControls();
     Event_Open();
 }
@@ -121,8 +107,9 @@ void dlgFont::CreateControls() {
     btnWeight->setSegmentIcon(0, ImageResources::icon(QStringLiteral("ico_Bold")));
     btnWeight->setSegmentIcon(1, ImageResources::icon(QStringLiteral("ico_italic")));
 
-    btnCancel = makeButton(this, "btnCancel", QStringLiteral("&Cancel"), {211, 352, 80, 20});
-    btnOK = makeButton(this, "btnOK", QStringLiteral("&OK"), {303, 352, 80, 20});
+    btnCancel =
+        DialogParts::makeButton(this, "btnCancel", QStringLiteral("&Cancel"), {211, 352, 80, 20});
+    btnOK = DialogParts::makeButton(this, "btnOK", QStringLiteral("&OK"), {303, 352, 80, 20});
     btnOK->setDefault(true);
 
     QWidget::setTabOrder(lbFontname, lbFontSize);

@@ -1,5 +1,6 @@
 #include "settings/dlgName.h"
 
+#include "settings/DialogParts.h"
 #include "settings/Preferences.h"
 #include "settings/SegmentedControl.h"
 #include "settings/dlgFont.h"
@@ -23,24 +24,10 @@ ClockState& openClock() {
     return frmMain::instance().clock();
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    label->setAlignment(alignment);
-    return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QRect& place) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
 } // namespace
+
+using DialogParts::makeButton;
+using DialogParts::makeLabel;
 
 dlgName& dlgName::instance() {
     if (!theDialog)
@@ -57,14 +44,7 @@ void dlgName::ShowModal() {
 }
 
 dlgName::dlgName() : QDialog(&frmMain::instance()) {
-    setObjectName(QStringLiteral("dlgName"));
-    setWindowTitle(QStringLiteral("Clock Properties"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(DesignSize);
-    setWindowModality(Qt::ApplicationModal);
-    // Closing ends this instance; the next reference builds a fresh one.
-    setAttribute(Qt::WA_DeleteOnClose);
+    DialogParts::setUpFixedDialog(this, "dlgName", QStringLiteral("Clock Properties"), DesignSize);
     CreateControls();
     Event_Open();
 }
