@@ -1,7 +1,6 @@
 #include "settings/dlgFont.h"
 
 #include "settings/DialogParts.h"
-
 #include "settings/SegmentedControl.h"
 #include "settings/dlgName.h"
 #include "shell/ImageResources.h"
