@@ -57,9 +57,11 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
     for (const DialWedge& wedge : face.wedges) {
         if (!wedge.drawable || wedge.isMarker())
             continue;
+        // Within one turn: rows far beyond the ring would give angles no arc can take.
+        const double start = std::remainder(-wedge.startAngle * DegreesPerRadian, 360.0);
+        const double sweep = std::clamp(-wedge.span * DegreesPerRadian, -360.0, 360.0);
         QPainterPath sector(face.centre);
-        sector.arcTo(face.wedgeRect, -wedge.startAngle * DegreesPerRadian,
-                     -wedge.span * DegreesPerRadian);
+        sector.arcTo(face.wedgeRect, start, sweep);
         sector.closeSubpath();
         g.fillPath(sector, wedge.fill);
         if (face.showLabels)
@@ -140,7 +142,8 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
     label.drawText(QPointF(0, 25), shown);
     label.end();
 
-    const double turn = angle > -270.0 && angle < -90.0 ? 180.0 + angle : angle;
+    const double turn =
+        std::remainder(angle > -270.0 && angle < -90.0 ? 180.0 + angle : angle, 360.0);
     g.save();
     // The picture's border is transparent, so smoothing its edges would only cost time.
     g.setRenderHint(QPainter::Antialiasing, false);

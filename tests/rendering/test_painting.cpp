@@ -135,8 +135,9 @@ TEST(ClockFacePainting, LabelIsNeverWiderThanTheCanvas) {
 
 TEST(ClockFacePainting, PaintsAnyValuesWithoutTrouble) {
     constexpr double Huge = std::numeric_limits<double>::max();
-    for (QSize canvas : {QSize(1, 1), QSize(10, 5), QSize(120, 90)}) {
-        const Painted p = paintFace({segment(-600, Red), segment(Huge, Blue), segment(0, Red)},
+    for (QSize canvas : {QSize(1, 1), QSize(10, 5), QSize(120, 90), QSize(500, 500)}) {
+        const Painted p = paintFace({segment(-600, Red, "a"), segment(Huge, Blue, "b"),
+                                     segment(600, Red, "c"), segment(0, Red)},
                                     1e12, false, 3600, canvas);
         EXPECT_EQ(p.image.size(), canvas);
     }
