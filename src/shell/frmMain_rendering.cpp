@@ -68,9 +68,11 @@ void frmMain::cLogo_Paint(QPainter& painter) {
 }
 
 void frmMain::cLogo_DragEnter(QDragEnterEvent* event) {
+    // Any file may be dropped: the drop itself tells the user when it is no logo.
+    if (!event->mimeData()->hasUrls())
+        return;
     showDragCursor();
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    event->acceptProposedAction();
 }
 
 void frmMain::cLogo_DragExit() {

@@ -198,6 +198,16 @@ TEST_F(MainWindowRendering, CursorIsAClosedHandOnlyWhileDraggingOver) {
     enter();
     drop({Data + "logo_100x50.png"});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // A drag that carries no file is not taken.
+    QMimeData text;
+    text.setText(QStringLiteral("logo"));
+    QDragEnterEvent textEnter(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton,
+                              Qt::NoModifier);
+    textEnter.setAccepted(false);
+    QCoreApplication::sendEvent(window().cLogo(), &textEnter);
+    EXPECT_FALSE(textEnter.isAccepted());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainWindowRendering, ClearLogoKeepsThePath) {
