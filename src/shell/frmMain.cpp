@@ -11,9 +11,12 @@
 #include "shell/tbNew.h"
 
 #include <QCloseEvent>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+
+Q_LOGGING_CATEGORY(canvasLog, "quarnix.canvas", QtInfoMsg)
 
 namespace {
 frmMain* theWindow = nullptr;
@@ -172,6 +175,10 @@ void frmMain::wireEvents() {
     Canvas1_->onPaint = [this](QPainter& p) {
         Canvas1_Paint(p);
     };
+    Canvas1_->onMousePress = [this](QMouseEvent* e) {
+        Canvas1_MouseDown(qRound(e->position().x()), qRound(e->position().y()));
+    };
+    Canvas1_Open();
     connect(lbClock_, &SegmentListView::rowsReordered, this, &frmMain::lbClock_DragReorderRows);
 }
 
@@ -210,6 +217,15 @@ void frmMain::Event_Open() {
     cLogo_->setAcceptDrops(true);
     state.rows.removeAllRows();
     StatusBar_->update();
+}
+
+void frmMain::Canvas1_Open() {
+    // Pictures dropped on the face are taken and ignored; logos go to the logo area.
+    Canvas1_->setAcceptDrops(true);
+}
+
+void frmMain::Canvas1_MouseDown(int x, int y) {
+    qCDebug(canvasLog).noquote() << QStringLiteral("X: %1 Y: %2").arg(x).arg(y);
 }
 
 void frmMain::Event_Resized() {

@@ -66,6 +66,9 @@ public:
     void Canvas1_Paint(QPainter& painter);
     // Draws the open clock's face for the screen.
     void DrawClock(QPainter& g);
+    void Canvas1_Open();
+    // Writes the press position to the debug log (category "quarnix.canvas").
+    void Canvas1_MouseDown(int x, int y);
     void StatusBar_Paint(QPainter& painter);
     bool StatusBar_MouseDown(int x, int y);
     void cLogo_Paint(QPainter& painter);
