@@ -2,7 +2,6 @@
 #include "document/ClockState.h"
 #include "document/TextForms.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -35,11 +34,3 @@ void BM_ReCalculateTime(benchmark::State& state) {
 BENCHMARK(BM_ReCalculateTime)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
