@@ -1,8 +1,8 @@
 // The preferences module: read order and defaults, the save order, a real settings file.
 #include "settings/Preferences.h"
 
-#include <QTemporaryDir>
 #include "support/QtPrinters.h"
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -46,10 +46,9 @@ TEST_F(PreferencesTest, EmptyStoreGivesTheDefaultsInReadOrder) {
     EXPECT_FALSE(Preferences::bAllowOverScheduling);
     EXPECT_EQ(lastVersionChecked, 0);
     // Font details and the check date are only read when they matter.
-    EXPECT_EQ(store.readKeys,
-              QStringList({"PDFPaperSize", "textRadius", "orientation", "checkUpdates",
-                           "clockFontName", "annotationFontName", "AllowOverSchedule",
-                           "NewVersionCheck"}));
+    EXPECT_EQ(store.readKeys, QStringList({"PDFPaperSize", "textRadius", "orientation",
+                                           "checkUpdates", "clockFontName", "annotationFontName",
+                                           "AllowOverSchedule", "NewVersionCheck"}));
 }
 
 TEST_F(PreferencesTest, TextRadiusZeroReadsAsFiftyOthersAsStored) {
@@ -106,12 +105,32 @@ TEST_F(PreferencesTest, SaveWritesTheTwelveKeysInOrder) {
                            "clockFontName", "clockFontWeight", "clockFontSize",
                            "annotationFontName", "annotationFontWeight", "annotationFontSize",
                            "AllowOverSchedule", "orientation"}));
-    EXPECT_EQ(store.value("LastCheck").toString(), "2026-12-16");
-    EXPECT_EQ(store.value("clockFontName").toString(), "Arial");
-    EXPECT_EQ(store.value("clockFontSize").toLongLong(), 12);
-    EXPECT_EQ(store.value("annotationFontSize").toLongLong(), 10);
-    EXPECT_EQ(store.value("textRadius").toLongLong(), 50);
+    const std::pair<const char*, QVariant> written[] = {
+        {"PDFPaperSize", qint64(0)},         {"checkUpdates", qint64(0)},
+        {"textRadius", qint64(50)},          {"LastCheck", QStringLiteral("2026-12-16")},
+        {"clockFontName", "Arial"},          {"clockFontWeight", qint64(0)},
+        {"clockFontSize", qint64(12)},       {"annotationFontName", "Arial"},
+        {"annotationFontWeight", qint64(0)}, {"annotationFontSize", qint64(10)},
+        {"AllowOverSchedule", false},        {"orientation", qint64(0)}};
+    for (const auto& [key, value] : written)
+        EXPECT_EQ(store.value(QString::fromLatin1(key)), value) << key;
+    // Saving again and again never touches the What's New key.
+    save();
+    save();
     EXPECT_EQ(store.value("NewVersionCheck").toLongLong(), 377);
+}
+
+TEST_F(PreferencesTest, CheckDateComesBackOnlyUnderTheWeeklySchedule) {
+    Preferences::iCheckUpdates = 2;
+    Preferences::iPaperSize = 2;
+    Preferences::dtCheck = QDateTime(QDate(2026, 1, 31), QTime(18, 0));
+    save();
+    Preferences::resetToInitial();
+    Preferences::dtCheck = startedAt;
+    read();
+    EXPECT_EQ(Preferences::iCheckUpdates, 2);
+    EXPECT_EQ(Preferences::iPaperSize, 2);
+    EXPECT_EQ(Preferences::dtCheck, startedAt);
 }
 
 TEST_F(PreferencesTest, RoundTripThroughARealSettingsFile) {

@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
     Preferences::setStore(&store);
     FakeUiServices ui;
     ui.onMessage = [](const UiServices::Message& m) {
-        std::printf("TITLE:%s\nBUTTONS:%s\nMAINVISIBLE:%d\nMESSAGE:%s\nEXPLANATION:%s\n"
+        std::printf("TITLE:%s\nICON:%d\nBUTTONS:%s\nMAINVISIBLE:%d\nMESSAGE:%s\nEXPLANATION:%s\n"
                     "CLIPBOARD:%s\nEND\n",
-                    qPrintable(m.title), qPrintable(m.buttons.join(u'|')),
+                    qPrintable(m.title), static_cast<int>(m.icon), qPrintable(m.buttons.join(u'|')),
                     frmMain::instance().isVisible() ? 1 : 0, qPrintable(m.message),
                     qPrintable(m.explanation), qPrintable(QGuiApplication::clipboard()->text()));
         std::fflush(stdout);

@@ -1,5 +1,6 @@
 // The unhandled-error report: its text, what it copies and the end of the process.
 #include "shell/ErrorReport.h"
+#include "shell/UiServices.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -30,7 +31,10 @@ TEST(ErrorReportTest, ThrownInAnEventHandlerReportsCopiesAndEndsWithCodeOne) {
     EXPECT_EQ(probe.exitCode(), 1) << qPrintable(out);
 
     EXPECT_TRUE(out.contains("TITLE:Error\n"));
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("ICON:%1\n").arg(static_cast<int>(UiServices::Icon::Stop))));
     EXPECT_TRUE(out.contains("BUTTONS:Oops!\n"));
+    EXPECT_TRUE(out.contains("MESSAGE:" + ErrorDetails::message() + "\nEXPLANATION:"));
     EXPECT_TRUE(out.contains("MAINVISIBLE:0\n"));
     const qsizetype explanation = out.indexOf("EXPLANATION:");
     const qsizetype clipboard = out.indexOf("\nCLIPBOARD:");
@@ -39,7 +43,8 @@ TEST(ErrorReportTest, ThrownInAnEventHandlerReportsCopiesAndEndsWithCodeOne) {
     const QString shown = out.mid(explanation + 12, clipboard - explanation - 12);
     const QString copied = out.mid(clipboard + 11, end - clipboard - 11);
     EXPECT_EQ(shown, copied);
-    EXPECT_TRUE(shown.startsWith("(anonymous namespace)::ProbeError\nStack:\n")) << qPrintable(shown);
+    EXPECT_TRUE(shown.startsWith("(anonymous namespace)::ProbeError\nStack:\n"))
+        << qPrintable(shown);
     EXPECT_GT(shown.count(u'\n'), 3);
 }
 

@@ -5,15 +5,19 @@
 #include "shell/Appearance.h"
 #include "shell/DateDifference.h"
 #include "shell/EventCanvas.h"
+#include "shell/ImageResources.h"
 #include "shell/RoundedRect.h"
 #include "shell/frmMain.h"
 #include "shell/tbNew.h"
 #include "support/FakeUiServices.h"
 
-#include <QCloseEvent>
-#include <QMenuBar>
-#include <QTest>
 #include "support/QtPrinters.h"
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -126,10 +130,13 @@ TEST_F(MainWindowTest, OpeningLeavesAnEmptyCleanClockWithDefaults) {
     EXPECT_FALSE(clock.isDirty);
     EXPECT_EQ(clock.rows.count(), 0);
     EXPECT_TRUE(win.cLogo()->acceptDrops());
+    // The edit timer waits for a drag; opening does not start it.
+    EXPECT_FALSE(win.tmrEdit()->isActive());
+    EXPECT_EQ(win.tmrEdit()->interval(), 100);
     for (int i = 0; i < tbNew::ItemCount; ++i) {
-        const bool needsClock = std::find(tbNew::ClockDependentItems.begin(),
-                                          tbNew::ClockDependentItems.end(),
-                                          i) != tbNew::ClockDependentItems.end();
+        const bool needsClock =
+            std::find(tbNew::ClockDependentItems.begin(), tbNew::ClockDependentItems.end(), i) !=
+            tbNew::ClockDependentItems.end();
         EXPECT_EQ(win.tbMain1()->item(i)->isEnabled(), !needsClock) << i;
     }
 }
@@ -145,19 +152,47 @@ TEST_F(MainWindowTest, OpeningTakesStoredFontsAndOrientation) {
     EXPECT_EQ(clock.iClockOrientation, 1);
 }
 
+// The toolbar pictures by index: at construction, and the dark set the opening gives.
+const char* const LightPictures[tbNew::ItemCount] = {
+    "v3_new",    "v3_open", "v3_save", "v3_additem",    "v3_edititem", "v3_deleteitem",
+    "v3_insert", "v3_copy", "v3_logo", "v3_properties", "v3_pdf"};
+const char* const DarkPictures[tbNew::ItemCount] = {
+    "v3_dark_new",      "v3_dark_open",       "v3_dark_save",   "v3_dark_additem",
+    "v3_dark_edititem", "v3_dark_deleteitem", "v3_dark_insert", "v3_dark_copy",
+    "v3_dark_image",    "v3_dark_properties", "v3_dark_pdf"};
+
+void expectToolbarPictures(const tbNew* toolbar, const char* const (&names)[tbNew::ItemCount]) {
+    for (int i = 0; i < tbNew::ItemCount; ++i)
+        EXPECT_EQ(toolbar->item(i)->icon().cacheKey(),
+                  ImageResources::icon(QString::fromLatin1(names[i])).cacheKey())
+            << names[i];
+}
+
 TEST_F(MainWindowTest, DarkLookAtOpening) {
     Appearance::force(true);
     frmMain& win = window();
     EXPECT_EQ(win.contentArea()->palette().color(QPalette::Window), QColor(0, 0, 0));
     for (RoundedRect* frame : {win.rectCanvas(), win.rectListbox(), win.rectLogo()})
         EXPECT_EQ(frame->fillColor(), QColor(0x42, 0x42, 0x42));
+    expectToolbarPictures(win.tbMain1(), DarkPictures);
 }
 
-TEST_F(MainWindowTest, LightLookAtOpening) {
+TEST_F(MainWindowTest, LightLookAtOpeningChangesNothing) {
     Appearance::force(false);
     frmMain& win = window();
     EXPECT_EQ(win.contentArea()->palette().color(QPalette::Window), QColor(0xEB, 0xEB, 0xEB));
-    EXPECT_EQ(win.rectCanvas()->fillColor(), QColor(0xFF, 0xFF, 0xFF));
+    for (RoundedRect* frame : {win.rectCanvas(), win.rectListbox(), win.rectLogo()})
+        EXPECT_EQ(frame->fillColor(), QColor(0xFF, 0xFF, 0xFF));
+    expectToolbarPictures(win.tbMain1(), LightPictures);
+}
+
+TEST_F(MainWindowTest, OnlyTheSegmentListTakesKeyboardFocus) {
+    frmMain& win = window();
+    QStringList focusable;
+    for (QWidget* w : win.findChildren<QWidget*>())
+        if (w->isVisible() && w->focusPolicy() != Qt::NoFocus && !w->focusProxy())
+            focusable.append(w->objectName());
+    EXPECT_EQ(focusable, QStringList{"lbClock"});
 }
 
 TEST_F(MainWindowTest, WeeklyCheckRenewsOnlyAfterMoreThanSevenDays) {
@@ -171,7 +206,8 @@ TEST_F(MainWindowTest, WeeklyCheckRenewsOnlyAfterMoreThanSevenDays) {
                           {today.addMonths(-1).addDays(-3), false}};
     for (const auto& c : cases) {
         store.setIntegerValue(QStringLiteral("checkUpdates"), 1);
-        store.setStringValue(QStringLiteral("LastCheck"), Preferences::sqlDate(c.stored.startOfDay()));
+        store.setStringValue(QStringLiteral("LastCheck"),
+                             Preferences::sqlDate(c.stored.startOfDay()));
         store.writtenKeys.clear();
         window();
         SCOPED_TRACE(c.stored.toString(Qt::ISODate).toStdString());
@@ -181,11 +217,28 @@ TEST_F(MainWindowTest, WeeklyCheckRenewsOnlyAfterMoreThanSevenDays) {
     }
 }
 
+TEST_F(MainWindowTest, WithoutTheWeeklyScheduleTheCheckDateIsTheStartUpTime) {
+    for (qint64 schedule : {0, 2}) {
+        SCOPED_TRACE(schedule);
+        store.setIntegerValue(QStringLiteral("checkUpdates"), schedule);
+        store.setStringValue(QStringLiteral("LastCheck"), QStringLiteral("2020-01-01"));
+        store.writtenKeys.clear();
+        const QDateTime before = QDateTime::currentDateTime();
+        window();
+        const QDateTime after = QDateTime::currentDateTime();
+        EXPECT_GE(Preferences::dtCheck, before);
+        EXPECT_LE(Preferences::dtCheck, after);
+        EXPECT_TRUE(store.writtenKeys.isEmpty());
+        delete &frmMain::instance();
+    }
+}
+
 TEST_F(MainWindowTest, DayPartOfTheCalendarDifference) {
     const QDateTime now(QDate(2026, 12, 16), QTime(10, 0));
     EXPECT_EQ(DateDifference::between(now, now.addDays(-8)).Day, 8);
     EXPECT_EQ(DateDifference::between(now, now.addDays(-7).addSecs(-5 * 3600)).Day, 7);
-    const DateDifference monthAndThree = DateDifference::between(now, now.addMonths(-1).addDays(-3));
+    const DateDifference monthAndThree =
+        DateDifference::between(now, now.addMonths(-1).addDays(-3));
     EXPECT_EQ(monthAndThree.Month, 1);
     EXPECT_EQ(monthAndThree.Day, 3);
     EXPECT_EQ(DateDifference::between(now, now.addYears(-2)).Year, 2);
@@ -276,6 +329,93 @@ TEST_F(MainWindowTest, DragReorderRecalculatesOnceAfterTheTimer) {
     QTest::qWait(250);
     EXPECT_FALSE(win.tmrEdit()->isActive());
     EXPECT_EQ(clock.rows.cell(1, SegmentRow::StartTime), "02:00");
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsInTheirOrder) {
+    struct Button {
+        const char* name;
+        const char* caption;
+        const char* helpTag;
+    };
+    const Button buttons[tbNew::ItemCount] = {
+        {"tbNew", "New Clock", "Create a new clock"},
+        {"tbOpen", "Open Clock", "Open an existing clock file"},
+        {"tbSave", "Save Clock", "Save the clock to disk"},
+        {"tbAdd", "Add Item", "Add an item to the clock"},
+        {"tbEdit", "Edit Item", "Edit the selected clock item"},
+        {"tbDelete", "Delete Item", "Delete the selected clock item"},
+        {"tbInsert", "Insert", "Insert a clock item at the selected position"},
+        {"tbCopy", "Copy Item", "Copy the selected item to the bottom of the clock list"},
+        {"tbPictureAdd", "Add Logo", "add Logo to Clock"},
+        {"tbProperties", "Properties",
+         "Edit clock properties such as PDF fonts, orientation and name."},
+        {"tbPDF", "Create PDF", "Create the PDF of the clock"},
+    };
+    tbNew toolbar;
+    ASSERT_EQ(toolbar.actions().size(), tbNew::ItemCount);
+    for (int i = 0; i < tbNew::ItemCount; ++i) {
+        SCOPED_TRACE(buttons[i].name);
+        QAction* item = toolbar.item(i);
+        EXPECT_EQ(toolbar.actions().at(i), item);
+        EXPECT_EQ(item->objectName(), buttons[i].name);
+        EXPECT_EQ(tbNew::itemName(i), buttons[i].name);
+        EXPECT_EQ(item->text(), buttons[i].caption);
+        EXPECT_EQ(item->toolTip(), buttons[i].helpTag);
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_EQ(item->menu() != nullptr, i == tbNew::tbPDF);
+    }
+    expectToolbarPictures(&toolbar, LightPictures);
+    ASSERT_EQ(toolbar.item(tbNew::tbPDF)->menu(), toolbar.pdfMenu());
+    QStringList menuItems;
+    for (QAction* a : toolbar.pdfMenu()->actions())
+        menuItems.append(a->text());
+    EXPECT_EQ(menuItems,
+              QStringList({"Export PDF (With Annotations)", "Export PDF (No Annotations)"}));
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsRunTheirCommands) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    frmMain& win = window();
+    ClockState& clock = win.clock();
+    win.EnableClockButtons();
+    SegmentRow row;
+    row[SegmentRow::Seconds] = QStringLiteral("60");
+    row.durationTag = qlonglong(60);
+    clock.rows.appendRow(row);
+
+    win.tbMain1()->item(tbNew::tbOpen)->trigger();
+    ASSERT_EQ(ui.openRequests.size(), 1);
+    EXPECT_EQ(ui.openRequests[0].title, "Open Clock");
+
+    win.tbMain1()->item(tbNew::tbPictureAdd)->trigger();
+    ASSERT_EQ(ui.openRequests.size(), 2);
+    EXPECT_NE(ui.openRequests[1].filter, ui.openRequests[0].filter);
+
+    // Save without a document goes through Save As; with one it writes there at once.
+    win.tbMain1()->item(tbNew::tbSave)->trigger();
+    EXPECT_EQ(ui.saveRequests.size(), 1);
+    clock.fClockFile = dir.filePath(QStringLiteral("noon.clock"));
+    win.tbMain1()->item(tbNew::tbSave)->trigger();
+    EXPECT_EQ(ui.saveRequests.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(clock.fClockFile));
+
+    // A name that is no button's does nothing.
+    win.tbMain1_Action(QStringLiteral("tbNothing"));
+    EXPECT_EQ(ui.openRequests.size(), 2);
+    EXPECT_EQ(ui.saveRequests.size(), 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, ResetToolbarNeverEnablesAButton) {
+    frmMain& win = window();
+    win.tbMain1()->item(tbNew::tbAdd)->setEnabled(false);
+    std::vector<bool> before;
+    for (int i = 0; i < tbNew::ItemCount; ++i)
+        before.push_back(win.tbMain1()->item(i)->isEnabled());
+    win.ResetToolbar();
+    for (int i = 0; i < tbNew::ItemCount; ++i)
+        EXPECT_EQ(win.tbMain1()->item(i)->isEnabled(), before[i]) << i;
 }
 
 TEST_F(MainWindowTest, ResetToolbarDisablesClockButtonsAndCleansTheClock) {
