@@ -7,6 +7,7 @@
 #include "document/Uuencode.h"
 #include "shell/modClock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
@@ -94,12 +95,15 @@ void readFont(const QXmlStreamAttributes& fonts, const QString& name, const QStr
     font = cmFont(family, wholeNumber(fonts, weight), wholeNumber(fonts, size));
 }
 
-void apply(Gathered& document, ClockState& clock) {
+void apply(Gathered& document, ClockState& clock,
+           const std::function<void(const ClockState&)>& idRead) {
     const QXmlStreamAttributes& id = *document.id;
     clock.szClockName = text(id, N::Name);
     clock.iClock = DocumentRules::clockLength(id.value(N::ClockDuration));
     clock.iClockOrientation = wholeNumber(id, N::Orientation);
     clock.iClockVersion = DocumentRules::documentVersion(id.value(N::Version));
+    if (idRead)
+        idRead(clock);
 
     clock.szLogoFilePath = document.logoPath.value_or(QString());
     clock.szPictureData = document.logo.value_or(QString());
@@ -134,6 +138,11 @@ QString ClockReader::notAClockMessage() {
     return QStringLiteral("The file you tried to open was either not a Quarnix file or corrupt");
 }
 
+QString ClockReader::cannotOpenMessage(const QString& path) {
+    return QStringLiteral("The file \"%1\" could not be opened.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 bool ClockReader::fail(Failure kind, const QString& reason) {
     failed = kind;
     error = reason;
@@ -154,7 +163,7 @@ bool ClockReader::read(QIODevice* device, ClockState& clock) {
                                             .arg(xml.errorString()));
     if (!document.id)
         return fail(Failure::NotAClock, QStringLiteral("No ID element under a Quarnix element"));
-    apply(document, clock);
+    apply(document, clock, idRead);
     return true;
 }
 

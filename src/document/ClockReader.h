@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class ClockState;
 class QIODevice;
@@ -19,6 +20,12 @@ public:
 
     // What the user is told about a refused document.
     static QString notAClockMessage();
+    // What the user is told about a file that cannot be opened at all.
+    static QString cannotOpenMessage(const QString& path);
+
+    // Runs once the ID element is in the clock, before its logo, fonts and rows: the moment
+    // to tell the user about an old document.
+    std::function<void(const ClockState&)> idRead;
 
     bool read(QIODevice* device, ClockState& clock);
     bool readFile(const QString& path, ClockState& clock);

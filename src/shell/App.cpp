@@ -1,10 +1,12 @@
 #include "shell/App.h"
 
+#include "document/ClockReader.h"
 #include "quarnix/BuildSettings.h"
 #include "shell/UiServices.h"
 #include "shell/frmMain.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -47,10 +49,19 @@ bool App::Event_CancelClose() {
 }
 
 void App::Event_OpenDocument(const QString& path) {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile())
         return;
     frmMain& window = frmMain::instance();
-    window.clock().fClockFile = QFileInfo(path).absoluteFilePath();
+    const QString file = info.absoluteFilePath();
+    // A file that cannot be read leaves the open clock as it was, its document file included.
+    QFile probe(file);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        UiServices::instance().inform(ClockReader::cannotOpenMessage(file), probe.errorString());
+        return;
+    }
+    probe.close();
+    window.clock().fClockFile = file;
     window.LoadClock();
 }
 

@@ -35,8 +35,7 @@ QString nativeName(const QString& path) {
 
 // A file the user chose that cannot be read: say which and why.
 void reportUnreadable(const QString& path, const QString& reason) {
-    UiServices::instance().inform(
-        QStringLiteral("The file \"%1\" could not be opened.").arg(nativeName(path)), reason);
+    UiServices::instance().inform(ClockReader::cannotOpenMessage(path), reason);
 }
 
 bool canRead(const QString& path, QString* reason) {
@@ -126,9 +125,11 @@ void frmMain::LoadClock() {
     ResetToolbar();
 
     ClockReader reader;
-    if (reader.read(&file, state)) {
-        if (state.iClockVersion == 1)
+    reader.idRead = [](const ClockState& clock) {
+        if (clock.iClockVersion == 1)
             UiServices::instance().inform(VersionOneWarning);
+    };
+    if (reader.read(&file, state)) {
         cLogo()->update();
         EnableClockButtons();
         state.setTitle(ClockState::documentTitle(path));

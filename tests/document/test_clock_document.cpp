@@ -80,6 +80,7 @@ TEST_P(RoundTrip, EveryValueReadsBackUnchanged) {
     ClockState original;
     fillEveryKindOfValue(original, GetParam());
     const QByteArray document = written(original);
+    EXPECT_TRUE(document.contains("ClockDuration=\"" + QByteArray::number(GetParam()) + "\""));
 
     ClockState read;
     resetForReading(read);

@@ -2,7 +2,9 @@
 #include "DocumentTestSupport.h"
 #include "document/ClockReader.h"
 #include "document/ClockWriter.h"
+#include "rendering/StatusLine.h"
 #include "settings/Preferences.h"
+#include "settings/SegmentedControl.h"
 #include "settings/dlgName.h"
 #include "shell/App.h"
 #include "shell/frmMain.h"
@@ -20,9 +22,11 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace DocumentTestSupport;
 
@@ -351,6 +355,61 @@ TEST_F(DocumentCommands, AFirstVersionDocumentWarnsOnceAndSavesAsTheCurrentVersi
         EXPECT_EQ(clock().rows.row(i).durationSeconds(), expected[i]) << i;
 }
 
+TEST_F(DocumentCommands, TheFirstVersionWarningComesRightAfterTheIdIsRead) {
+    // An ID without attributes is a first-version document with an empty name.
+    const QString file = path(QStringLiteral("bare-id.clock"));
+    ASSERT_TRUE(writeAll(file, "<Quarnix><ID/><Entry Duration=\"1.5\" Description=\"A\"/>"
+                               "<FONTS ClockFontName=\"Liberation Serif\" ClockFontSize=\"9\"/>"
+                               "</Quarnix>"));
+    window().clock().szClockName = QStringLiteral("Before");
+    window().clock().rows.appendRow(editorRow(60, QStringLiteral("Old row")));
+    int rowsWhileWarned = -1;
+    QString nameWhileWarned, fontWhileWarned;
+    bool saveEnabledWhileWarned = true;
+    ui.onMessage = [&](const UiServices::Message&) {
+        rowsWhileWarned = clock().rows.count();
+        nameWhileWarned = clock().szClockName;
+        fontWhileWarned = clock().fntClock.FontName();
+        saveEnabledWhileWarned = enabled(tbNew::tbSave);
+    };
+    clock().fClockFile = file;
+    window().LoadClock();
+
+    EXPECT_EQ(ui.messageTexts(), QStringList{VersionOneWarning});
+    // The ID is in, the rows and fonts of the document are not yet.
+    EXPECT_EQ(nameWhileWarned, QString());
+    EXPECT_EQ(rowsWhileWarned, 0);
+    EXPECT_EQ(fontWhileWarned, clock().fntDefaultClock.FontName());
+    EXPECT_FALSE(saveEnabledWhileWarned);
+
+    EXPECT_EQ(clock().iClockVersion, 1);
+    EXPECT_EQ(clock().iClock, 3600);
+    EXPECT_EQ(clock().iClockOrientation, 0);
+    ASSERT_EQ(clock().rows.count(), 1);
+    EXPECT_EQ(clock().rows.row(0).durationSeconds(), 90.0);
+    EXPECT_EQ(clock().fntClock, cmFont(QStringLiteral("Liberation Serif"), 0, 9));
+}
+
+TEST_F(DocumentCommands, ReadingAMissingFileChangesNothing) {
+    makeDirtyClockWithLogo();
+    clock().fntClock = cmFont(QStringLiteral("DejaVu Serif"), 1, 20);
+    const Snapshot before = snapshot();
+    std::vector<bool> toolbar;
+    for (int item : tbNew::ClockDependentItems)
+        toolbar.push_back(enabled(item));
+    const QString gone = path(QStringLiteral("gone.clock"));
+    clock().fClockFile = gone;
+    window().LoadClock();
+
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(clock().fClockFile, gone);
+    clock().fClockFile = before.file;
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(clock().fntClock, cmFont(QStringLiteral("DejaVu Serif"), 1, 20));
+    for (size_t i = 0; i < toolbar.size(); ++i)
+        EXPECT_EQ(enabled(tbNew::ClockDependentItems[i]), toolbar[i]) << i;
+}
+
 // ---- Save and Save As ----
 
 TEST_F(DocumentCommands, SaveAsAsksForTheFileAndSaves) {
@@ -480,6 +539,10 @@ TEST_F(DocumentCommands, NewOnACleanClockGoesStraightToThePropertiesDialog) {
         name->setText(QStringLiteral("Evening"));
         length->setCurrentText(QStringLiteral("120 Minutes (2 Hours)"));
         static_cast<dlgName*>(dialog)->tmpFontClock = cmFont(QStringLiteral("Courier"), 1, 30);
+        auto* orientation =
+            dialog->findChild<SegmentedControl*>(QStringLiteral("btnClockOrientation"));
+        ASSERT_NE(orientation, nullptr);
+        QTest::mouseClick(orientation->segment(1), Qt::LeftButton); // Landscape
         click(dialog, "btnOK");
     });
     EXPECT_TRUE(shown);
@@ -505,6 +568,18 @@ TEST_F(DocumentCommands, NewOnACleanClockGoesStraightToThePropertiesDialog) {
     for (int item : {tbNew::tbSave, tbNew::tbEdit, tbNew::tbDelete, tbNew::tbInsert, tbNew::tbCopy,
                      tbNew::tbPDF})
         EXPECT_FALSE(enabled(item)) << item;
+    const auto status = StatusLine::texts(c, 1000);
+    EXPECT_EQ(status[1].text, QStringLiteral("Duration: 00:00"));
+    EXPECT_EQ(status[2].text, QStringLiteral("Remaining: 60:00"));
+
+    // Once a segment is added, Save As writes no logo, but still the last logo's path.
+    c.rows.appendRow(editorRow(60, QStringLiteral("First")));
+    const QString saved = path(QStringLiteral("evening.clock"));
+    ui.saveAnswers.enqueue(saved);
+    window().SaveAsClock();
+    const QByteArray written = readAll(saved);
+    EXPECT_TRUE(written.contains("<LOGO Name=\"\"/>")) << written.toStdString();
+    EXPECT_TRUE(written.contains("<LOGOPATH Name=\"/old/logo.png\"/>")) << written.toStdString();
 }
 
 TEST_F(DocumentCommands, NewTakesThePreferredOrientation) {
@@ -583,6 +658,29 @@ TEST_F(DocumentCommands, ADesktopDocumentReplacesTheClockWithoutAQuestion) {
     EXPECT_EQ(clock().szPictureData, QString());
     window().SaveCommand();
     EXPECT_TRUE(readAll(file).contains("<LOGO Name=\"\"/>"));
+}
+
+TEST_F(DocumentCommands, ADesktopDocumentThatCannotBeOpenedLeavesTheClockAsItWas) {
+    makeDirtyClockWithLogo();
+    const Snapshot before = snapshot();
+    const QString file = document(QStringLiteral("Handed"), {editorRow(45, QStringLiteral("A"))});
+
+    // No file handle is free while the document is handed over: opening it fails.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    const int lowestFree = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit none = old;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    App::instance().Event_OpenDocument(file);
+    setrlimit(RLIMIT_NOFILE, &old);
+
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].message.contains(QDir::toNativeSeparators(file)));
+    EXPECT_FALSE(ui.messages[0].explanation.isEmpty());
+    EXPECT_EQ(snapshot(), before) << "the clock keeps its own document file too";
 }
 
 TEST_F(DocumentCommands, AMissingDesktopDocumentIsIgnored) {

@@ -23,7 +23,11 @@ TEST(FileTypes, BothSetsHoldTheirMembersInOrder) {
     ASSERT_EQ(filetypesLogo::members(),
               (QList<const FileType*>{filetypesLogo::Jpeg(), filetypesLogo::Png(),
                                       filetypesLogo::Images()}));
-    EXPECT_EQ(FileTypes1::QuarnixClocks(), FileTypes1::QuarnixClocks());
+    for (const auto accessor : {FileTypes1::QuarnixClocks, FileTypes1::Text, FileTypes1::Pdf,
+                                filetypesLogo::Jpeg, filetypesLogo::Png, filetypesLogo::Images}) {
+        ASSERT_NE(accessor(), nullptr);
+        EXPECT_EQ(accessor(), accessor()) << accessor()->Name.toStdString();
+    }
 
     const FileType& clock = *FileTypes1::QuarnixClocks();
     EXPECT_EQ(clock.Name, QStringLiteral("Quarnix Clocks"));
