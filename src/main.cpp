@@ -1,7 +1,6 @@
 #include "shell/App.h"
 #include "shell/FileTypes.h"
 
-
 int main(int argc, char** argv) {
     // Early start-up: the declared file types exist before the application object.
     FileTypes::_InitFileTypes();

@@ -13,7 +13,11 @@ DateDifference DateDifference::between(const QDateTime& later, const QDateTime& 
     while (months > 0 && earlier.addMonths(static_cast<int>(months)) > later)
         --months;
     const QDateTime afterMonths = earlier.addMonths(static_cast<int>(months));
-    qint64 seconds = afterMonths.secsTo(later);
+    // Counted on the wall clock, so a daylight-saving change does not turn 8 days into 7.
+    const auto wallClock = [](const QDateTime& t) {
+        return QDateTime(t.date(), t.time(), Qt::UTC);
+    };
+    qint64 seconds = wallClock(afterMonths).secsTo(wallClock(later));
     DateDifference d;
     d.Year = months / 12;
     d.Month = months % 12;

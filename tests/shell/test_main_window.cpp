@@ -14,10 +14,12 @@
 #include "support/QtPrinters.h"
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,11 @@ TEST_F(MainWindowTest, ListShowsOnlyTheCardColumnWithSixtyPixelRows) {
     EXPECT_FALSE(list->isColumnHidden(SegmentRow::Card));
     EXPECT_EQ(list->rowHeight(0), 60);
     EXPECT_EQ(list->selectedRow(), -1);
+    // No column titles; one row at most; rows move only within the list.
+    EXPECT_TRUE(list->horizontalHeader()->isHidden());
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(list->dragDropMode(), QAbstractItemView::InternalMove);
+    EXPECT_FALSE(list->showDropIndicator());
 }
 
 TEST_F(MainWindowTest, OpeningLeavesAnEmptyCleanClockWithDefaults) {
@@ -243,6 +250,13 @@ TEST_F(MainWindowTest, DayPartOfTheCalendarDifference) {
     EXPECT_EQ(monthAndThree.Day, 3);
     EXPECT_EQ(DateDifference::between(now, now.addYears(-2)).Year, 2);
     EXPECT_EQ(DateDifference::between(now.addDays(-9), now).Day, -9);
+    // Eight calendar days across the spring clock change are still eight days.
+    const QTimeZone berlin("Europe/Berlin");
+    const QDateTime beforeChange(QDate(2026, 3, 22), QTime(0, 0), berlin);
+    const QDateTime afterChange(QDate(2026, 3, 30), QTime(0, 30), berlin);
+    const DateDifference acrossChange = DateDifference::between(afterChange, beforeChange);
+    EXPECT_EQ(acrossChange.Day, 8);
+    EXPECT_EQ(acrossChange.Minute, 30);
 }
 
 TEST_F(MainWindowTest, QuitWithACleanClockAsksNothing) {
