@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -87,6 +88,8 @@ QString DesktopUiServices::chooseFileToSave(const FileRequest& request) {
                               : QDir(request.directory).filePath(request.suggestedName);
     QFileDialog dialog(dialogParent(), request.title, start, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an ending gets the suggested name's, so the file keeps its type.
+    dialog.setDefaultSuffix(QFileInfo(request.suggestedName).suffix());
     if (!request.prompt.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, request.prompt);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
