@@ -106,8 +106,10 @@ ClockFace ClockFace::layout(qint64 clockLength, double runningTime,
         static_cast<qint64>(std::ceil(2.0 * Pi * std::max(face.tickRadius, 0)));
     const qint64 markLimit = std::max<qint64>(120, ringPixels);
     qint64 stride = 1;
-    if (face.markCount >= 120)
+    if (face.markCount >= 120) {
         stride = std::max<qint64>(2, (face.markCount + markLimit - 1) / markLimit);
+        stride += stride % 2; // an even step keeps to the odd marks, as the plain rule does
+    }
     face.marks.reserve(static_cast<size_t>(face.markCount / stride));
     for (qint64 n = stride; n <= face.markCount; n += stride) {
         DialMark mark;

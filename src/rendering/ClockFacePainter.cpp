@@ -10,6 +10,9 @@
 namespace {
 
 constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
+// One-pixel lines run through pixel centres, the centre the outline circles have too, so a
+// line at 12 o'clock or a tick at 3 o'clock covers one whole pixel instead of half of two.
+constexpr QPointF PixelCentre{0.5, 0.5};
 
 QFont pixelFont(const QString& family, int pixelSize, bool bold = false) {
     QFont font(family);
@@ -72,11 +75,12 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
 
     // The 12 o'clock line and one divider closing every segment, markers included.
     g.setPen(QPen(foreground, 1));
-    const QPointF centre = face.centre;
-    g.drawLine(centre, QPointF(face.centre.x(), face.centre.y() - face.wedgeRadius));
+    const QPointF centre = QPointF(face.centre) + PixelCentre;
+    g.drawLine(centre, centre - QPointF(0, face.wedgeRadius));
     for (const DialWedge& wedge : face.wedges) {
         if (wedge.drawable)
-            g.drawLine(centre, onCircle(face.centre, face.wedgeRadius, wedge.endAngle));
+            g.drawLine(centre,
+                       onCircle(face.centre, face.wedgeRadius, wedge.endAngle) + PixelCentre);
     }
 }
 
@@ -107,8 +111,8 @@ void ClockFacePainter::paintMarks(const ClockFace& face) {
     const QFontMetricsF boldMetrics(boldNumberFont);
     g.setPen(QPen(foreground, 1));
     for (const DialMark& mark : face.marks) {
-        g.drawLine(onCircle(face.centre, face.wedgeRadius, mark.angle),
-                   onCircle(face.centre, face.tickRadius, mark.angle));
+        g.drawLine(onCircle(face.centre, face.wedgeRadius, mark.angle) + PixelCentre,
+                   onCircle(face.centre, face.tickRadius, mark.angle) + PixelCentre);
 
         // The number's bottom edge lies half its height below the point on the number
         // circle, which centres it on that point.

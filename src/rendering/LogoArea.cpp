@@ -35,8 +35,10 @@ void paint(QPainter& painter, QSize area, const QImage& logo, const QImage& plac
         painter.restore();
         return;
     }
+    // On whole pixels: half a pixel off would blur every edge of the picture.
     if (!placeholder.isNull())
-        painter.drawImage(QPointF(w / 2.0 - 32, h / 2.0 - 32), placeholder);
+        painter.drawImage(QPoint(static_cast<int>(w / 2.0 - 32), static_cast<int>(h / 2.0 - 32)),
+                          placeholder);
     QFont textFont = font;
     textFont.setPixelSize(PlaceholderTextSize);
     const QString invitation = QStringLiteral("Drop Logo Here");

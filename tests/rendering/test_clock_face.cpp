@@ -245,4 +245,15 @@ TEST(ClockFace, ManyMarksKeepTheirTrueMinutes) {
     }
 }
 
+TEST(ClockFace, ThinnedMarksStayOnTheOddOnes) {
+    // 5000 marks on a ring of about 1785 pixels: thinned, yet only odd j carry a mark.
+    for (double running : {300000.0, 480000.0, 600000.0}) {
+        const ClockFace face = ClockFace::layout(3600, running, {}, Canvas);
+        ASSERT_GE(face.markCount, 5000);
+        ASSERT_FALSE(face.marks.empty());
+        for (const DialMark& mark : face.marks)
+            ASSERT_EQ(mark.j % 2, 1) << running << " " << mark.j;
+    }
+}
+
 } // namespace

@@ -177,6 +177,27 @@ TEST_F(MainWindowRendering, PressOnTheLogoAreaImportsThroughTheDialog) {
     EXPECT_EQ(clock().szPictureData, data);
 }
 
+TEST_F(MainWindowRendering, JpegLogoComesBackFromItsPngBytesAfterSavingAndReopening) {
+    window();
+    addSegment(600, QColor(0x20, 0x80, 0xE0));
+    window().ReCalculateTime();
+    drop({Data + "logo_60x40.jpg"});
+    ASSERT_EQ(clock().imgLogo.size(), QSize(60, 40));
+    const QImage imported = clock().imgLogo.convertToFormat(QImage::Format_ARGB32);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("with_logo.clock"));
+    window().SaveClock(file);
+    clock().imgLogo = QImage();
+    clock().szPictureData.clear();
+    clock().fClockFile = file;
+    window().LoadClock();
+    ASSERT_FALSE(clock().imgLogo.isNull());
+    // PNG keeps every pixel the JPEG decoded to.
+    EXPECT_EQ(clock().imgLogo.convertToFormat(QImage::Format_ARGB32), imported);
+    EXPECT_TRUE(Uuencode::decode(clock().szPictureData)->startsWith("\x89PNG"));
+}
+
 TEST_F(MainWindowRendering, CursorIsAClosedHandOnlyWhileDraggingOver) {
     window();
     QMimeData data;

@@ -150,6 +150,106 @@ TEST(ClockFacePainting, PaintsAnyValuesWithoutTrouble) {
     }
 }
 
+// Whether any pixel near `p` (within `reach`) passes `test`.
+bool near(const QImage& image, QPoint p, int reach, const std::function<bool(QColor)>& test) {
+    return anyPixel(image, QRect(p - QPoint(reach, reach), p + QPoint(reach, reach)), test);
+}
+
+TEST(ClockFacePainting, LinesCirclesTicksAndNumbersTakeTheLooksForeground) {
+    for (bool dark : {false, true}) {
+        // The foreground drawn over a background of the other extreme: clearly light or dark.
+        const auto foreground = [dark](QColor c) {
+            return dark ? c.lightness() > 200 : c.lightness() < 60;
+        };
+        const QColor fill(0x80, 0x80, 0x80);
+        const Painted p = paintFace({segment(1800, fill)}, 1800, dark);
+        const QPoint c = p.face.centre;
+        const int r = p.face.wedgeRadius;
+        const int ro = p.face.tickRadius;
+        EXPECT_TRUE(near(p.image, {c.x(), c.y() - r / 2}, 1, foreground)) << "12 o'clock line";
+        EXPECT_TRUE(near(p.image, {c.x(), c.y() + r / 2}, 1, foreground)) << "divider";
+        EXPECT_TRUE(near(p.image, {c.x() - r, c.y()}, 1, foreground)) << "wedge circle";
+        EXPECT_TRUE(near(p.image, {c.x() - static_cast<int>(p.face.outerRect.width() / 2), c.y()},
+                         1, foreground))
+            << "outer circle";
+        EXPECT_TRUE(near(p.image, {c.x() + (r + ro) / 2, c.y()}, 1, foreground)) << "tick";
+        EXPECT_TRUE(near(p.image, {c.x() + p.face.numberRadius, c.y()}, 4, foreground))
+            << "number 15";
+        // Between two ticks there is only the background.
+        const double between = -Pi / 2 + 2 * Pi * 7.5 / 60;
+        EXPECT_EQ(p.at(between, (r + ro) / 2.0),
+                  dark ? ClockFacePainter::DarkBackground : ClockFacePainter::LightBackground);
+    }
+}
+
+TEST(ClockFacePainting, EmptyListDrawsNoTwelveOClockLine) {
+    for (bool dark : {false, true}) {
+        const QColor background =
+            dark ? ClockFacePainter::DarkBackground : ClockFacePainter::LightBackground;
+        const Painted p = paintFace({}, 0, dark);
+        const QPoint c = p.face.centre;
+        const int r = p.face.wedgeRadius;
+        EXPECT_FALSE(near(p.image, {c.x(), c.y() - r / 2}, 3,
+                          [&](QColor color) { return color != background; }));
+        // The circles, ticks and numbers are there all the same.
+        EXPECT_NE(p.at(QPoint(c.x() - r, c.y())), background);
+        EXPECT_TRUE(near(p.image, {c.x(), c.y() - p.face.numberRadius}, 4, [&](QColor color) {
+            return color != background;
+        })) << "the 0 at 12 o'clock";
+    }
+}
+
+// Where the ink of a text that starts with letters and ends in spaces lands, seen from the
+// label's centre.
+QPoint inkDirection(double angle) {
+    const QString text = QStringLiteral("MMMM") + QString(12, QLatin1Char(' '));
+    QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        ClockFacePainter(painter, false).drawRotatedText(200, 200, angle, text, Qt::black, 400);
+    }
+    qint64 sumX = 0, sumY = 0, count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).lightness() < 128) {
+                sumX += x - 200;
+                sumY += y - 200;
+                ++count;
+            }
+        }
+    }
+    if (count == 0)
+        return {};
+    const auto sign = [](qint64 v) {
+        return v > 0 ? 1 : v < 0 ? -1 : 0;
+    };
+    const qint64 dx = sumX / count, dy = sumY / count;
+    // Only the main direction counts.
+    return std::abs(dx) > std::abs(dy) ? QPoint(sign(dx), 0) : QPoint(0, sign(dy));
+}
+
+TEST(ClockFacePainting, LabelsOnTheLeftHalfAreTurnedHalfATurn) {
+    // The text's start lies left of its centre when unturned. Positive angles turn
+    // anticlockwise; strictly between -270 and -90 the label turns by 180 + angle.
+    const std::pair<double, QPoint> cases[] = {{0, {-1, 0}},    {90, {0, 1}},   {180, {1, 0}},
+                                               {-90, {0, -1}},  {-91, {0, 1}},  {-180, {-1, 0}},
+                                               {-269, {0, -1}}, {-270, {0, 1}}, {45.0, {-1, 0}}};
+    for (const auto& [angle, direction] : cases)
+        EXPECT_EQ(inkDirection(angle), direction) << angle;
+}
+
+TEST(ClockFacePainting, EmptyLabelDrawsNothingVisible) {
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QImage before = image;
+    {
+        QPainter painter(&image);
+        ClockFacePainter(painter, false).drawRotatedText(100, 100, 30, QString(), Qt::black, 200);
+    }
+    EXPECT_EQ(image, before);
+}
+
 QImage paintStatus(const ClockState& clock, bool dark) {
     QImage image(1280, 24, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -190,6 +290,21 @@ TEST(LogoAreaPainting, LogoOnWhiteAndPlaceholderOnNothing) {
 
     const QImage empty = paint(QImage());
     EXPECT_EQ(empty.pixelColor(3, 3).alpha(), 0);
+
+    // The placeholder stands on whole pixels from (108, 30), so its edges stay sharp.
+    QImage placeholder(64, 64, QImage::Format_ARGB32_Premultiplied);
+    placeholder.fill(Red);
+    QImage withPlaceholder(area, QImage::Format_ARGB32_Premultiplied);
+    withPlaceholder.fill(Qt::transparent);
+    {
+        QPainter painter(&withPlaceholder);
+        LogoArea::paint(painter, area, QImage(), placeholder, QFont(), Qt::black);
+    }
+    EXPECT_EQ(withPlaceholder.pixelColor(108, 30), Red);
+    EXPECT_EQ(withPlaceholder.pixelColor(171, 93), Red);
+    EXPECT_EQ(withPlaceholder.pixelColor(120, 29).alpha(), 0);
+    EXPECT_EQ(withPlaceholder.pixelColor(107, 40).alpha(), 0);
+    EXPECT_EQ(withPlaceholder.pixelColor(172, 40).alpha(), 0);
     // "Drop Logo Here" stands on the baseline 30 pixels above the bottom.
     EXPECT_TRUE(anyPixel(empty, QRect(80, 80, 120, 17), [](QColor c) { return c.alpha() > 200; }));
 }
