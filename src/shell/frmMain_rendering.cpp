@@ -64,7 +64,8 @@ bool frmMain::StatusBar_MouseDown(int x, int) {
 void frmMain::cLogo_Paint(QPainter& painter) {
     const QColor textColor = Appearance::isDarkMode() ? Qt::white : Qt::black;
     LogoArea::paint(painter, cLogo_->size(), state.imgLogo,
-                    ImageResources::picture(QStringLiteral("v3_logo")), cLogo_->font(), textColor);
+                    ImageResources::picture(QStringLiteral("v3_logo"), cLogo_->devicePixelRatioF()),
+                    cLogo_->font(), textColor);
 }
 
 void frmMain::cLogo_DragEnter(QDragEnterEvent* event) {
