@@ -35,6 +35,8 @@ struct TimingCase {
     double remaining;
 };
 
+void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
+
 class TimingRule : public testing::TestWithParam<TimingCase> {};
 
 TEST_P(TimingRule, StartTimesRunningAndRemaining) {
