@@ -4,8 +4,35 @@
 
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+// Hands every visible cell to the list's cell painter instead of drawing text and selection.
+class CellPainterDelegate : public QStyledItemDelegate {
+public:
+    explicit CellPainterDelegate(SegmentListView* list) : QStyledItemDelegate(list), list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!list->cellBackgroundPainter) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        painter->save();
+        painter->translate(option.rect.topLeft());
+        painter->setClipRect(QRect(QPoint(0, 0), option.rect.size()));
+        list->cellBackgroundPainter(*painter, option.rect.size(), index.row(), index.column());
+        painter->restore();
+    }
+
+private:
+    SegmentListView* list;
+};
+} // namespace
 
 SegmentListView::SegmentListView(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new CellPainterDelegate(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -57,6 +84,26 @@ void SegmentListView::selectRow(int row) {
 
 int SegmentListView::rowAtPoint(const QPoint& viewportPoint) const {
     return rowAt(viewportPoint.y());
+}
+
+void SegmentListView::paintEvent(QPaintEvent* event) {
+    if (cellBackgroundPainter) {
+        // The rows below the last one get their background from the cell painter too.
+        QPainter painter(viewport());
+        painter.setClipRegion(event->region());
+        const int rows = model() ? model()->rowCount() : 0;
+        const int width = viewport()->width();
+        int top = rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1) : 0;
+        for (int row = rows; top < viewport()->height(); ++row, top += RowHeight) {
+            painter.save();
+            painter.translate(0, top);
+            painter.setClipRect(QRect(0, 0, width, RowHeight));
+            cellBackgroundPainter(painter, QSize(width, RowHeight), row, SegmentRow::Card);
+            painter.restore();
+        }
+        painter.end(); // the table paints its rows with a painter of its own
+    }
+    QTableView::paintEvent(event);
 }
 
 void SegmentListView::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <functional>
 
 class SegmentTable;
 
@@ -22,11 +23,16 @@ public:
     // The row at a point in the viewport, -1 below the last row.
     int rowAtPoint(const QPoint& viewportPoint) const;
 
+    // Paints one cell (origin at the cell's corner); also called for the empty rows below
+    // the last one. When it is set, the list paints no cell background or selection itself.
+    std::function<void(QPainter& g, QSize cell, int row, int column)> cellBackgroundPainter;
+
 signals:
     // A drag moved a row from one index to another.
     void rowsReordered(int from, int to);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -180,6 +180,9 @@ void frmMain::wireEvents() {
     };
     Canvas1_Open();
     connect(lbClock_, &SegmentListView::rowsReordered, this, &frmMain::lbClock_DragReorderRows);
+    lbClock_->cellBackgroundPainter = [this](QPainter& g, QSize cell, int row, int column) {
+        lbClock_CellBackgroundPaint(g, cell, row, column);
+    };
 }
 
 void frmMain::Event_Open() {

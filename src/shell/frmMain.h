@@ -86,6 +86,8 @@ public:
 
     // Segment list events.
     void lbClock_DragReorderRows(int from, int to);
+    // Paints one cell of the list: the segment's card in the visible column.
+    bool lbClock_CellBackgroundPaint(QPainter& g, QSize cell, int row, int column);
 
     // Toolbar.
     void tbMain1_Action(const QString& itemName);
