@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "editing/SegmentListView.h"
+#include "editing/myNSColorPanel.h"
 #include "settings/Preferences.h"
 #include "shell/App.h"
 #include "shell/Appearance.h"
@@ -220,6 +221,14 @@ void frmMain::Event_Open() {
     cLogo_->setAcceptDrops(true);
     state.rows.removeAllRows();
     StatusBar_->update();
+
+    // The one colour panel, hidden until a swatch asks for a colour.
+    if (!modClock::colPicker()) {
+        auto* panel = new myNSColorPanel(this);
+        panel->hide();
+        panel->iChoice = myNSColorPanel::NoTarget;
+        modClock::setColPicker(panel);
+    }
 }
 
 void frmMain::Canvas1_Open() {
@@ -294,6 +303,21 @@ void frmMain::lbClock_DragReorderRows(int, int) {
 void frmMain::tbMain1_Action(const QString& itemName) {
     if (itemName == QLatin1String("tbNew"))
         NewClock();
+    else if (itemName == QLatin1String("tbAdd"))
+        AddItem();
+    else if (itemName == QLatin1String("tbDelete"))
+        DeleteItem();
+    else if (itemName == QLatin1String("tbCopy"))
+        CopyItem();
+    else if (itemName == QLatin1String("tbInsert")) {
+        if (state.rows.count() == 0)
+            return;
+        if (lbClock_->selectedRow() < 0)
+            AddItem();
+        else
+            InsertItem();
+    } else if (itemName == QLatin1String("tbEdit"))
+        EditItem();
     else if (itemName == QLatin1String("tbSave"))
         SaveCommand();
     else if (itemName == QLatin1String("tbOpen"))

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+class contInspector;
 class EventCanvas;
 class QMenu;
 class QAction;
@@ -41,6 +42,8 @@ public:
     // The area the controls are laid out in (the window's content below the toolbar).
     QWidget* contentArea() const { return centralWidget(); }
     QAction* mnuPreference() const { return mnuPreference_; }
+    // The side-panel inspector while it is shown, else null.
+    contInspector* conSidePanel = nullptr;
 
     // --- Open clock and timing rule (document/) ---
     void ReCalculateTime();
@@ -84,7 +87,14 @@ public:
     // --- Clock properties (settings/) ---
     void NameClock();
 
-    // Segment list events.
+    // --- Item commands (editing/frmMain_items.cpp) ---
+    void AddItem();
+    void InsertItem();
+    void EditItem();
+    void CopyItem();
+    void DeleteItem();
+
+    // --- Segment list events (editing/frmMain_list.cpp) ---
     void lbClock_DragReorderRows(int from, int to);
     // Paints one cell of the list: the segment's card in the visible column.
     bool lbClock_CellBackgroundPaint(QPainter& g, QSize cell, int row, int column);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A rectangle filled with a colour and a one-pixel border; pressing it asks for a colour.
+class ColorSwatch : public QWidget {
+    Q_OBJECT
+public:
+    explicit ColorSwatch(QWidget* parent = nullptr);
+
+    QColor fillColor() const { return fill; }
+    // Changes the fill; runs no handler.
+    void setFillColor(const QColor& color);
+
+signals:
+    void pressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QColor fill = Qt::white;
+};
