@@ -328,6 +328,11 @@ void frmMain::tbMain1_Action(const QString& itemName) {
         NameClock();
 }
 
+void frmMain::setControlGeometry(QWidget* control, const QRect& geometry) {
+    control->setGeometry(geometry);
+    anchors.remeasure(control, centralWidget()->size());
+}
+
 void frmMain::refresh() {
     update();
     centralWidget()->update();

@@ -104,6 +104,8 @@ public:
 
     // Repaints everything that shows the clock.
     void refresh();
+    // Moves or resizes an anchored control and keeps its new margins on later resizes.
+    void setControlGeometry(QWidget* control, const QRect& geometry);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
