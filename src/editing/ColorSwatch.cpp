@@ -13,11 +13,19 @@ void ColorSwatch::setFillColor(const QColor& color) {
     update();
 }
 
+void ColorSwatch::setBorderWidth(int width) {
+    border = width;
+    update();
+}
+
 void ColorSwatch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), fill);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The border lies inside the swatch, `border` pixels deep.
+    for (int inset = 0; inset < border; ++inset) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(rect().adjusted(inset, inset, -1 - inset, -1 - inset));
+    }
 }
 
 void ColorSwatch::mousePressEvent(QMouseEvent* event) {

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-// A rectangle filled with a colour and a one-pixel border; pressing it asks for a colour.
+// A rectangle filled with a colour and a black border; pressing it asks for a colour.
 class ColorSwatch : public QWidget {
     Q_OBJECT
 public:
@@ -12,6 +12,9 @@ public:
     QColor fillColor() const { return fill; }
     // Changes the fill; runs no handler.
     void setFillColor(const QColor& color);
+    // 1 normally, 3 while the colour panel edits this swatch.
+    int borderWidth() const { return border; }
+    void setBorderWidth(int width);
 
 signals:
     void pressed();
@@ -22,4 +25,5 @@ protected:
 
 private:
     QColor fill = Qt::white;
+    int border = 1;
 };

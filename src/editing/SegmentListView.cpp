@@ -4,6 +4,7 @@
 
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -136,4 +137,27 @@ void SegmentListView::dropEvent(QDropEvent* event) {
         selectRow(to);
         emit rowsReordered(from, to);
     }
+}
+
+void SegmentListView::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (onMouseDown && onMouseDown(at.x(), at.y())) {
+        event->accept();
+        return;
+    }
+    const QModelIndex cell = indexAt(at);
+    if (cell.isValid() && onCellClick) {
+        const QRect place = visualRect(cell);
+        if (onCellClick(cell.row(), cell.column(), at.x() - place.left(), at.y() - place.top())) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void SegmentListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    if (onDoubleClick)
+        onDoubleClick();
 }

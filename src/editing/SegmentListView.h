@@ -27,12 +27,21 @@ public:
     // the last one. When it is set, the list paints no cell background or selection itself.
     std::function<void(QPainter& g, QSize cell, int row, int column)> cellBackgroundPainter;
 
+    // Handlers of the list's mouse events (viewport coordinates). A press goes first to
+    // onMouseDown, then, on a row, to onCellClick (cell coordinates); a true result ends the
+    // press there, so the selection does not move.
+    std::function<bool(int x, int y)> onMouseDown;
+    std::function<bool(int row, int column, int x, int y)> onCellClick;
+    std::function<void()> onDoubleClick;
+
 signals:
     // A drag moved a row from one index to another.
     void rowsReordered(int from, int to);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

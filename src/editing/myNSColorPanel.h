@@ -6,18 +6,42 @@ class ColorSwatch;
 
 // The one application-wide colour panel: a colour picked in it goes to the swatch that its
 // target names (0 and 1 the segment dialog's, 2 and 3 the inspector's, 99 none).
+// It is a window of its own, not a child of the main window, so that the segment dialog,
+// which blocks the main window, leaves it taking input.
 class myNSColorPanel : public QColorDialog {
     Q_OBJECT
 public:
     static constexpr int NoTarget = 99;
+    enum Target {
+        DialogBackground = 0,
+        DialogText = 1,
+        InspectorBackground = 2,
+        InspectorText = 3
+    };
 
-    explicit myNSColorPanel(QWidget* parent = nullptr);
+    // Ends with `owner` (the main window) without being one of its windows.
+    explicit myNSColorPanel(QObject* owner = nullptr);
 
     int iChoice = NoTarget;
     ColorSwatch* rectColor = nullptr; // the swatch that last asked for a colour
+    QColor chosenColor;               // the colour of the last change
 
     // Colours the swatch that iChoice names with the panel's current colour.
     void Event_Changed();
+    void Event_Shown();
+
+    // A press on a swatch: marks it (and unmarks the other swatch of its window), makes it the
+    // target and brings the panel up when it is not on screen.
+    void takeSwatchPress(ColorSwatch* pressed, ColorSwatch* other, int target,
+                         const QString& logLine);
+    // Takes the panel off screen and clears its target.
+    void closePanel();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ColorSwatch* targetSwatch() const;
 };
 
 namespace modClock {

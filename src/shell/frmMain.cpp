@@ -184,6 +184,7 @@ void frmMain::wireEvents() {
     lbClock_->cellBackgroundPainter = [this](QPainter& g, QSize cell, int row, int column) {
         lbClock_CellBackgroundPaint(g, cell, row, column);
     };
+    wireListEvents();
 }
 
 void frmMain::Event_Open() {

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDialog>
+
+class ColorSwatch;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The segment dialog: one segment's duration, colours, description, annotation and notes,
+// added at the end, inserted at frmMain's iRow, or rewriting row iRow (bInsert / bModify).
+// There is at most one; it is created at first reference and destroyed when it closes.
+class frmAdd : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr QSize DesignSize{367, 451};
+    static constexpr int NoteLimit = 128;
+
+    // The one dialog, created (and opened) on first use.
+    static frmAdd& instance();
+    static bool exists();
+    // Shows the dialog modally over the main window; returns when it has closed.
+    static void ShowModal();
+
+    ~frmAdd() override;
+
+    // Controls, named as in the dialog's design.
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtDescription = nullptr;
+    ColorSwatch* btnColor = nullptr;
+    QComboBox* popMins = nullptr;
+    QComboBox* popSecs = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QPlainTextEdit* txtAnnotation = nullptr;
+    QCheckBox* chkShowAnnotation = nullptr;
+    QLabel* txtDuration = nullptr;
+    ColorSwatch* btnTextColor = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QPlainTextEdit* txtNotes = nullptr;
+
+    void popMins_Change();
+    void popSecs_Change();
+    bool btnColor_MouseDown();
+    bool btnTextColor_MouseDown();
+    void txtAnnotation_TextChange();
+    void btnOK_Action();
+    void btnCancel_Action();
+
+    // Escape and the close box end the dialog as Cancel does, so the colour panel never
+    // outlives the swatches it colours.
+    void reject() override;
+
+private:
+    frmAdd();
+    void CreateControls();
+    void Event_Open();
+    void loadRow(int row);
+    void writeRow(int row, qint64 duration) const;
+    void showDuration();
+};
