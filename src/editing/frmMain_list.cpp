@@ -73,6 +73,13 @@ void fillControls(contInspector& inspector, const SegmentTable& rows, int row) {
             TextForms::colorFromText(rows.cell(row, SegmentRow::TextColor)));
 }
 
+// Sets a control's width; the window keeps it through later resizes.
+void setControlWidth(QWidget* control, int width) {
+    QRect place = control->geometry();
+    place.setWidth(width);
+    frmMain::instance().setControlGeometry(control, place);
+}
+
 } // namespace
 
 bool frmMain::lbClock_CellBackgroundPaint(QPainter& g, QSize cell, int row, int column) {
@@ -117,8 +124,8 @@ bool frmMain::lbClock_CellClick(int row, int, int, int) {
         inspector->raise();
         inspector->newData = QVariantMap{};
         inspector->originalData = QVariantMap{};
-        setAnchoredWidth(Canvas1_, Canvas1_->width() - inspector->width());
-        setAnchoredWidth(rectCanvas_, rectCanvas_->width() - inspector->width());
+        setControlWidth(Canvas1_, Canvas1_->width() - inspector->width());
+        setControlWidth(rectCanvas_, rectCanvas_->width() - inspector->width());
     }
 
     contInspector& inspector = *conSidePanel;
@@ -145,8 +152,8 @@ void frmMain::CloseSidePanel() {
         return;
     }
     inspector->Close();
-    setAnchoredWidth(Canvas1_, width() - 326);
-    setAnchoredWidth(rectCanvas_, width() - 320);
+    setControlWidth(Canvas1_, width() - 326);
+    setControlWidth(rectCanvas_, width() - 320);
     if (inspector) {
         inspector->originalData.reset();
         inspector->newData.reset();

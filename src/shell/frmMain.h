@@ -101,11 +101,6 @@ public:
     bool lbClock_MouseDown(int x, int y);
     // Takes the side-panel inspector down without asking and gives the canvas its width back.
     void CloseSidePanel();
-    // Sets a control's width and keeps it through later resizes of the window.
-    void setAnchoredWidth(QWidget* control, int width) {
-        control->resize(width, control->height());
-        anchors.remeasure(control, centralWidget()->size());
-    }
     void wireListEvents();
     // Paints one cell of the list: the segment's card in the visible column.
     bool lbClock_CellBackgroundPaint(QPainter& g, QSize cell, int row, int column);
