@@ -1,14 +1,581 @@
 #include "editing/contInspector.h"
 
-contInspector::contInspector(QWidget* parent) : QWidget(parent) {}
+#include "document/TextForms.h"
+#include "editing/ColorSwatch.h"
+#include "editing/SegmentListView.h"
+#include "editing/myNSColorPanel.h"
+#include "settings/Preferences.h"
+#include "shell/Appearance.h"
+#include "shell/EventCanvas.h"
+#include "shell/RoundedRect.h"
+#include "shell/UiServices.h"
+#include "shell/frmMain.h"
+#include "shell/modClock.h"
 
-bool contInspector::CompareDictionaries(const SegmentDictionary& first,
-                                        const SegmentDictionary& second) {
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cmath>
+
+namespace {
+
+const QColor PanelBackground(0xEB, 0xEB, 0xEB);
+const QColor InnerFill(0xD6, 0xD6, 0xD6);
+const QColor DarkPanelBackground(0x00, 0x00, 0x00);
+const QColor DarkInnerFill(0x55, 0x55, 0x55);
+const QColor CloseBoxText(0x79, 0x79, 0x79);
+const QColor MarkerRed(0xFF, 0x00, 0x00);
+
+const QString AnnotationTip = QStringLiteral(
+    "Enter text to annotate this entry in the clock. These can printed with or without the "
+    "annotations.");
+
+// Canvas and frame widths once the panel is gone, measured from the window's width.
+constexpr int CanvasInset = 326;
+constexpr int FrameInset = 320;
+
+// A text area that stops the user's typing and pasting at a number of characters. Text set
+// by code (a segment read from a document) is shown whole, so nothing of it is lost.
+class LimitedTextArea : public QPlainTextEdit {
+public:
+    LimitedTextArea(int limit, QWidget* parent) : QPlainTextEdit(parent), limit(limit) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString typed = event->text();
+        const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const bool inserts = newLine || (!typed.isEmpty() && typed.at(0).isPrint());
+        if (inserts && room() < (newLine ? 1 : typed.length())) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        insertPlainText(source->text().left(qMax(0, room())));
+    }
+
+private:
+    // Characters that may still be added, counting a selection that the input replaces.
+    int room() const {
+        const int selected = static_cast<int>(textCursor().selectedText().length());
+        return limit - static_cast<int>(toPlainText().length()) + selected;
+    }
+
+    int limit;
+};
+
+bool isNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool sameValue(const QVariant& first, const QVariant& second) {
+    if (isNumber(first) && isNumber(second))
+        return first.toDouble() == second.toDouble();
+    if (first.typeId() == QMetaType::QColor && second.typeId() == QMetaType::QColor)
+        return first.value<QColor>().rgba() == second.value<QColor>().rgba();
+    if (first.typeId() != second.typeId())
+        return false;
     return first == second;
 }
 
-void contInspector::Close() {}
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
+                 Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setGeometry(geometry);
+    label->setAlignment(alignment);
+    return label;
+}
+
+void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+QPlainTextEdit* addTextArea(QWidget* parent, const char* name, QRect geometry) {
+    auto* area = new LimitedTextArea(contInspector::MaxTextLength, parent);
+    area->setObjectName(QString::fromUtf8(name));
+    area->setGeometry(geometry);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setTabChangesFocus(true);
+    area->setToolTip(AnnotationTip);
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    area->setPalette(palette);
+    return area;
+}
+
+ColorSwatch* addSwatch(QWidget* parent, const char* name, QRect geometry, const QColor& fill,
+                       const QString& tip) {
+    auto* swatch = new ColorSwatch(parent);
+    swatch->setObjectName(QString::fromUtf8(name));
+    swatch->setGeometry(geometry);
+    swatch->setFillColor(fill);
+    swatch->setToolTip(tip);
+    swatch->setProperty("borderThickness", 1);
+    return swatch;
+}
+
+QString twoDigits(qint64 value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+contInspector::contInspector(QWidget* parent) : QWidget(parent) {
+    _Layout();
+    CreateControls();
+    connectHandlers();
+    Event_Open();
+}
+
+void contInspector::_Layout() {
+    setObjectName(QStringLiteral("contInspector"));
+    resize(DesignSize);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+    setBackgroundColor(PanelBackground);
+}
+
+void contInspector::CreateControls() {
+    RoundRectangle1 = new RoundedRect(this);
+    RoundRectangle1->setObjectName(QStringLiteral("RoundRectangle1"));
+    RoundRectangle1->setGeometry(8, 0, 384, 686);
+    RoundRectangle1->setFillColor(InnerFill);
+
+    // Every control lies inside the rounded rectangle; places are in the panel's coordinates.
+    QWidget* inner = RoundRectangle1;
+    const auto at = [](int left, int top, int width, int height) {
+        return QRect(left - 8, top, width, height);
+    };
+
+    lblClose =
+        addLabel(inner, "lblClose", QStringLiteral("X"), at(370, 2, 19, 20), Qt::AlignCenter);
+    QFont closeFont = lblClose->font();
+    closeFont.setPointSize(18);
+    lblClose->setFont(closeFont);
+    setTextColour(lblClose, QPalette::WindowText, CloseBoxText);
+
+    Label1 = addLabel(inner, "Label1", QStringLiteral("Inspector"), at(100, 2, 100, 20),
+                      Qt::AlignLeft | Qt::AlignVCenter);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    setTextColour(Label1, QPalette::WindowText, Qt::black);
+
+    Label2 = addLabel(inner, "Label2", QStringLiteral("Minutes:"), at(10, 41, 78, 20));
+    Label3 = addLabel(inner, "Label3", QStringLiteral("Description:"), at(10, 107, 78, 20));
+    Label4 = addLabel(inner, "Label4", QStringLiteral("Color:"), at(40, 73, 48, 20));
+
+    btnColor = addSwatch(inner, "btnColor", at(98, 73, 67, 22), Qt::white,
+                         QStringLiteral("Click here to change the segment color"));
+
+    popMins = new QComboBox(inner);
+    popMins->setObjectName(QStringLiteral("popMins"));
+    popMins->setGeometry(at(100, 41, 50, 20));
+    for (int minutes = 0; minutes <= 60; ++minutes)
+        popMins->addItem(QString::number(minutes));
+    popMins->setCurrentIndex(3);
+    popMins->setToolTip(QStringLiteral("Enter Duration Minutes of Item"));
+
+    popSecs = new QComboBox(inner);
+    popSecs->setObjectName(QStringLiteral("popSecs"));
+    popSecs->setGeometry(at(167, 41, 50, 20));
+    for (int seconds = 0; seconds < 60; ++seconds)
+        popSecs->addItem(twoDigits(seconds));
+    popSecs->setCurrentIndex(0);
+    popSecs->setToolTip(QStringLiteral("Seconds of Item (0-59s)"));
+
+    Label5 = addLabel(inner, "Label5", QStringLiteral(":"), at(156, 43, 4, 20),
+                      Qt::AlignLeft | Qt::AlignVCenter);
+    Label5->setFont(bold);
+    Label6 = addLabel(inner, "Label6", QStringLiteral("Annotation:"), at(10, 173, 78, 20));
+
+    btnTextColor = addSwatch(inner, "btnTextColor", at(100, 139, 67, 22), QColor(0x05, 0x05, 0x04),
+                             QStringLiteral("Click here to change the description text color"));
+
+    Label7 = addLabel(inner, "Label7", QStringLiteral("Text Color:"), at(17, 139, 71, 20));
+
+    txtAnnotation = addTextArea(inner, "txtAnnotation", at(100, 174, 272, 80));
+
+    chkShowAnnotation = new QCheckBox(QStringLiteral("&Show Annotation"), inner);
+    chkShowAnnotation->setObjectName(QStringLiteral("chkShowAnnotation"));
+    chkShowAnnotation->setGeometry(at(100, 266, 141, 20));
+    chkShowAnnotation->setToolTip(
+        QStringLiteral("If checked will show the annotation on the PDF output."));
+
+    txtDuration = addLabel(inner, "txtDuration", QStringLiteral("Duration: 03:00"),
+                           at(100, 298, 149, 20), Qt::AlignLeft | Qt::AlignVCenter);
+
+    Label8 = addLabel(inner, "Label8", QStringLiteral("Notes:"), at(8, 329, 78, 20));
+    txtNotes = addTextArea(inner, "txtNotes", at(100, 330, 272, 185));
+
+    Label9 = addLabel(inner, "Label9", QStringLiteral("not shown"), at(10, 350, 74, 19));
+    QFont hint = Label9->font();
+    hint.setItalic(true);
+    hint.setPointSize(11);
+    Label9->setFont(hint);
+    Label9->setWordWrap(true);
+
+    txtDescription = new QLineEdit(inner);
+    txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    txtDescription->setGeometry(at(100, 105, 272, 22));
+    QPalette field = txtDescription->palette();
+    field.setColor(QPalette::Base, Qt::white);
+    field.setColor(QPalette::Text, Qt::black);
+    txtDescription->setPalette(field);
+
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), inner);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(at(200, 559, 80, 20));
+
+    btnUpdate = new QPushButton(QStringLiteral("Update"), inner);
+    btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
+    btnUpdate->setGeometry(at(292, 559, 80, 20));
+    btnUpdate->setDefault(true);
+
+    lblUpdated = addLabel(inner, "lblUpdated", QString(), at(126, 527, 246, 20));
+
+    // The description comes after the notes, although it stands second on screen.
+    setTabOrder(popMins, popSecs);
+    setTabOrder(popSecs, txtAnnotation);
+    setTabOrder(txtAnnotation, chkShowAnnotation);
+    setTabOrder(chkShowAnnotation, txtNotes);
+    setTabOrder(txtNotes, txtDescription);
+    setTabOrder(txtDescription, btnCancel);
+    setTabOrder(btnCancel, btnUpdate);
+}
+
+// Handlers are connected only once every control holds its designed value.
+void contInspector::connectHandlers() {
+    lblClose->installEventFilter(this);
+    connect(btnColor, &ColorSwatch::pressed, this, &contInspector::btnColor_MouseDown);
+    connect(popMins, &QComboBox::currentIndexChanged, this, &contInspector::popMins_Change);
+    connect(popSecs, &QComboBox::currentIndexChanged, this, &contInspector::popSecs_Change);
+    connect(btnTextColor, &ColorSwatch::pressed, this, &contInspector::btnTextColor_MouseDown);
+    connect(txtAnnotation, &QPlainTextEdit::textChanged, this,
+            &contInspector::txtAnnotation_TextChange);
+    connect(chkShowAnnotation, &QCheckBox::toggled, this, &contInspector::chkShowAnnotation_Action);
+    connect(txtNotes, &QPlainTextEdit::textChanged, this, &contInspector::txtNotes_TextChange);
+    connect(txtDescription, &QLineEdit::textChanged, this,
+            &contInspector::txtDescription_TextChange);
+    connect(btnCancel, &QPushButton::clicked, this, &contInspector::btnCancel_Action);
+    connect(btnUpdate, &QPushButton::clicked, this, &contInspector::btnUpdate_Action);
+}
+
+void contInspector::Event_Open() {
+    if (Appearance::isDarkMode()) {
+        RoundRectangle1->setFillColor(DarkInnerFill);
+        setBackgroundColor(DarkPanelBackground);
+    }
+}
+
+QColor contInspector::backgroundColor() const {
+    return palette().color(QPalette::Window);
+}
+
+void contInspector::setBackgroundColor(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+}
+
+void contInspector::EmbedWithin(QWidget* newContainer, int left, int top) {
+    if (container)
+        container->removeEventFilter(this);
+    container = newContainer;
+    setParent(newContainer);
+    setGeometry(left, top, DesignSize.width(), DesignSize.height());
+    rightMargin = newContainer->width() - (left + DesignSize.width());
+    bottomMargin = newContainer->height() - (top + DesignSize.height());
+    newContainer->installEventFilter(this);
+    show();
+    raise();
+}
+
+void contInspector::followContainer(QSize containerSize) {
+    const int left = containerSize.width() - rightMargin - width();
+    const int height = qMax(0, containerSize.height() - y() - bottomMargin);
+    setGeometry(left, y(), width(), height);
+}
+
+void contInspector::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (RoundRectangle1)
+        RoundRectangle1->setGeometry(8, 0, width() - 16, height());
+}
+
+bool contInspector::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == container && event->type() == QEvent::Resize)
+        followContainer(container->size());
+    else if (watched == lblClose && event->type() == QEvent::MouseButtonPress) {
+        lblClose_MouseDown();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void contInspector::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        btnUpdate->click();
+        return;
+    case Qt::Key_Escape:
+        btnCancel->click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool contInspector::CompareDictionaries(const SegmentDictionary& first,
+                                        const SegmentDictionary& second) {
+    if (!first && !second)
+        return true;
+    if (!first || !second)
+        return false;
+    if (first->size() != second->size())
+        return false;
+    for (auto it = first->cbegin(); it != first->cend(); ++it) {
+        const auto other = second->constFind(it.key());
+        if (other == second->cend() || !sameValue(it.value(), other.value()))
+            return false;
+    }
+    return true;
+}
+
+bool contInspector::recordChange(const QString& key, const QVariant& value) {
+    if (newData)
+        newData->insert(key, value);
+    const bool equal = CompareDictionaries(originalData, newData);
+    lblUpdated->setText(equal ? QString() : kChanged);
+    return !equal;
+}
+
+void contInspector::showDuration() {
+    QFont font = txtDuration->font();
+    const bool marker = popMins->currentIndex() == 0 && popSecs->currentIndex() == 0;
+    font.setBold(marker);
+    txtDuration->setFont(font);
+    setTextColour(txtDuration, QPalette::WindowText, marker ? MarkerRed : QColor(Qt::black));
+    txtDuration->setText(marker ? QStringLiteral("Clock Marker")
+                                : QStringLiteral("Duration: ") + popMins->currentText() +
+                                      QLatin1Char(':') + popSecs->currentText());
+}
+
+void contInspector::popMins_Change() {
+    showDuration();
+    // A minutes value the popup cannot show reads as none, so Update never invents one.
+    const int minutes = qMax(0, popMins->currentIndex());
+    const int seconds = qMax(0, popSecs->currentIndex());
+    recordChange(QStringLiteral("seconds"), minutes * 60 + seconds);
+}
+
+void contInspector::popSecs_Change() {
+    popMins_Change();
+}
+
+void contInspector::txtDescription_TextChange() {
+    if (recordChange(QStringLiteral("description"), txtDescription->text()))
+        modClock::SendToLog(QStringLiteral("From Description Text Change"));
+}
+
+void contInspector::txtAnnotation_TextChange() {
+    const QString text = txtAnnotation->toPlainText();
+    chkShowAnnotation->setChecked(!text.isEmpty());
+    if (recordChange(QStringLiteral("annotation"), text))
+        modClock::SendToLog(QStringLiteral("From Annotation Text Change"));
+}
+
+void contInspector::txtNotes_TextChange() {
+    recordChange(QStringLiteral("notes"), txtNotes->toPlainText());
+}
+
+void contInspector::chkShowAnnotation_Action() {
+    modClock::SendToLog(QStringLiteral("Check Box in Side Panel Changed"));
+    recordChange(QStringLiteral("useAnnotation"), chkShowAnnotation->isChecked());
+}
+
+bool contInspector::pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target,
+                                const QString& key) {
+    // The thick border marks the swatch that the colour panel now colours.
+    pressed->setProperty("borderThickness", 3);
+    other->setProperty("borderThickness", 1);
+    if (myNSColorPanel* panel = modClock::colPicker()) {
+        panel->iChoice = target;
+        panel->rectColor = pressed;
+        if (!panel->isVisible()) {
+            panel->show();
+            modClock::SendToLog(QStringLiteral("ColPicker Show Called"));
+        }
+    }
+    // The press itself counts: the colour that will be picked is not known yet.
+    recordChange(key, QColor(Qt::black));
+    return false;
+}
+
+bool contInspector::btnColor_MouseDown() {
+    modClock::SendToLog(QStringLiteral("btnColor Clicked"));
+    return pressSwatch(btnColor, btnTextColor, 2, QStringLiteral("colorBackground"));
+}
+
+bool contInspector::btnTextColor_MouseDown() {
+    modClock::SendToLog(QStringLiteral("btnTextColor Clicked"));
+    return pressSwatch(btnTextColor, btnColor, 3, QStringLiteral("colorText"));
+}
+
+bool contInspector::lblClose_MouseDown() {
+    if (!hasUnsavedChanges()) {
+        ClosingSteps();
+        return false;
+    }
+    UiServices::Message question;
+    question.icon = UiServices::Icon::Caution;
+    question.message = kCloseQuestion;
+    question.explanation = kCloseExplanation;
+    question.buttons = {kUpdateSegmentInfo, kDontSave, kCancel};
+    question.cancelButton = 2;
+    switch (UiServices::instance().showMessage(question)) {
+    case 0:
+        if (!saveSegment())
+            return true;
+        ClosingSteps();
+        return false;
+    case 1:
+        if (myNSColorPanel* panel = modClock::colPicker()) {
+            panel->close();
+            panel->iChoice = myNSColorPanel::NoTarget;
+        }
+        ClosingSteps();
+        return false;
+    default:
+        return true;
+    }
+}
+
+void contInspector::btnCancel_Action() {
+    lblClose_MouseDown();
+}
+
+void contInspector::btnUpdate_Action() {
+    if (!saveSegment())
+        return;
+    originalData = newData;
+    lblUpdated->setText(kUpdated);
+}
+
+void contInspector::Close() {
+    if (container)
+        container->removeEventFilter(this);
+    hide();
+    deleteLater();
+}
+
+void contInspector::ClosingSteps() {
+    Close();
+    if (frmMain::exists()) {
+        frmMain& window = frmMain::instance();
+        const int width = window.contentArea()->width();
+        QWidget* canvas = window.Canvas1();
+        QWidget* frame = window.rectCanvas();
+        window.setControlGeometry(canvas,
+                                  {canvas->pos(), QSize(width - CanvasInset, canvas->height())});
+        window.setControlGeometry(frame,
+                                  {frame->pos(), QSize(width - FrameInset, frame->height())});
+    }
+    originalData.reset();
+    newData.reset();
+    if (frmMain::exists() && frmMain::instance().conSidePanel == this)
+        frmMain::instance().conSidePanel = nullptr;
+}
 
 bool contInspector::saveSegment() {
-    return false;
+    frmMain& window = frmMain::instance();
+    ClockState& clock = window.clock();
+    const int row = window.lbClock()->selectedRow();
+    if (row < 0 || row >= clock.rows.count()) {
+        UiServices::instance().inform(
+            QStringLiteral("An error has occured. Have you selected the segment in the left "
+                           "hand side or deselected in error?"));
+        return false;
+    }
+
+    const int minutes = qMax(0, popMins->currentIndex());
+    const int seconds = qMax(0, popSecs->currentIndex());
+    const qint64 duration = minutes * 60 + seconds;
+    clock.iRow = row;
+
+    const QString lengthInMinutes = QString::number(clock.iClock / 60);
+    const bool mayRunOver = Preferences::bAllowOverScheduling;
+    if (duration > clock.iClock && !mayRunOver) {
+        UiServices::instance().inform(QStringLiteral("The Duration must be less than ") +
+                                      lengthInMinutes + QStringLiteral(" minutes"));
+        return false;
+    }
+
+    const double previous = clock.rows.cellTag(row).toDouble();
+    const double total = clock.iRunningTime + (static_cast<double>(duration) - previous);
+    if (total > static_cast<double>(clock.iClock) && !mayRunOver) {
+        const qint64 over = TextForms::toInt64(total - static_cast<double>(clock.iClock));
+        const QString overText = twoDigits(over / 60) + QLatin1Char(':') + twoDigits(over % 60);
+        UiServices::instance().inform(QStringLiteral("This clock cannot exceed ") +
+                                      lengthInMinutes + QStringLiteral(" minutes. You are ") +
+                                      overText + QStringLiteral(" over (mins:secs)"));
+        return false;
+    }
+
+    clock.applyDirtyMark();
+
+    SegmentTable& rows = clock.rows;
+    rows.setCellTag(row, QVariant::fromValue<qlonglong>(duration));
+    rows.setCell(row, SegmentRow::Duration,
+                 twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds));
+    rows.setCell(row, SegmentRow::Description, txtDescription->text());
+    rows.setCell(row, SegmentRow::Color, TextForms::colorText(btnColor->fillColor()));
+    rows.setCell(row, SegmentRow::Seconds, QString::number(duration));
+    rows.setCell(row, SegmentRow::ShowAnnotation,
+                 TextForms::flagText(chkShowAnnotation->isChecked()));
+    rows.setCell(row, SegmentRow::Annotation, txtAnnotation->toPlainText());
+    rows.setCell(row, SegmentRow::Notes, txtNotes->toPlainText());
+    rows.setCell(row, SegmentRow::TextColor, TextForms::colorText(btnTextColor->fillColor()));
+
+    window.lbClock()->viewport()->update();
+    window.ReCalculateTime();
+    window.StatusBar()->update();
+    window.Canvas1()->update();
+
+    if (myNSColorPanel* panel = modClock::colPicker()) {
+        panel->close();
+        panel->iChoice = myNSColorPanel::NoTarget;
+    }
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 #include <optional>
@@ -11,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class RoundedRect;
 
 // A segment as the inspector holds it: "seconds", "description", "annotation", "notes",
 // "useAnnotation", "colorBackground", "colorText". No value stands for none.
@@ -21,30 +24,99 @@ class contInspector : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{400, 686};
+    static constexpr int MaxTextLength = 128; // annotation and notes
+    inline static const QString kChanged = QStringLiteral("Segment Data Changed");
+    inline static const QString kUpdated = QStringLiteral("Updated Segment Entry");
+    inline static const QString kCloseQuestion =
+        QStringLiteral("Do you want to save changes to this segment before closing?");
+    inline static const QString kCloseExplanation =
+        QStringLiteral("If you don't save, your changes will be lost.");
+    inline static const QString kUpdateSegmentInfo = QStringLiteral("Update Segment Info");
+    inline static const QString kDontSave = QStringLiteral("Don't Save");
+    inline static const QString kCancel = QStringLiteral("Cancel");
 
+    // Builds the panel and gives it the dark look when the system is dark.
     explicit contInspector(QWidget* parent = nullptr);
+
+    // Places the panel in a container at its designed size; from then on it keeps its
+    // distances to the container's top, right and bottom edges.
+    void EmbedWithin(QWidget* container, int left, int top);
 
     // Equal when both are none, or both hold the same keys with equal values (numbers by value).
     static bool CompareDictionaries(const SegmentDictionary& first,
                                     const SegmentDictionary& second);
+    // True while the working copy differs from what the panel was filled with.
+    bool hasUnsavedChanges() const { return !CompareDictionaries(originalData, newData); }
 
     // Takes the inspector out of the main window and ends it (no question asked).
     void Close();
+    // Takes the shown panel down: closes it, gives the canvas and its frame their widths
+    // back, drops both dictionaries and forgets the panel in the main window.
+    void ClosingSteps();
     // Applies the inspector's values to the list's selected row; false when refused.
     bool saveSegment();
+
+    // Handlers, named after their control and event.
+    bool lblClose_MouseDown();
+    bool btnColor_MouseDown();
+    void popMins_Change();
+    void popSecs_Change();
+    bool btnTextColor_MouseDown();
+    void txtAnnotation_TextChange();
+    void chkShowAnnotation_Action();
+    void txtNotes_TextChange();
+    void txtDescription_TextChange();
+    void btnCancel_Action();
+    void btnUpdate_Action();
+    void Event_Open();
+
+    // The panel's own background (the inner rectangle's fill is RoundRectangle1's).
+    QColor backgroundColor() const;
+    void setBackgroundColor(const QColor& color);
 
     SegmentDictionary originalData;
     SegmentDictionary newData;
 
+    RoundedRect* RoundRectangle1 = nullptr;
+    QLabel* lblClose = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    ColorSwatch* btnColor = nullptr;
     QComboBox* popMins = nullptr;
     QComboBox* popSecs = nullptr;
-    QLineEdit* txtDescription = nullptr;
-    QPlainTextEdit* txtAnnotation = nullptr;
-    QPlainTextEdit* txtNotes = nullptr;
-    QCheckBox* chkShowAnnotation = nullptr;
-    ColorSwatch* btnColor = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
     ColorSwatch* btnTextColor = nullptr;
-    QLabel* lblClose = nullptr;
+    QLabel* Label7 = nullptr;
+    QPlainTextEdit* txtAnnotation = nullptr;
+    QCheckBox* chkShowAnnotation = nullptr;
+    QLabel* txtDuration = nullptr;
+    QLabel* Label8 = nullptr;
+    QPlainTextEdit* txtNotes = nullptr;
+    QLabel* Label9 = nullptr;
+    QLineEdit* txtDescription = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnUpdate = nullptr;
+    QLabel* lblUpdated = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _Layout();
+    void CreateControls();
+    void connectHandlers();
+    // Writes one entry of the working copy and shows whether the panel now differs.
+    bool recordChange(const QString& key, const QVariant& value);
+    void showDuration();
+    bool pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target, const QString& key);
+    void followContainer(QSize containerSize);
+
+    QPointer<QWidget> container;
+    int rightMargin = 0;
+    int bottomMargin = 0;
 };
