@@ -1,0 +1,107 @@
+#pragma once
+
+// A clean main window with a clock of chosen segments, and a way to drive the segment dialog.
+#include "document/TextForms.h"
+#include "editing/SegmentListView.h"
+#include "editing/contInspector.h"
+#include "editing/frmAdd.h"
+#include "editing/myNSColorPanel.h"
+#include "settings/Preferences.h"
+#include "shell/frmMain.h"
+#include "support/FakeUiServices.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <initializer_list>
+
+class EditingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::resetToInitial();
+        frmMain& w = window();
+        if (w.conSidePanel)
+            w.CloseSidePanel();
+        ClockState& c = clock();
+        c.rows.removeAllRows();
+        c.iClock = 3600;
+        c.szClockName = QStringLiteral("Morning");
+        c.bInsert = c.bModify = false;
+        c.iRow = 0;
+        c.markClean(QStringLiteral("Quarnix"));
+        c.ReCalculateTime();
+        if (myNSColorPanel* panel = modClock::colPicker())
+            panel->closePanel();
+    }
+    void TearDown() override {
+        if (frmAdd::exists())
+            delete &frmAdd::instance();
+        Preferences::resetToInitial();
+    }
+
+    static frmMain& window() { return frmMain::instance(); }
+    static ClockState& clock() { return window().clock(); }
+    static SegmentTable& rows() { return clock().rows; }
+
+    // Segments as an editor writes them, then the timing rule.
+    static void setSegments(std::initializer_list<double> seconds) {
+        for (double s : seconds) {
+            const int row = rows().appendRow();
+            rows().setCellTag(row, s == static_cast<qint64>(s)
+                                       ? QVariant::fromValue<qlonglong>(static_cast<qint64>(s))
+                                       : QVariant(s));
+            rows().setCell(row, SegmentRow::Duration, TextForms::durationText(s));
+            rows().setCell(row, SegmentRow::Seconds, TextForms::decimalText(s));
+            rows().setCell(row, SegmentRow::Description, QStringLiteral("Segment %1").arg(row));
+            rows().setCell(row, SegmentRow::Color, QStringLiteral("&h00112233"));
+            rows().setCell(row, SegmentRow::TextColor, QStringLiteral("&h00445566"));
+            rows().setCell(row, SegmentRow::ShowAnnotation, QStringLiteral("False"));
+        }
+        clock().ReCalculateTime();
+    }
+
+    // Runs `command`, which is expected to show the segment dialog, and `act` on the dialog
+    // once it is the active modal window. Returns whether the dialog was still open after
+    // `act` (it is then closed without running either button).
+    static bool runDialog(const std::function<void()>& command,
+                          const std::function<void(frmAdd&)>& act) {
+        bool shown = false, stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            shown = frmAdd::exists();
+            if (!shown)
+                return;
+            frmAdd& dialog = frmAdd::instance();
+            EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+            act(dialog);
+            if (frmAdd::exists() && frmAdd::instance().isVisible()) {
+                stayedOpen = true;
+                frmAdd::instance().done(QDialog::Rejected);
+            }
+        });
+        command();
+        EXPECT_TRUE(shown) << "the segment dialog was shown";
+        EXPECT_FALSE(frmAdd::exists()) << "a closed dialog is destroyed";
+        return stayedOpen;
+    }
+
+    static void setDuration(frmAdd& dialog, int minutes, int seconds) {
+        dialog.popMins->setCurrentIndex(minutes);
+        dialog.popSecs->setCurrentIndex(seconds);
+    }
+
+    static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    // Centre of a row's card in the list's viewport.
+    static QPoint cardCentre(int row) {
+        return {100, row * SegmentListView::RowHeight + SegmentListView::RowHeight / 2};
+    }
+    static void clickCard(int row) {
+        QTest::mouseClick(window().lbClock()->viewport(), Qt::LeftButton, {}, cardCentre(row));
+    }
+
+    FakeUiServices ui;
+};

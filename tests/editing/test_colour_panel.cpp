@@ -1,0 +1,122 @@
+// The one colour panel: swatch presses, targets, and picking colours while the dialog is modal.
+#include "editing/ColorSwatch.h"
+#include "editing/EditingFixture.h"
+
+namespace {
+
+class ColourPanelTest : public EditingTest {
+protected:
+    static myNSColorPanel& panel() { return *modClock::colPicker(); }
+    // The panel's grid of basic colours (its first colour well).
+    static QWidget* basicColours() {
+        for (QWidget* child : panel().findChildren<QWidget*>())
+            if (QByteArray(child->metaObject()->className()).contains("WellArray"))
+                return child;
+        return nullptr;
+    }
+};
+
+TEST_F(ColourPanelTest, CreatedHiddenWithoutATarget) {
+    ASSERT_NE(modClock::colPicker(), nullptr);
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_EQ(panel().iChoice, 99);
+    EXPECT_TRUE(panel().testOption(QColorDialog::NoButtons));
+    EXPECT_FALSE(panel().isModal());
+}
+
+TEST_F(ColourPanelTest, SwatchesTargetThePanelWhichTakesInputWhileTheDialogIsModal) {
+    runDialog([] { window().AddItem(); },
+              [](frmAdd& d) {
+                  click(d.btnColor);
+                  EXPECT_TRUE(panel().isVisible());
+                  EXPECT_EQ(panel().iChoice, 0);
+                  EXPECT_EQ(panel().rectColor, d.btnColor);
+                  EXPECT_EQ(d.btnColor->borderWidth(), 3);
+                  EXPECT_EQ(d.btnTextColor->borderWidth(), 1);
+                  EXPECT_EQ(d.btnColor->fillColor(), QColor(Qt::white)) << "a press picks nothing";
+
+                  panel().setCurrentColor(QColor(0x20, 0x40, 0x60));
+                  EXPECT_EQ(d.btnColor->fillColor(), QColor(0x20, 0x40, 0x60));
+                  EXPECT_EQ(panel().chosenColor, QColor(0x20, 0x40, 0x60));
+
+                  click(d.btnTextColor);
+                  EXPECT_EQ(panel().iChoice, 1);
+                  EXPECT_EQ(d.btnColor->borderWidth(), 1);
+                  EXPECT_EQ(d.btnTextColor->borderWidth(), 3);
+
+                  // A real click in the panel's colour grid while the dialog is modal.
+                  QWidget* grid = basicColours();
+                  ASSERT_NE(grid, nullptr);
+                  panel().setCurrentColor(QColor(0x20, 0x40, 0x60));
+                  QTest::mouseClick(grid, Qt::LeftButton, {},
+                                    QPoint(grid->width() / 16, grid->height() / 12));
+                  EXPECT_NE(panel().currentColor(), QColor(0x20, 0x40, 0x60))
+                      << "the panel took the click";
+                  EXPECT_EQ(d.btnTextColor->fillColor(), panel().currentColor());
+                  EXPECT_EQ(d.btnColor->fillColor(), QColor(0x20, 0x40, 0x60));
+                  click(d.btnOK);
+              });
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_EQ(panel().iChoice, 99);
+    ASSERT_EQ(rows().count(), 1);
+    EXPECT_EQ(rows().cell(0, SegmentRow::Color), "&h00204060");
+    EXPECT_EQ(TextForms::colorFromText(rows().cell(0, SegmentRow::TextColor)),
+              panel().currentColor());
+}
+
+TEST_F(ColourPanelTest, CancelAndTheCloseBoxDropPickedColoursAndCloseThePanel) {
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        setSegments({60});
+        window().lbClock()->selectRow(0);
+        const std::vector<SegmentRow> before = rows().allRows();
+        runDialog([] { window().EditItem(); },
+                  [&](frmAdd& d) {
+                      click(d.btnColor);
+                      const QColor picked(0x99, closeBox ? 0x01 : 0x02, 0x00);
+                      panel().setCurrentColor(picked);
+                      EXPECT_EQ(d.btnColor->fillColor(), picked);
+                      if (closeBox)
+                          d.close();
+                      else
+                          click(d.btnCancel);
+                  });
+        EXPECT_EQ(rows().allRows(), before);
+        EXPECT_FALSE(panel().isVisible());
+        EXPECT_EQ(panel().iChoice, 99);
+        SetUp();
+    }
+}
+
+TEST_F(ColourPanelTest, TargetsWithoutTheirWindowColourNothing) {
+    for (int target : {0, 1, 2, 3, 99, 7}) {
+        SCOPED_TRACE(target);
+        panel().iChoice = target;
+        panel().setCurrentColor(QColor(0x10 + target, 0x20, 0x30));
+        EXPECT_EQ(panel().chosenColor, QColor(0x10 + target, 0x20, 0x30));
+    }
+}
+
+TEST_F(ColourPanelTest, InspectorTargetsColourItsSwatches) {
+    setSegments({60});
+    clickCard(0);
+    contInspector* inspector = window().conSidePanel;
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_NE(inspector->btnColor, nullptr);
+    const QColor text = inspector->btnTextColor->fillColor();
+    panel().iChoice = 2;
+    panel().setCurrentColor(QColor(0x01, 0x02, 0x03));
+    EXPECT_EQ(inspector->btnColor->fillColor(), QColor(0x01, 0x02, 0x03));
+    EXPECT_EQ(inspector->btnTextColor->fillColor(), text);
+    panel().iChoice = 3;
+    panel().setCurrentColor(QColor(0x04, 0x05, 0x06));
+    EXPECT_EQ(inspector->btnTextColor->fillColor(), QColor(0x04, 0x05, 0x06));
+    EXPECT_EQ(inspector->btnColor->fillColor(), QColor(0x01, 0x02, 0x03));
+
+    // Once the inspector is gone its targets colour nothing.
+    window().CloseSidePanel();
+    panel().setCurrentColor(QColor(0x07, 0x08, 0x09));
+    EXPECT_EQ(panel().chosenColor, QColor(0x07, 0x08, 0x09));
+}
+
+} // namespace

@@ -1,0 +1,481 @@
+// The segment dialog driven through the item commands, as a user would while it runs modally.
+#include "editing/ClockLengthCheck.h"
+#include "editing/ColorSwatch.h"
+#include "editing/EditingFixture.h"
+#include "settings/dlgName.h"
+#include "shell/tbNew.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+using SegmentDialogTest = EditingTest;
+
+const QString White = QStringLiteral("&h00FFFFFF");
+const QString DesignTextColour = QStringLiteral("&h00050504");
+
+TEST_F(SegmentDialogTest, AddModeShowsTheDesignValues) {
+    runDialog([] { window().AddItem(); },
+              [](frmAdd& d) {
+                  EXPECT_EQ(d.windowTitle(), "Add Item");
+                  EXPECT_EQ(d.size(), QSize(367, 451));
+                  EXPECT_EQ(d.btnOK->objectName(), "btnOK");
+                  EXPECT_EQ(d.btnOK->text(), "&OK");
+                  EXPECT_TRUE(d.btnOK->isDefault());
+                  EXPECT_EQ(d.btnCancel->objectName(), "btnCancel");
+                  EXPECT_EQ(d.btnCancel->text(), "&Cancel");
+                  ASSERT_EQ(d.popMins->count(), 61);
+                  ASSERT_EQ(d.popSecs->count(), 60);
+                  EXPECT_EQ(d.popMins->itemText(60), "60");
+                  EXPECT_EQ(d.popSecs->itemText(5), "05");
+                  EXPECT_EQ(d.popMins->currentText(), "3");
+                  EXPECT_EQ(d.popSecs->currentText(), "00");
+                  EXPECT_EQ(d.txtDuration->text(), "Duration: 03:00");
+                  EXPECT_FALSE(d.txtDuration->font().bold());
+                  EXPECT_EQ(d.btnColor->fillColor(), QColor(0xFF, 0xFF, 0xFF));
+                  EXPECT_EQ(d.btnTextColor->fillColor(), QColor(0x05, 0x05, 0x04));
+                  EXPECT_EQ(d.btnColor->borderWidth(), 1);
+                  EXPECT_TRUE(d.txtDescription->text().isEmpty());
+                  EXPECT_TRUE(d.txtAnnotation->toPlainText().isEmpty());
+                  EXPECT_TRUE(d.txtNotes->toPlainText().isEmpty());
+                  EXPECT_FALSE(d.chkShowAnnotation->isChecked());
+                  EXPECT_EQ(d.chkShowAnnotation->text(), "&Show Annotation");
+                  for (const char* name :
+                       {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7",
+                        "txtDuration", "popMins", "popSecs", "btnColor", "btnTextColor",
+                        "txtDescription", "txtAnnotation", "txtNotes", "chkShowAnnotation"})
+                      EXPECT_NE(d.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+              });
+}
+
+TEST_F(SegmentDialogTest, DurationLabelFollowsThePopups) {
+    runDialog(
+        [] { window().AddItem(); },
+        [](frmAdd& d) {
+            setDuration(d, 0, 0);
+            EXPECT_EQ(d.txtDuration->text(), "Clock Marker");
+            EXPECT_TRUE(d.txtDuration->font().bold());
+            EXPECT_EQ(d.txtDuration->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+            d.popSecs->setCurrentIndex(30);
+            EXPECT_EQ(d.txtDuration->text(), "Duration: 0:30");
+            EXPECT_FALSE(d.txtDuration->font().bold());
+            EXPECT_EQ(d.txtDuration->palette().color(QPalette::WindowText), QColor(Qt::black));
+            setDuration(d, 60, 59);
+            EXPECT_EQ(d.txtDuration->text(), "Duration: 60:59");
+        });
+}
+
+TEST_F(SegmentDialogTest, TypingAnAnnotationTicksTheFlag) {
+    runDialog([] { window().AddItem(); },
+              [](frmAdd& d) {
+                  QTest::keyClicks(d.txtAnnotation, QStringLiteral("On air"));
+                  EXPECT_TRUE(d.chkShowAnnotation->isChecked());
+                  d.txtAnnotation->selectAll();
+                  QTest::keyClick(d.txtAnnotation, Qt::Key_Backspace);
+                  EXPECT_FALSE(d.chkShowAnnotation->isChecked());
+                  QTest::keyClicks(d.txtAnnotation, QString(140, QLatin1Char('x')));
+                  EXPECT_EQ(d.txtAnnotation->toPlainText().size(), 128);
+              });
+}
+
+TEST_F(SegmentDialogTest, AddWritesTheRowMarksTheClockAndEnablesTheToolbar) {
+    for (int index : tbNew::ClockDependentItems)
+        window().tbMain1()->item(index)->setEnabled(false);
+    runDialog([] { window().AddItem(); },
+              [](frmAdd& d) {
+                  setDuration(d, 3, 5);
+                  QTest::keyClicks(d.txtDescription, QStringLiteral("News"));
+                  QTest::keyClicks(d.txtAnnotation, QStringLiteral("Headlines"));
+                  QTest::keyClicks(d.txtNotes, QStringLiteral("private"));
+                  click(d.btnOK);
+              });
+    ASSERT_EQ(rows().count(), 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(rows().cellTag(0).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rows().cellTag(0).toLongLong(), 185);
+    EXPECT_EQ(rows().cell(0, SegmentRow::Duration), "03:05");
+    EXPECT_EQ(rows().cell(0, SegmentRow::Seconds), "185");
+    EXPECT_EQ(rows().cell(0, SegmentRow::Description), "News");
+    EXPECT_EQ(rows().cell(0, SegmentRow::Color), White);
+    EXPECT_EQ(rows().cell(0, SegmentRow::TextColor), DesignTextColour);
+    EXPECT_EQ(rows().cell(0, SegmentRow::ShowAnnotation), "True");
+    EXPECT_EQ(rows().cell(0, SegmentRow::Annotation), "Headlines");
+    EXPECT_EQ(rows().cell(0, SegmentRow::Notes), "private");
+    EXPECT_EQ(rows().cell(0, SegmentRow::StartTime), "00:00");
+    EXPECT_EQ(clock().iRunningTime, 185.0);
+    EXPECT_TRUE(clock().isDirty);
+    EXPECT_EQ(clock().title(), "Quarnix:*");
+    EXPECT_EQ(window().windowTitle(), "Quarnix:*");
+    for (int index : tbNew::ClockDependentItems)
+        EXPECT_TRUE(window().tbMain1()->item(index)->isEnabled()) << index;
+}
+
+TEST_F(SegmentDialogTest, UncheckedFlagWithTextWritesFalseAndAMarkerIsAccepted) {
+    runDialog([] { window().AddItem(); },
+              [](frmAdd& d) {
+                  setDuration(d, 0, 0);
+                  QTest::keyClicks(d.txtAnnotation, QStringLiteral("x"));
+                  d.chkShowAnnotation->setChecked(false);
+                  click(d.btnOK);
+              });
+    ASSERT_EQ(rows().count(), 1);
+    EXPECT_EQ(rows().cell(0, SegmentRow::ShowAnnotation), "False");
+    EXPECT_EQ(rows().cell(0, SegmentRow::Duration), "00:00");
+    EXPECT_EQ(rows().cell(0, SegmentRow::Seconds), "0");
+}
+
+struct LengthCase {
+    const char* name;
+    qint64 clockLength;
+    std::initializer_list<double> existing;
+    bool modifyLast; // rewrite the last row instead of adding one
+    int minutes, seconds;
+    bool overScheduling;
+    const char* refusal; // nullptr when accepted
+};
+
+TEST_F(SegmentDialogTest, ClockLengthChecks) {
+    const LengthCase cases[] = {
+        {"whole clock", 3600, {}, false, 60, 0, false, nullptr},
+        {"longer than the clock",
+         3600,
+         {},
+         false,
+         60,
+         1,
+         false,
+         "The Duration must be less than 60 minutes"},
+        {"longer than 30",
+         1800,
+         {},
+         false,
+         30,
+         1,
+         false,
+         "The Duration must be less than 30 minutes"},
+        {"longest on 120", 7200, {}, false, 60, 59, false, nullptr},
+        {"total exactly full", 3600, {3480}, false, 2, 0, false, nullptr},
+        {"one second over",
+         3600,
+         {3480},
+         false,
+         2,
+         1,
+         false,
+         "This clock cannot exceed 60 minutes. You are 00:01 over (mins:secs)"},
+        {"five and a half over",
+         3600,
+         {3480},
+         false,
+         7,
+         30,
+         false,
+         "This clock cannot exceed 60 minutes. You are 05:30 over (mins:secs)"},
+        {"fraction over",
+         3600,
+         {3599.5},
+         false,
+         0,
+         1,
+         false,
+         "This clock cannot exceed 60 minutes. You are 00:00 over (mins:secs)"},
+        {"long overrun",
+         1800,
+         {3000, 2000},
+         false,
+         0,
+         5,
+         false,
+         "This clock cannot exceed 30 minutes. You are 53:25 over (mins:secs)"},
+        {"over-scheduling allowed", 3600, {3480}, false, 60, 59, true, nullptr},
+        {"modify counts the old duration out", 3600, {2880, 600}, true, 12, 0, false, nullptr},
+        {"modify one second over",
+         3600,
+         {2880, 600},
+         true,
+         12,
+         1,
+         false,
+         "This clock cannot exceed 60 minutes. You are 00:01 over (mins:secs)"},
+        {"modify unchanged on an overrun clock",
+         3600,
+         {3000, 700},
+         true,
+         11,
+         40,
+         false,
+         "This clock cannot exceed 60 minutes. You are 01:40 over (mins:secs)"},
+    };
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ui.messages.clear();
+        clock().iClock = c.clockLength;
+        setSegments(c.existing);
+        Preferences::bAllowOverScheduling = c.overScheduling;
+        const std::vector<SegmentRow> before = rows().allRows();
+        const int count = rows().count();
+        const auto command = [&] {
+            if (c.modifyLast) {
+                window().lbClock()->selectRow(count - 1);
+                window().EditItem();
+            } else {
+                window().AddItem();
+            }
+        };
+        const bool stayedOpen = runDialog(command, [&](frmAdd& d) {
+            setDuration(d, c.minutes, c.seconds);
+            click(d.btnOK);
+        });
+        EXPECT_EQ(stayedOpen, c.refusal != nullptr);
+        if (c.refusal) {
+            EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(rows().allRows(), before);
+            EXPECT_FALSE(clock().isDirty);
+        } else {
+            EXPECT_TRUE(ui.messages.isEmpty());
+            EXPECT_EQ(rows().count(), c.modifyLast ? count : count + 1);
+            EXPECT_EQ(rows().cellTag(rows().count() - 1).toLongLong(), c.minutes * 60 + c.seconds);
+            EXPECT_TRUE(clock().isDirty);
+        }
+        EXPECT_FALSE(clock().bModify);
+        EXPECT_FALSE(clock().bInsert);
+    }
+}
+
+TEST_F(SegmentDialogTest, InsertPutsTheNewSegmentBeforeTheSelectedOne) {
+    setSegments({60, 120, 180});
+    window().lbClock()->selectRow(2);
+    runDialog([] { window().InsertItem(); },
+              [](frmAdd& d) {
+                  EXPECT_EQ(d.windowTitle(), "Insert Item");
+                  EXPECT_EQ(d.popMins->currentText(), "3");
+                  setDuration(d, 0, 30);
+                  click(d.btnOK);
+              });
+    ASSERT_EQ(rows().count(), 4);
+    EXPECT_EQ(rows().cellTag(2).toLongLong(), 30);
+    EXPECT_EQ(rows().cellTag(3).toLongLong(), 180);
+    EXPECT_EQ(rows().cell(3, SegmentRow::StartTime), "03:30");
+    EXPECT_FALSE(clock().bInsert);
+}
+
+TEST_F(SegmentDialogTest, InsertWithoutASelectionDoesNothing) {
+    setSegments({60});
+    window().lbClock()->selectRow(-1);
+    window().InsertItem();
+    EXPECT_FALSE(frmAdd::exists());
+    SetUp();
+    window().InsertItem();
+    EXPECT_FALSE(frmAdd::exists());
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(SegmentDialogTest, EditLoadsTheRowAndCancelLeavesIt) {
+    setSegments({60, 754.9});
+    rows().setCell(1, SegmentRow::Annotation, QStringLiteral("note"));
+    rows().setCell(1, SegmentRow::ShowAnnotation, QStringLiteral("False"));
+    rows().setCell(1, SegmentRow::Notes, QStringLiteral("mine"));
+    window().lbClock()->selectRow(1);
+    const std::vector<SegmentRow> before = rows().allRows();
+    runDialog([] { window().EditItem(); },
+              [](frmAdd& d) {
+                  EXPECT_EQ(d.windowTitle(), "Modify Item");
+                  EXPECT_EQ(d.popMins->currentText(), "12");
+                  EXPECT_EQ(d.popSecs->currentText(), "34");
+                  EXPECT_EQ(d.txtDuration->text(), "Duration: 12:34");
+                  EXPECT_EQ(d.txtDescription->text(), "Segment 1");
+                  EXPECT_EQ(d.txtAnnotation->toPlainText(), "note");
+                  EXPECT_FALSE(d.chkShowAnnotation->isChecked());
+                  EXPECT_EQ(d.txtNotes->toPlainText(), "mine");
+                  EXPECT_EQ(d.btnColor->fillColor(), QColor(0x11, 0x22, 0x33));
+                  EXPECT_EQ(d.btnTextColor->fillColor(), QColor(0x44, 0x55, 0x66));
+                  setDuration(d, 1, 0);
+                  click(d.btnCancel);
+              });
+    EXPECT_EQ(rows().allRows(), before);
+    EXPECT_FALSE(clock().isDirty);
+    EXPECT_FALSE(clock().bModify);
+}
+
+TEST_F(SegmentDialogTest, EditOkRewritesTheRowInPlace) {
+    setSegments({60, 120});
+    window().lbClock()->selectRow(0);
+    runDialog([] { window().EditItem(); },
+              [](frmAdd& d) {
+                  setDuration(d, 2, 0);
+                  d.txtDescription->setText(QStringLiteral("Weather"));
+                  click(d.btnOK);
+              });
+    ASSERT_EQ(rows().count(), 2);
+    EXPECT_EQ(rows().cell(0, SegmentRow::Description), "Weather");
+    EXPECT_EQ(rows().cell(1, SegmentRow::StartTime), "02:00");
+    EXPECT_EQ(clock().iRunningTime, 240.0);
+    EXPECT_EQ(clock().title(), "Quarnix:*");
+}
+
+struct NoSelectionCase {
+    const char* name;
+    void (frmMain::*command)();
+    const char* message;
+};
+
+TEST_F(SegmentDialogTest, CommandsWithoutASelection) {
+    const NoSelectionCase cases[] = {
+        {"edit", &frmMain::EditItem, "Please select a row to edit"},
+        {"copy", &frmMain::CopyItem, "Please select a row to copy"},
+        {"delete", &frmMain::DeleteItem, "Please select a row to delete"},
+    };
+    for (const NoSelectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ui.messages.clear();
+        setSegments({60, 120});
+        window().lbClock()->selectRow(-1);
+        (window().*c.command)();
+        EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(rows().count(), 2);
+        EXPECT_FALSE(clock().isDirty);
+        EXPECT_FALSE(frmAdd::exists());
+
+        // On an empty list: no message; Edit and Delete reset the toolbar.
+        SetUp();
+        ui.messages.clear();
+        window().tbMain1()->item(tbNew::tbSave)->setEnabled(true);
+        (window().*c.command)();
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_EQ(window().tbMain1()->item(tbNew::tbSave)->isEnabled(),
+                  c.command == &frmMain::CopyItem);
+    }
+}
+
+struct CopyCase {
+    const char* name;
+    std::initializer_list<double> existing;
+    int source;
+    bool overScheduling;
+    const char* refusal;
+};
+
+TEST_F(SegmentDialogTest, CopyChecksTheClockLength) {
+    const CopyCase cases[] = {
+        {"too long",
+         {3320, 180},
+         1,
+         false,
+         "This clock cannot exceed 60 minutes. You are 01:20 over (mins:secs)"},
+        {"too long but allowed", {3320, 180}, 1, true, nullptr},
+        {"exactly full", {3000, 300}, 1, false, nullptr},
+        {"marker on an overrun clock",
+         {3700, 0},
+         1,
+         false,
+         "This clock cannot exceed 60 minutes. You are 01:40 over (mins:secs)"},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ui.messages.clear();
+        setSegments(c.existing);
+        Preferences::bAllowOverScheduling = c.overScheduling;
+        window().lbClock()->selectRow(c.source);
+        const int count = rows().count();
+        const double running = clock().iRunningTime;
+        window().CopyItem();
+        if (c.refusal) {
+            EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(rows().count(), count);
+            EXPECT_FALSE(clock().isDirty);
+        } else {
+            EXPECT_TRUE(ui.messages.isEmpty());
+            EXPECT_EQ(rows().count(), count + 1);
+            EXPECT_EQ(clock().iRunningTime, running + rows().cellTag(c.source).toDouble());
+            EXPECT_EQ(clock().title(), "Quarnix:*");
+        }
+    }
+}
+
+TEST_F(SegmentDialogTest, CopyAppendsEverythingButTheNotes) {
+    setSegments({60, 120, 30});
+    rows().setCell(0, SegmentRow::Notes, QStringLiteral("mine"));
+    rows().setCell(0, SegmentRow::Annotation, QStringLiteral("shown"));
+    rows().setCell(0, SegmentRow::ShowAnnotation, QStringLiteral("True"));
+    window().lbClock()->selectRow(0);
+    window().CopyItem();
+    window().CopyItem();
+    ASSERT_EQ(rows().count(), 5);
+    for (int copy : {3, 4}) {
+        for (int column = SegmentRow::Duration; column <= SegmentRow::TextColor; ++column) {
+            const auto col = static_cast<SegmentRow::Column>(column);
+            EXPECT_EQ(rows().cell(copy, col), rows().cell(0, col)) << column;
+        }
+        EXPECT_EQ(rows().cellTag(copy), rows().cellTag(0));
+        EXPECT_TRUE(rows().cell(copy, SegmentRow::Notes).isEmpty());
+    }
+    EXPECT_EQ(rows().cell(4, SegmentRow::StartTime), "04:30");
+    EXPECT_EQ(window().lbClock()->selectedRow(), 0);
+    EXPECT_EQ(clock().title(), "Quarnix:*");
+}
+
+TEST_F(SegmentDialogTest, DeleteRemovesAndTheLastDeleteResetsTheToolbar) {
+    setSegments({60, 120});
+    window().EnableClockButtons();
+    window().lbClock()->selectRow(0);
+    window().DeleteItem();
+    ASSERT_EQ(rows().count(), 1);
+    EXPECT_EQ(rows().cellTag(0).toLongLong(), 120);
+    EXPECT_EQ(rows().cell(0, SegmentRow::StartTime), "00:00");
+    EXPECT_EQ(clock().title(), "Quarnix:*");
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    window().lbClock()->selectRow(0);
+    window().DeleteItem();
+    EXPECT_EQ(rows().count(), 0);
+    EXPECT_EQ(clock().iRunningTime, 0.0);
+    EXPECT_FALSE(clock().isDirty);
+    EXPECT_EQ(clock().title(), "Quarnix") << "the title mark and the dirty flag agree";
+    for (int index : tbNew::ClockDependentItems)
+        EXPECT_FALSE(window().tbMain1()->item(index)->isEnabled()) << index;
+}
+
+TEST_F(SegmentDialogTest, AddOnANamelessEmptyClockAsksForPropertiesFirst) {
+    clock().szClockName.clear();
+    window().tbMain1()->item(tbNew::tbPictureAdd)->setEnabled(false);
+    bool propertiesShown = false, segmentDialogShown = false;
+    // Answers the segment dialog once the properties have closed and it is up.
+    std::function<void()> answerSegmentDialog = [&] {
+        if (!frmAdd::exists() || !frmAdd::instance().isVisible()) {
+            QTimer::singleShot(0, answerSegmentDialog);
+            return;
+        }
+        segmentDialogShown = !dlgName::exists();
+        EXPECT_EQ(frmAdd::instance().windowTitle(), "Add Item");
+        click(frmAdd::instance().btnCancel);
+    };
+    QTimer::singleShot(0, [&] {
+        propertiesShown = dlgName::exists() && QApplication::activeModalWidget() ==
+                                                   static_cast<QWidget*>(&dlgName::instance());
+        QTimer::singleShot(0, answerSegmentDialog);
+        if (dlgName::exists())
+            click(dlgName::instance().btnCancel);
+    });
+    window().AddItem();
+    EXPECT_TRUE(segmentDialogShown);
+    EXPECT_TRUE(propertiesShown);
+    EXPECT_TRUE(window().tbMain1()->item(tbNew::tbPictureAdd)->isEnabled());
+    EXPECT_EQ(rows().count(), 0);
+}
+
+TEST(ClockLengthCheckTest, MinutesAndSecondsText) {
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "00:00"}, {80, "01:20"}, {330, "05:30"}, {3725, "62:05"}, {7500, "125:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(ClockLengthCheck::minutesSecondsText(seconds), text) << seconds;
+}
+
+} // namespace
