@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -51,26 +52,17 @@ QVariantMap segmentDictionary(const SegmentTable& rows, int row) {
 // same value into newData.
 void fillControls(contInspector& inspector, const SegmentTable& rows, int row) {
     const qint64 seconds = std::max<qint64>(0, TextForms::toInt64(rows.cellTag(row).toDouble()));
-    if (inspector.popMins)
-        inspector.popMins->setCurrentIndex(static_cast<int>(std::min<qint64>(seconds / 60, 60)));
-    if (inspector.popSecs)
-        inspector.popSecs->setCurrentIndex(static_cast<int>(seconds % 60));
-    if (inspector.txtDescription)
-        inspector.txtDescription->setText(rows.cell(row, SegmentRow::Description));
-    if (inspector.txtAnnotation)
-        inspector.txtAnnotation->setPlainText(rows.cell(row, SegmentRow::Annotation));
-    if (inspector.txtNotes)
-        inspector.txtNotes->setPlainText(rows.cell(row, SegmentRow::Notes));
+    inspector.popMins->setCurrentIndex(static_cast<int>(std::min<qint64>(seconds / 60, 60)));
+    inspector.popSecs->setCurrentIndex(static_cast<int>(seconds % 60));
+    inspector.txtDescription->setText(rows.cell(row, SegmentRow::Description));
+    inspector.txtAnnotation->setPlainText(rows.cell(row, SegmentRow::Annotation));
+    inspector.txtNotes->setPlainText(rows.cell(row, SegmentRow::Notes));
     // After the annotation, whose change handler ticks or clears the box.
-    if (inspector.chkShowAnnotation)
-        inspector.chkShowAnnotation->setChecked(
-            TextForms::isFlagSet(rows.cell(row, SegmentRow::ShowAnnotation)));
-    if (inspector.btnColor)
-        inspector.btnColor->setFillColor(
-            TextForms::colorFromText(rows.cell(row, SegmentRow::Color)));
-    if (inspector.btnTextColor)
-        inspector.btnTextColor->setFillColor(
-            TextForms::colorFromText(rows.cell(row, SegmentRow::TextColor)));
+    inspector.chkShowAnnotation->setChecked(
+        TextForms::isFlagSet(rows.cell(row, SegmentRow::ShowAnnotation)));
+    inspector.btnColor->setFillColor(TextForms::colorFromText(rows.cell(row, SegmentRow::Color)));
+    inspector.btnTextColor->setFillColor(
+        TextForms::colorFromText(rows.cell(row, SegmentRow::TextColor)));
 }
 
 // Sets a control's width; the window keeps it through later resizes.
@@ -138,8 +130,10 @@ bool frmMain::lbClock_CellClick(int row, int, int, int) {
     fillControls(inspector, state.rows, row);
     // Rows the controls cannot show as they are (longer than 60:59, texts over their limit)
     // still open clean: opening the inspector changes nothing.
-    if (!contInspector::CompareDictionaries(inspector.newData, inspector.originalData))
+    if (!contInspector::CompareDictionaries(inspector.newData, inspector.originalData)) {
         inspector.newData = QVariantMap(*inspector.originalData);
+        inspector.lblUpdated->clear();
+    }
 
     modClock::SendToLog(QStringLiteral("Row Selected is ") + QString::number(row));
     return false;

@@ -3,6 +3,12 @@
 #include "shell/EventCanvas.h"
 #include "shell/RoundedRect.h"
 
+#include "editing/ColorSwatch.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 
 namespace {
@@ -63,16 +69,53 @@ TEST_F(SegmentListTest, ClickFillsTheSegmentDictionaryAndLeavesTheInspectorClean
     EXPECT_EQ(data.value("colorBackground").value<QColor>(), QColor(0x11, 0x22, 0x33));
     EXPECT_EQ(data.value("colorText").value<QColor>(), QColor(0x44, 0x55, 0x66));
     EXPECT_TRUE(contInspector::CompareDictionaries(inspector->newData, inspector->originalData));
-    if (inspector->popMins) { // the controls, once the panel has them
-        EXPECT_EQ(inspector->popMins->currentIndex(), 3);
-        EXPECT_EQ(inspector->popSecs->currentIndex(), 5);
-    }
+    EXPECT_EQ(inspector->popMins->currentIndex(), 3);
+    EXPECT_EQ(inspector->popSecs->currentIndex(), 5);
+    EXPECT_EQ(inspector->txtDescription->text(), "Segment 0");
+    EXPECT_EQ(inspector->txtAnnotation->toPlainText(), "said");
+    EXPECT_EQ(inspector->txtNotes->toPlainText(), "kept");
+    EXPECT_TRUE(inspector->chkShowAnnotation->isChecked());
+    EXPECT_EQ(inspector->btnColor->fillColor(), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(inspector->btnTextColor->fillColor(), QColor(0x44, 0x55, 0x66));
 
     clickCard(1);
     EXPECT_EQ(inspector->originalData->value("seconds").toDouble(), 0.0);
     EXPECT_EQ(inspector->originalData->value("useAnnotation").toBool(), false);
     EXPECT_TRUE(contInspector::CompareDictionaries(inspector->newData, inspector->originalData));
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(SegmentListTest, RowsTheControlsCannotShowStillOpenClean) {
+    struct Case {
+        const char* name;
+        double seconds;
+        const char* flag;
+        int annotationLength;
+    };
+    for (const Case& c :
+         {Case{"185.9 seconds", 185.9, "TRUE", 5}, Case{"61 minutes", 3700, "", 0},
+          Case{"long annotation", 60, "true", 200}, Case{"flag without text", 60, "true", 0}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        rows().setCellTag(1, c.seconds);
+        rows().setCell(1, SegmentRow::ShowAnnotation, QString::fromUtf8(c.flag));
+        rows().setCell(1, SegmentRow::Annotation, QString(c.annotationLength, QLatin1Char('a')));
+        clickCard(1);
+        contInspector* inspector = window().conSidePanel;
+        ASSERT_NE(inspector, nullptr);
+        EXPECT_TRUE(
+            contInspector::CompareDictionaries(inspector->newData, inspector->originalData));
+        EXPECT_TRUE(inspector->lblUpdated->text().isEmpty());
+        EXPECT_EQ(inspector->chkShowAnnotation->isChecked(),
+                  TextForms::isFlagSet(QString::fromUtf8(c.flag)));
+        EXPECT_EQ(inspector->originalData->value("seconds").toDouble(), c.seconds);
+        EXPECT_EQ(rows().cellTag(1).toDouble(), c.seconds) << "opening changes nothing";
+        if (c.seconds == 185.9) {
+            EXPECT_EQ(inspector->popMins->currentIndex(), 3);
+            EXPECT_EQ(inspector->popSecs->currentIndex(), 5);
+        }
+        window().CloseSidePanel();
+    }
 }
 
 TEST_F(SegmentListTest, PressBelowTheCardsClosesTheInspector) {
