@@ -35,10 +35,6 @@ const QString AnnotationTip = QStringLiteral(
     "Enter text to annotate this entry in the clock. These can printed with or without the "
     "annotations.");
 
-// Canvas and frame widths once the panel is gone, measured from the window's width.
-constexpr int CanvasInset = 326;
-constexpr int FrameInset = 320;
-
 // A text area that stops the user's typing and pasting at a number of characters. Text set
 // by code (a segment read from a document) is shown whole, so nothing of it is lost.
 class LimitedTextArea : public QPlainTextEdit {
@@ -140,7 +136,6 @@ ColorSwatch* addSwatch(QWidget* parent, const char* name, QRect geometry, const 
     swatch->setGeometry(geometry);
     swatch->setFillColor(fill);
     swatch->setToolTip(tip);
-    swatch->setProperty("borderThickness", 1);
     return swatch;
 }
 
@@ -308,17 +303,19 @@ void contInspector::setBackgroundColor(const QColor& color) {
     setPalette(p);
 }
 
-void contInspector::EmbedWithin(QWidget* newContainer, int left, int top) {
+void contInspector::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (parentWidget() && parentWidget() != container)
+        anchorTo(parentWidget());
+}
+
+void contInspector::anchorTo(QWidget* newContainer) {
     if (container)
         container->removeEventFilter(this);
     container = newContainer;
-    setParent(newContainer);
-    setGeometry(left, top, DesignSize.width(), DesignSize.height());
-    rightMargin = newContainer->width() - (left + DesignSize.width());
-    bottomMargin = newContainer->height() - (top + DesignSize.height());
+    rightMargin = newContainer->width() - (x() + width());
+    bottomMargin = newContainer->height() - (y() + height());
     newContainer->installEventFilter(this);
-    show();
-    raise();
 }
 
 void contInspector::followContainer(QSize containerSize) {
@@ -426,17 +423,13 @@ void contInspector::chkShowAnnotation_Action() {
 }
 
 bool contInspector::pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target,
-                                const QString& key) {
-    // The thick border marks the swatch that the colour panel now colours.
-    pressed->setProperty("borderThickness", 3);
-    other->setProperty("borderThickness", 1);
+                                const QString& key, const QString& logLine) {
     if (myNSColorPanel* panel = modClock::colPicker()) {
-        panel->iChoice = target;
-        panel->rectColor = pressed;
-        if (!panel->isVisible()) {
-            panel->show();
-            modClock::SendToLog(QStringLiteral("ColPicker Show Called"));
-        }
+        panel->takeSwatchPress(pressed, other, target, logLine);
+    } else {
+        modClock::SendToLog(logLine);
+        pressed->setBorderWidth(3);
+        other->setBorderWidth(1);
     }
     // The press itself counts: the colour that will be picked is not known yet.
     recordChange(key, QColor(Qt::black));
@@ -444,13 +437,13 @@ bool contInspector::pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int ta
 }
 
 bool contInspector::btnColor_MouseDown() {
-    modClock::SendToLog(QStringLiteral("btnColor Clicked"));
-    return pressSwatch(btnColor, btnTextColor, 2, QStringLiteral("colorBackground"));
+    return pressSwatch(btnColor, btnTextColor, myNSColorPanel::InspectorBackground,
+                       QStringLiteral("colorBackground"), QStringLiteral("btnColor Clicked"));
 }
 
 bool contInspector::btnTextColor_MouseDown() {
-    modClock::SendToLog(QStringLiteral("btnTextColor Clicked"));
-    return pressSwatch(btnTextColor, btnColor, 3, QStringLiteral("colorText"));
+    return pressSwatch(btnTextColor, btnColor, myNSColorPanel::InspectorText,
+                       QStringLiteral("colorText"), QStringLiteral("btnTextColor Clicked"));
 }
 
 bool contInspector::lblClose_MouseDown() {
@@ -471,10 +464,8 @@ bool contInspector::lblClose_MouseDown() {
         ClosingSteps();
         return false;
     case 1:
-        if (myNSColorPanel* panel = modClock::colPicker()) {
-            panel->close();
-            panel->iChoice = myNSColorPanel::NoTarget;
-        }
+        if (myNSColorPanel* panel = modClock::colPicker())
+            panel->closePanel();
         ClosingSteps();
         return false;
     default:
@@ -501,21 +492,14 @@ void contInspector::Close() {
 }
 
 void contInspector::ClosingSteps() {
-    Close();
-    if (frmMain::exists()) {
-        frmMain& window = frmMain::instance();
-        const int width = window.contentArea()->width();
-        QWidget* canvas = window.Canvas1();
-        QWidget* frame = window.rectCanvas();
-        window.setControlGeometry(canvas,
-                                  {canvas->pos(), QSize(width - CanvasInset, canvas->height())});
-        window.setControlGeometry(frame,
-                                  {frame->pos(), QSize(width - FrameInset, frame->height())});
+    // The main window takes down the panel it shows, as its list does.
+    if (frmMain::exists() && frmMain::instance().conSidePanel == this) {
+        frmMain::instance().CloseSidePanel();
+        return;
     }
+    Close();
     originalData.reset();
     newData.reset();
-    if (frmMain::exists() && frmMain::instance().conSidePanel == this)
-        frmMain::instance().conSidePanel = nullptr;
 }
 
 bool contInspector::saveSegment() {
@@ -573,9 +557,7 @@ bool contInspector::saveSegment() {
     window.StatusBar()->update();
     window.Canvas1()->update();
 
-    if (myNSColorPanel* panel = modClock::colPicker()) {
-        panel->close();
-        panel->iChoice = myNSColorPanel::NoTarget;
-    }
+    if (myNSColorPanel* panel = modClock::colPicker())
+        panel->closePanel();
     return true;
 }

@@ -38,10 +38,6 @@ public:
     // Builds the panel and gives it the dark look when the system is dark.
     explicit contInspector(QWidget* parent = nullptr);
 
-    // Places the panel in a container at its designed size; from then on it keeps its
-    // distances to the container's top, right and bottom edges.
-    void EmbedWithin(QWidget* container, int left, int top);
-
     // Equal when both are none, or both hold the same keys with equal values (numbers by value).
     static bool CompareDictionaries(const SegmentDictionary& first,
                                     const SegmentDictionary& second);
@@ -105,6 +101,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Once shown in a container, the panel keeps its distances to the container's top, right
+    // and bottom edges.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void _Layout();
@@ -113,7 +112,9 @@ private:
     // Writes one entry of the working copy and shows whether the panel now differs.
     bool recordChange(const QString& key, const QVariant& value);
     void showDuration();
-    bool pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target, const QString& key);
+    bool pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target, const QString& key,
+                     const QString& logLine);
+    void anchorTo(QWidget* newContainer);
     void followContainer(QSize containerSize);
 
     QPointer<QWidget> container;

@@ -86,46 +86,11 @@ protected:
         clock().ReCalculateTime();
     }
 
-    // What a click on a row's card does: embed a panel once, then fill it from the row.
+    // A click on a row's card: the list embeds the panel once, then fills it from the row.
     contInspector& openOn(int row) {
-        frmMain& w = window();
-        contInspector* panel = w.conSidePanel;
-        if (!panel) {
-            panel = new contInspector;
-            w.conSidePanel = panel;
-            panel->EmbedWithin(w.contentArea(), contentWidth() - panel->width(), 10);
-            panel->newData = QVariantMap();
-            panel->originalData = QVariantMap();
-            for (QWidget* control :
-                 {static_cast<QWidget*>(w.Canvas1()), static_cast<QWidget*>(w.rectCanvas())})
-                w.setControlGeometry(control, control->geometry().adjusted(0, 0, -400, 0));
-        }
-        const SegmentTable& rows = clock().rows;
-        const double seconds = rows.cellTag(row).toDouble();
-        QVariantMap& data = *panel->originalData;
-        data.insert(QStringLiteral("seconds"), seconds);
-        data.insert(QStringLiteral("description"), rows.cell(row, SegmentRow::Description));
-        data.insert(QStringLiteral("annotation"), rows.cell(row, SegmentRow::Annotation));
-        data.insert(QStringLiteral("notes"), rows.cell(row, SegmentRow::Notes));
-        data.insert(QStringLiteral("useAnnotation"),
-                    TextForms::isFlagSet(rows.cell(row, SegmentRow::ShowAnnotation)));
-        const QColor background = TextForms::colorFromText(rows.cell(row, SegmentRow::Color));
-        const QColor text = TextForms::colorFromText(rows.cell(row, SegmentRow::TextColor));
-        data.insert(QStringLiteral("colorBackground"), background);
-        data.insert(QStringLiteral("colorText"), text);
-        panel->newData = QVariantMap(data);
-        const qint64 whole = TextForms::toInt64(seconds);
-        panel->popMins->setCurrentIndex(static_cast<int>(whole / 60));
-        panel->popSecs->setCurrentIndex(static_cast<int>(whole % 60));
-        panel->txtDescription->setText(rows.cell(row, SegmentRow::Description));
-        panel->txtAnnotation->setPlainText(rows.cell(row, SegmentRow::Annotation));
-        panel->txtNotes->setPlainText(rows.cell(row, SegmentRow::Notes));
-        panel->chkShowAnnotation->setChecked(
-            TextForms::isFlagSet(rows.cell(row, SegmentRow::ShowAnnotation)));
-        panel->btnColor->setFillColor(background);
-        panel->btnTextColor->setFillColor(text);
-        w.lbClock()->selectRow(row);
-        return *panel;
+        EXPECT_FALSE(window().lbClock_CellClick(row, SegmentRow::Card, 0, 0));
+        window().lbClock()->selectRow(row);
+        return *window().conSidePanel;
     }
 
     void setDuration(contInspector& panel, int minutes, int seconds) {
@@ -340,21 +305,23 @@ TEST_F(InspectorTest, SwatchPressTargetsTheColourPanelAndCountsAsAChange) {
     EXPECT_EQ(picker->iChoice, 2);
     EXPECT_EQ(picker->rectColor, panel.btnColor);
     EXPECT_TRUE(picker->isVisible());
-    EXPECT_EQ(panel.btnColor->property("borderThickness"), QVariant(3));
+    EXPECT_EQ(panel.btnColor->borderWidth(), 3);
     EXPECT_EQ(panel.btnColor->fillColor(), QColor(0xC0, 0x39, 0x2B)); // the press paints nothing
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
 
     QTest::mouseClick(panel.btnTextColor, Qt::LeftButton);
     EXPECT_EQ(picker->iChoice, 3);
-    EXPECT_EQ(panel.btnTextColor->property("borderThickness"), QVariant(3));
-    EXPECT_EQ(panel.btnColor->property("borderThickness"), QVariant(1));
+    EXPECT_EQ(panel.btnTextColor->borderWidth(), 3);
+    EXPECT_EQ(panel.btnColor->borderWidth(), 1);
 
     // A segment whose background is black: pressing its swatch changes nothing.
-    contInspector& same = openOn(1);
-    ASSERT_EQ(&same, &panel);
-    ASSERT_TRUE(same.lblUpdated->text().isEmpty());
-    same.btnColor_MouseDown();
-    EXPECT_TRUE(same.lblUpdated->text().isEmpty());
+    ui.buttonAnswers.enqueue(QStringLiteral("Don't Save"));
+    panel.lblClose_MouseDown();
+    contInspector& next = openOn(1);
+    ASSERT_TRUE(next.lblUpdated->text().isEmpty());
+    next.btnColor_MouseDown();
+    EXPECT_TRUE(next.lblUpdated->text().isEmpty());
+    EXPECT_EQ(picker->iChoice, 2);
 }
 
 TEST_F(InspectorTest, UpdateChecksTheClockLength) {
