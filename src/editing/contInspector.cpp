@@ -391,10 +391,23 @@ void contInspector::showDuration() {
 
 void contInspector::popMins_Change() {
     showDuration();
-    // A minutes value the popup cannot show reads as none, so Update never invents one.
-    const int minutes = qMax(0, popMins->currentIndex());
-    const int seconds = qMax(0, popSecs->currentIndex());
-    recordChange(QStringLiteral("seconds"), minutes * 60 + seconds);
+    recordChange(QStringLiteral("seconds"), static_cast<int>(popupSeconds()));
+}
+
+qint64 contInspector::popupSeconds() const {
+    return qMax(0, popMins->currentIndex()) * 60 + qMax(0, popSecs->currentIndex());
+}
+
+qint64 contInspector::durationToApply() const {
+    // A segment longer than the minutes popup reaches keeps its length until the popups are
+    // moved; applying other edits must not shorten it.
+    const QString key = QStringLiteral("seconds");
+    if (originalData && newData && originalData->contains(key) && newData->contains(key)) {
+        const double loaded = originalData->value(key).toDouble();
+        if (loaded > MaxPopupSeconds && newData->value(key).toDouble() == loaded)
+            return TextForms::toInt64(loaded);
+    }
+    return popupSeconds();
 }
 
 void contInspector::popSecs_Change() {
@@ -513,9 +526,9 @@ bool contInspector::saveSegment() {
         return false;
     }
 
-    const int minutes = qMax(0, popMins->currentIndex());
-    const int seconds = qMax(0, popSecs->currentIndex());
-    const qint64 duration = minutes * 60 + seconds;
+    const qint64 duration = durationToApply();
+    const qint64 minutes = duration / 60;
+    const qint64 seconds = duration % 60;
     clock.iRow = row;
 
     const QString lengthInMinutes = QString::number(clock.iClock / 60);

@@ -24,7 +24,8 @@ class contInspector : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{400, 686};
-    static constexpr int MaxTextLength = 128; // annotation and notes
+    static constexpr int MaxTextLength = 128;    // annotation and notes
+    static constexpr int MaxPopupSeconds = 3659; // 60:59
     inline static const QString kChanged = QStringLiteral("Segment Data Changed");
     inline static const QString kUpdated = QStringLiteral("Updated Segment Entry");
     inline static const QString kCloseQuestion =
@@ -112,6 +113,9 @@ private:
     // Writes one entry of the working copy and shows whether the panel now differs.
     bool recordChange(const QString& key, const QVariant& value);
     void showDuration();
+    // Minutes and seconds as the popups show them.
+    qint64 popupSeconds() const;
+    qint64 durationToApply() const;
     bool pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target, const QString& key,
                      const QString& logLine);
     void anchorTo(QWidget* newContainer);

@@ -584,3 +584,22 @@ TEST_F(InspectorTest, ReturnUpdatesAndEscapeCancels) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InspectorTest, SegmentLongerThanThePopupsKeepsItsLengthUntilThePopupsMove) {
+    setSegments({Segment{5400}}, 7200);
+    contInspector& panel = openOn(0);
+    EXPECT_TRUE(panel.lblUpdated->text().isEmpty());
+    panel.txtDescription->setText(QStringLiteral("Long show"));
+    ASSERT_TRUE(panel.saveSegment());
+    EXPECT_EQ(clock().rows.cellTag(0).toDouble(), 5400.0);
+    EXPECT_EQ(clock().rows.cell(0, SegmentRow::Duration), QStringLiteral("90:00"));
+    EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), QStringLiteral("Long show"));
+
+    setDuration(panel, 10, 0);
+    ASSERT_TRUE(panel.saveSegment());
+    EXPECT_EQ(clock().rows.cellTag(0).toDouble(), 600.0);
+}
+
+} // namespace
