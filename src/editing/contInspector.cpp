@@ -233,10 +233,11 @@ void contInspector::CreateControls() {
     Label8 = addLabel(inner, "Label8", QStringLiteral("Notes:"), at(8, 329, 78, 20));
     txtNotes = addTextArea(inner, "txtNotes", at(100, 330, 272, 185));
 
-    Label9 = addLabel(inner, "Label9", QStringLiteral("not shown"), at(10, 350, 74, 19));
+    Label9 = addLabel(inner, "Label9", QStringLiteral("not shown"), at(10, 350, 74, 19),
+                      Qt::AlignRight | Qt::AlignTop);
     QFont hint = Label9->font();
     hint.setItalic(true);
-    hint.setPointSize(11);
+    hint.setPixelSize(11); // small enough for the hint's 74 x 19 place
     Label9->setFont(hint);
     Label9->setWordWrap(true);
 
