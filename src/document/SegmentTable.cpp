@@ -1,5 +1,7 @@
 #include "document/SegmentTable.h"
 
+#include "document/TextForms.h"
+
 #include <algorithm>
 
 SegmentTable::SegmentTable(QObject* parent) : QAbstractTableModel(parent) {}
@@ -22,9 +24,11 @@ QVariant SegmentTable::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return r.cells[column];
     case Qt::ToolTipRole:
+        // The annotation when it is to be shown, else "No Annotation".
         if (column == SegmentRow::AnnotationTip)
-            return r.cells[SegmentRow::Annotation].isEmpty() ? QStringLiteral("No Annotation")
-                                                             : r.cells[SegmentRow::Annotation];
+            return TextForms::isFlagSet(r.cells[SegmentRow::ShowAnnotation])
+                       ? r.cells[SegmentRow::Annotation]
+                       : QStringLiteral("No Annotation");
         return {};
     case TagRole:
         return column == SegmentRow::Duration ? r.durationTag : QVariant();

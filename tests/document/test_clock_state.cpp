@@ -57,6 +57,25 @@ TEST(DirtyMarkTest, CleanWithoutNewTitleDropsTheMark) {
     EXPECT_EQ(clock.title(), "Quarnix:*");
 }
 
+TEST(SegmentTableTest, AnnotationTipShowsTheAnnotationOnlyWhenItIsShown) {
+    SegmentTable table;
+    SegmentRow row;
+    row[SegmentRow::Annotation] = QStringLiteral("Read live");
+    for (const auto& [flag, tip] : {std::pair<const char*, const char*>{"TRUE", "Read live"},
+                                    {"False", "No Annotation"},
+                                    {"", "No Annotation"}}) {
+        row[SegmentRow::ShowAnnotation] = QString::fromLatin1(flag);
+        table.setRows({row});
+        EXPECT_EQ(table.index(0, SegmentRow::AnnotationTip).data(Qt::ToolTipRole).toString(),
+                  QString::fromLatin1(tip))
+            << flag;
+    }
+    row[SegmentRow::ShowAnnotation] = QStringLiteral("true");
+    row[SegmentRow::Annotation].clear();
+    table.setRows({row});
+    EXPECT_EQ(table.index(0, SegmentRow::AnnotationTip).data(Qt::ToolTipRole).toString(), "");
+}
+
 TEST(CmFontTest, CopiesAreIndependent) {
     cmFont source(QStringLiteral("Arial"), FontStyle::Bold, 12);
     cmFont copy = source;
