@@ -149,6 +149,7 @@ void frmMain::CreateControls() {
 void frmMain::wireEvents() {
     connect(&state, &ClockState::titleChanged, this, &frmMain::applyTitle);
     connect(tbMain1_, &tbNew::itemPressed, this, &frmMain::tbMain1_Action);
+    connect(tbMain1_, &tbNew::dropDownChosen, this, &frmMain::tbMain1_DropDownMenuAction);
     connect(&tmrEdit_, &QTimer::timeout, this, &frmMain::tmrEdit_Action);
 
     StatusBar_->onPaint = [this](QPainter& p) {
@@ -325,6 +326,8 @@ void frmMain::tbMain1_Action(const QString& itemName) {
         OpenClock();
     else if (itemName == QLatin1String("tbPictureAdd"))
         LoadPicture();
+    else if (itemName == QLatin1String("tbPDF"))
+        CreatePDF(true);
     else if (itemName == QLatin1String("tbProperties"))
         NameClock();
 }
@@ -332,6 +335,13 @@ void frmMain::tbMain1_Action(const QString& itemName) {
 void frmMain::setControlGeometry(QWidget* control, const QRect& geometry) {
     control->setGeometry(geometry);
     anchors.remeasure(control, centralWidget()->size());
+}
+
+void frmMain::tbMain1_DropDownMenuAction(const QString& text) {
+    if (text == QLatin1String(tbNew::PdfWithAnnotations))
+        CreatePDF(true);
+    else if (text == QLatin1String(tbNew::PdfNoAnnotations))
+        CreatePDF(false);
 }
 
 void frmMain::refresh() {

@@ -87,6 +87,9 @@ public:
     // --- Clock properties (settings/) ---
     void NameClock();
 
+    // --- PDF export (pdf/frmMain_pdf.cpp) ---
+    void CreatePDF(bool withAnnotations);
+
     // --- Item commands (editing/frmMain_items.cpp) ---
     void AddItem();
     void InsertItem();
@@ -107,6 +110,7 @@ public:
 
     // Toolbar.
     void tbMain1_Action(const QString& itemName);
+    void tbMain1_DropDownMenuAction(const QString& text);
 
     // Repaints everything that shows the clock.
     void refresh();

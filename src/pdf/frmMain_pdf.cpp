@@ -1,0 +1,4 @@
+// The main window's PDF export command.
+#include "shell/frmMain.h"
+
+void frmMain::CreatePDF(bool) {}

@@ -1,0 +1,3 @@
+#include "settings/frmPreferences.h"
+
+void frmPreferences::ShowModal() {}
