@@ -2,6 +2,7 @@
 
 #include "document/TextForms.h"
 #include "editing/ColorSwatch.h"
+#include "editing/SegmentControls.h"
 #include "editing/SegmentListView.h"
 #include "editing/myNSColorPanel.h"
 #include "settings/Preferences.h"
@@ -129,20 +130,6 @@ QPlainTextEdit* addTextArea(QWidget* parent, const char* name, QRect geometry) {
     return area;
 }
 
-ColorSwatch* addSwatch(QWidget* parent, const char* name, QRect geometry, const QColor& fill,
-                       const QString& tip) {
-    auto* swatch = new ColorSwatch(parent);
-    swatch->setObjectName(QString::fromUtf8(name));
-    swatch->setGeometry(geometry);
-    swatch->setFillColor(fill);
-    swatch->setToolTip(tip);
-    return swatch;
-}
-
-QString twoDigits(qint64 value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 contInspector::contInspector(QWidget* parent) : QWidget(parent) {
@@ -190,32 +177,21 @@ void contInspector::CreateControls() {
     Label3 = addLabel(inner, "Label3", QStringLiteral("Description:"), at(10, 107, 78, 20));
     Label4 = addLabel(inner, "Label4", QStringLiteral("Color:"), at(40, 73, 48, 20));
 
-    btnColor = addSwatch(inner, "btnColor", at(98, 73, 67, 22), Qt::white,
-                         QStringLiteral("Click here to change the segment color"));
+    btnColor =
+        SegmentControls::makeSwatch(inner, "btnColor", at(98, 73, 67, 22), Qt::white,
+                                    QStringLiteral("Click here to change the segment color"));
 
-    popMins = new QComboBox(inner);
-    popMins->setObjectName(QStringLiteral("popMins"));
-    popMins->setGeometry(at(100, 41, 50, 20));
-    for (int minutes = 0; minutes <= 60; ++minutes)
-        popMins->addItem(QString::number(minutes));
-    popMins->setCurrentIndex(3);
-    popMins->setToolTip(QStringLiteral("Enter Duration Minutes of Item"));
-
-    popSecs = new QComboBox(inner);
-    popSecs->setObjectName(QStringLiteral("popSecs"));
-    popSecs->setGeometry(at(167, 41, 50, 20));
-    for (int seconds = 0; seconds < 60; ++seconds)
-        popSecs->addItem(twoDigits(seconds));
-    popSecs->setCurrentIndex(0);
-    popSecs->setToolTip(QStringLiteral("Seconds of Item (0-59s)"));
+    popMins = SegmentControls::makeMinutesPopup(inner, at(100, 41, 50, 20));
+    popSecs = SegmentControls::makeSecondsPopup(inner, at(167, 41, 50, 20));
 
     Label5 = addLabel(inner, "Label5", QStringLiteral(":"), at(156, 43, 4, 20),
                       Qt::AlignLeft | Qt::AlignVCenter);
     Label5->setFont(bold);
     Label6 = addLabel(inner, "Label6", QStringLiteral("Annotation:"), at(10, 173, 78, 20));
 
-    btnTextColor = addSwatch(inner, "btnTextColor", at(100, 139, 67, 22), QColor(0x05, 0x05, 0x04),
-                             QStringLiteral("Click here to change the description text color"));
+    btnTextColor = SegmentControls::makeSwatch(
+        inner, "btnTextColor", at(100, 139, 67, 22), QColor(0x05, 0x05, 0x04),
+        QStringLiteral("Click here to change the description text color"));
 
     Label7 = addLabel(inner, "Label7", QStringLiteral("Text Color:"), at(17, 139, 71, 20));
 
@@ -544,7 +520,8 @@ bool contInspector::saveSegment() {
     const double total = clock.iRunningTime + (static_cast<double>(duration) - previous);
     if (total > static_cast<double>(clock.iClock) && !mayRunOver) {
         const qint64 over = TextForms::toInt64(total - static_cast<double>(clock.iClock));
-        const QString overText = twoDigits(over / 60) + QLatin1Char(':') + twoDigits(over % 60);
+        const QString overText = SegmentControls::twoDigits(over / 60) + QLatin1Char(':') +
+                                 SegmentControls::twoDigits(over % 60);
         UiServices::instance().inform(QStringLiteral("This clock cannot exceed ") +
                                       lengthInMinutes + QStringLiteral(" minutes. You are ") +
                                       overText + QStringLiteral(" over (mins:secs)"));
@@ -556,7 +533,8 @@ bool contInspector::saveSegment() {
     SegmentTable& rows = clock.rows;
     rows.setCellTag(row, QVariant::fromValue<qlonglong>(duration));
     rows.setCell(row, SegmentRow::Duration,
-                 twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds));
+                 SegmentControls::twoDigits(minutes) + QLatin1Char(':') +
+                     SegmentControls::twoDigits(seconds));
     rows.setCell(row, SegmentRow::Description, txtDescription->text());
     rows.setCell(row, SegmentRow::Color, TextForms::colorText(btnColor->fillColor()));
     rows.setCell(row, SegmentRow::Seconds, QString::number(duration));

@@ -3,6 +3,7 @@
 #include "document/TextForms.h"
 #include "editing/ClockLengthCheck.h"
 #include "editing/ColorSwatch.h"
+#include "editing/SegmentControls.h"
 #include "editing/SegmentListView.h"
 #include "editing/myNSColorPanel.h"
 #include "settings/DialogParts.h"
@@ -64,16 +65,6 @@ QPlainTextEdit* makeTextArea(QWidget* parent, const char* name, const QRect& pla
     return edit;
 }
 
-ColorSwatch* makeSwatch(QWidget* parent, const char* name, const QRect& place, const QColor& fill,
-                        const QString& tip) {
-    auto* swatch = new ColorSwatch(parent);
-    swatch->setObjectName(QLatin1String(name));
-    swatch->setGeometry(place);
-    swatch->setFillColor(fill);
-    swatch->setToolTip(tip);
-    return swatch;
-}
-
 void setLoadedText(QPlainTextEdit* edit, const QString& text) {
     edit->setProperty("loadedLength", text.size());
     edit->setPlainText(text);
@@ -122,24 +113,12 @@ void frmAdd::CreateControls() {
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtDescription->setGeometry(103, 79, 244, 22);
 
-    btnColor = makeSwatch(this, "btnColor", {103, 46, 67, 22}, DesignBackground,
-                          QStringLiteral("Click here to change the segment color"));
+    btnColor =
+        SegmentControls::makeSwatch(this, "btnColor", {103, 46, 67, 22}, DesignBackground,
+                                    QStringLiteral("Click here to change the segment color"));
 
-    popMins = new QComboBox(this);
-    popMins->setObjectName(QStringLiteral("popMins"));
-    popMins->setGeometry(103, 12, 50, 20);
-    for (int minutes = 0; minutes <= 60; ++minutes)
-        popMins->addItem(QString::number(minutes));
-    popMins->setCurrentIndex(3);
-    popMins->setToolTip(QStringLiteral("Enter Duration Minutes of Item"));
-
-    popSecs = new QComboBox(this);
-    popSecs->setObjectName(QStringLiteral("popSecs"));
-    popSecs->setGeometry(170, 12, 50, 20);
-    for (int seconds = 0; seconds < 60; ++seconds)
-        popSecs->addItem(QStringLiteral("%1").arg(seconds, 2, 10, QLatin1Char('0')));
-    popSecs->setCurrentIndex(0);
-    popSecs->setToolTip(QStringLiteral("Seconds of Item (0-59s)"));
+    popMins = SegmentControls::makeMinutesPopup(this, {103, 12, 50, 20});
+    popSecs = SegmentControls::makeSecondsPopup(this, {170, 12, 50, 20});
 
     Label4 = makeLabel(this, "Label4", QStringLiteral(":"), {159, 14, 4, 20});
     QFont bold = Label4->font();
@@ -159,8 +138,9 @@ void frmAdd::CreateControls() {
         QStringLiteral("If checked will show the annotation on the PDF output."));
 
     txtDuration = makeLabel(this, "txtDuration", DesignDuration, {103, 379, 244, 20});
-    btnTextColor = makeSwatch(this, "btnTextColor", {103, 111, 67, 22}, DesignText,
-                              QStringLiteral("Click here to change the description text color"));
+    btnTextColor = SegmentControls::makeSwatch(
+        this, "btnTextColor", {103, 111, 67, 22}, DesignText,
+        QStringLiteral("Click here to change the description text color"));
     Label6 = makeLabel(this, "Label6", QStringLiteral("Text Color:"), {20, 111, 71, 20}, right);
     Label7 = makeLabel(this, "Label7", QStringLiteral("Notes:"), {13, 269, 78, 20}, right);
     Label7->setToolTip(QStringLiteral("Note are not shown on any clocks."));
