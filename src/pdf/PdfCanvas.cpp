@@ -1,0 +1,374 @@
+#include "pdf/PdfCanvas.h"
+
+#include "document/InstalledFonts.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QtMath>
+
+namespace {
+constexpr int PointsPerInch = 72;
+
+enum ErrorCode : qint64 { FileError = 1, FontError = 2, ImageError = 3 };
+
+// The base fonts every PDF reader knows: never reported, whatever stands in for them.
+bool isBaseFont(const QString& family) {
+    return family.compare(QStringLiteral("Helvetica"), Qt::CaseInsensitive) == 0;
+}
+
+QPageLayout pageLayoutOf(const QPageSize& size, QPageLayout::Orientation orientation) {
+    return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+int textFlags(int align) {
+    switch (align) {
+    case PdfCanvas::AlignCenter:
+        return Qt::AlignHCenter;
+    case PdfCanvas::AlignRight:
+        return Qt::AlignRight;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+} // namespace
+
+PdfCanvas::PdfCanvas()
+    : layout(pageLayoutOf(QPageSize(QPageSize::A4), QPageLayout::Portrait)),
+      font(makeFont(QStringLiteral("Helvetica"), 0, 12)) {}
+
+PdfCanvas::~PdfCanvas() {
+    if (paint.isActive())
+        paint.end();
+    // An uncommitted save file is discarded: the target stays as it was.
+}
+
+qint64 PdfCanvas::Event_Error(qint64, const QString&, qint64) {
+    return 0;
+}
+
+void PdfCanvas::fail(qint64 code, const QString& message) {
+    Event_Error(code, message, 0);
+}
+
+bool PdfCanvas::CreateNewPDF(const QString& path) {
+    file = std::make_unique<QSaveFile>(path);
+    QIODevice* device = file.get();
+    if (!file->open(QIODevice::WriteOnly)) {
+        writeError = file->errorString();
+        file.reset();
+        fail(FileError, writeError);
+        // Drawing goes on into memory so that every later call behaves the same.
+        sink = std::make_unique<QBuffer>();
+        sink->open(QIODevice::WriteOnly);
+        device = sink.get();
+    }
+    writer = std::make_unique<QPdfWriter>(device);
+    writer->setResolution(PointsPerInch);
+    writer->setCreator(QStringLiteral("Quarnix"));
+    return writeError.isEmpty();
+}
+
+void PdfCanvas::SetPageFormat(int format) {
+    QPageSize::PageSizeId id = QPageSize::A4;
+    if (format == FormatLetter)
+        id = QPageSize::Letter;
+    else if (format == FormatA3)
+        id = QPageSize::A3;
+    layout = pageLayoutOf(QPageSize(id), layout.orientation());
+}
+
+void PdfCanvas::SetPageWidth(double points) {
+    const QSizeF size = layout.pageSize().size(QPageSize::Point);
+    layout = pageLayoutOf(
+        QPageSize(QSizeF(points, size.height()), QPageSize::Point, {}, QPageSize::ExactMatch),
+        layout.orientation());
+}
+
+void PdfCanvas::SetPageHeight(double points) {
+    const QSizeF size = layout.pageSize().size(QPageSize::Point);
+    layout = pageLayoutOf(
+        QPageSize(QSizeF(size.width(), points), QPageSize::Point, {}, QPageSize::ExactMatch),
+        layout.orientation());
+}
+
+void PdfCanvas::Append() {
+    pageOpen = true;
+}
+
+void PdfCanvas::SetOrientationEx(int degrees) {
+    const bool turned = (degrees / 90) % 2 != 0;
+    layout.setOrientation(turned ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+double PdfCanvas::GetPageWidth() const {
+    return layout.fullRect(QPageLayout::Point).width();
+}
+double PdfCanvas::GetPageHeight() const {
+    return layout.fullRect(QPageLayout::Point).height();
+}
+
+QPainter* PdfCanvas::painter() {
+    if (!writer || !pageOpen || pageDone)
+        return nullptr;
+    if (!paint.isActive()) {
+        // The page takes its final size and orientation when the first mark is made.
+        writer->setPageLayout(layout);
+        if (!paint.begin(writer.get()))
+            return nullptr;
+        paint.setRenderHint(QPainter::Antialiasing);
+    }
+    return &paint;
+}
+
+void PdfCanvas::EndPage() {
+    painter(); // an empty page is still a page
+    pageDone = true;
+}
+
+bool PdfCanvas::CloseFile() {
+    if (!pageDone)
+        EndPage();
+    if (paint.isActive())
+        paint.end();
+    writer.reset();
+    if (file) {
+        if (!file->commit() && writeError.isEmpty()) {
+            writeError = file->errorString();
+            fail(FileError, writeError);
+        }
+        file.reset();
+    }
+    sink.reset();
+    return writeError.isEmpty();
+}
+
+QPen PdfCanvas::strokePen() const {
+    QPen pen(strokeColor, lineWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+void PdfCanvas::MoveTo(double x, double y) {
+    path.moveTo(x, y);
+}
+void PdfCanvas::LineTo(double x, double y) {
+    path.lineTo(x, y);
+}
+
+void PdfCanvas::DrawArc(double x, double y, double radius, double startAngle, double endAngle) {
+    const QRectF box(x - radius, y - radius, 2 * radius, 2 * radius);
+    if (path.elementCount() == 0)
+        path.arcMoveTo(box, startAngle);
+    path.arcTo(box, startAngle, endAngle - startAngle);
+}
+
+void PdfCanvas::ClosePath() {
+    path.closeSubpath();
+    if (QPainter* p = painter()) {
+        p->setPen(strokePen());
+        p->setBrush(fillColor);
+        p->drawPath(path);
+    }
+    path = QPainterPath();
+}
+
+void PdfCanvas::StrokePath() {
+    if (QPainter* p = painter()) {
+        p->setPen(strokePen());
+        p->setBrush(Qt::NoBrush);
+        p->drawPath(path);
+    }
+    path = QPainterPath();
+}
+
+void PdfCanvas::DrawCircle(double x, double y, double radius) {
+    if (QPainter* p = painter()) {
+        p->setPen(strokePen());
+        p->setBrush(Qt::NoBrush);
+        p->drawEllipse(QPointF(x, y), radius, radius);
+    }
+}
+
+void PdfCanvas::InsertImageFromBuffer(double x, double y, double width, double height,
+                                      const QByteArray& imageBytes) {
+    const QImage image = QImage::fromData(imageBytes);
+    if (image.isNull()) {
+        fail(ImageError, QStringLiteral("The image cannot be read."));
+        return;
+    }
+    if (QPainter* p = painter())
+        p->drawImage(QRectF(x, y, width, height), image);
+}
+
+QFont PdfCanvas::makeFont(const QString& family, qint64 style, double size) {
+    QFont made(family);
+    made.setPointSizeF(size > 0 ? size : 1);
+    made.setItalic(style & StyleItalic);
+    const qint64 hundreds = (style >> 8) & 0xFF;
+    if (style & StyleBold)
+        made.setWeight(QFont::Bold);
+    else if (hundreds >= 1 && hundreds <= 9)
+        made.setWeight(QFont::Weight(hundreds * 100));
+    made.setKerning(false);
+    return made;
+}
+
+void PdfCanvas::checkFont(const QString& family) {
+    if (!isBaseFont(family) && !InstalledFonts::isAvailable(family))
+        fail(FontError, QStringLiteral("The font \"%1\" is not available.").arg(family));
+}
+
+void PdfCanvas::SetFont(const QString& family, qint64 style, double size) {
+    checkFont(family);
+    font = makeFont(family, style, size);
+}
+
+// Measured at the page's 72 dots per inch, so one unit is one point.
+static QFontMetricsF pointMetrics(const QFont& font) {
+    static const QImage measuringDevice = [] {
+        QImage device(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = qRound(PointsPerInch / 0.0254);
+        device.setDotsPerMeterX(dotsPerMeter);
+        device.setDotsPerMeterY(dotsPerMeter);
+        return device;
+    }();
+    return QFontMetricsF(font, &measuringDevice);
+}
+
+double PdfCanvas::GetDescent() const {
+    return -pointMetrics(font).descent();
+}
+
+double PdfCanvas::GetTextWidth(const QString& text) const {
+    return pointMetrics(font).horizontalAdvance(text);
+}
+
+double PdfCanvas::GetFTextHeight(int, const QString& text) const {
+    const QFontMetricsF metrics = pointMetrics(font);
+    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+    return metrics.ascent() + metrics.descent() + (lines - 1) * metrics.lineSpacing();
+}
+
+void PdfCanvas::WriteText(double x, double y, const QString& text) {
+    if (QPainter* p = painter()) {
+        p->setFont(font);
+        p->setPen(fillColor);
+        p->drawText(QPointF(x, y + pointMetrics(font).ascent()), text);
+    }
+}
+
+void PdfCanvas::WriteAngleText(const QString& text, double angle, double x, double y, double radius,
+                               double yOrigin) {
+    if (QPainter* p = painter()) {
+        p->save();
+        p->translate(x, y);
+        p->rotate(-angle);
+        p->setFont(font);
+        p->setPen(fillColor);
+        p->drawText(QPointF(radius, -yOrigin), text);
+        p->restore();
+    }
+}
+
+void PdfCanvas::SetTextRect(double x, double y, double width, double height) {
+    textRect = QRectF(x, y, width, height);
+}
+
+void PdfCanvas::WriteFText(int align, const QString& text) {
+    if (QPainter* p = painter()) {
+        QRectF box = textRect;
+        if (box.height() < 0)
+            box.setHeight(GetPageHeight() - box.top());
+        p->setFont(font);
+        p->setPen(fillColor);
+        p->drawText(box, textFlags(align) | Qt::AlignTop | Qt::TextWordWrap, text);
+    }
+}
+
+std::unique_ptr<PdfTable> PdfCanvas::CreateTable(double width, double defaultRowHeight) {
+    return std::make_unique<PdfTable>(*this, width, defaultRowHeight);
+}
+
+PdfTable::PdfTable(PdfCanvas& canvas, double width, double defaultRowHeight)
+    : canvas(canvas), width(width), rowHeight(defaultRowHeight) {}
+
+void PdfTable::SetFont(const QString& name, qint64 fontStyle, double size) {
+    canvas.checkFont(name);
+    family = name;
+    style = fontStyle;
+    if (size > 0)
+        fontSize = size;
+}
+
+void PdfTable::AddRow(double height) {
+    if (height > 0)
+        rowHeight = height;
+}
+
+void PdfTable::SetFontSize(double size) {
+    if (size > 0)
+        fontSize = size;
+}
+
+void PdfTable::SetCellText(int horizontal, int vertical, const QString& cellText) {
+    hAlign = horizontal;
+    vAlign = vertical;
+    text = cellText;
+}
+
+void PdfTable::SetBorderWidth(double left, double top, double right, double bottom) {
+    border = QMarginsF(left, top, right, bottom);
+}
+
+void PdfTable::SetCellPadding(double left, double top, double right, double bottom) {
+    padding = QMarginsF(left, top, right, bottom);
+}
+
+double PdfTable::textHeight() const {
+    const QFont cellFont = PdfCanvas::makeFont(family, style, fontSize);
+    const double textWidth =
+        qMax(1.0, width - border.left() - border.right() - padding.left() - padding.right());
+    return pointMetrics(cellFont)
+        .boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text)
+        .height();
+}
+
+double PdfTable::GetTableHeight() const {
+    const double content = textHeight() + padding.top() + padding.bottom();
+    return qMax(rowHeight, content) + border.top() + border.bottom();
+}
+
+QRectF PdfTable::textBox() const {
+    return QRectF(0, 0, width, GetTableHeight()).marginsRemoved(border).marginsRemoved(padding);
+}
+
+void PdfTable::DrawTable(double x, double y) {
+    QPainter* p = canvas.painter();
+    if (!p)
+        return;
+    const double height = GetTableHeight();
+    p->save();
+    p->translate(x, y);
+    p->setBrush(Qt::NoBrush);
+    p->setPen(Qt::NoPen);
+    const QColor black(Qt::black);
+    // Each border side as its own filled strip, so widths may differ.
+    p->fillRect(QRectF(0, 0, border.left(), height), black);
+    p->fillRect(QRectF(width - border.right(), 0, border.right(), height), black);
+    p->fillRect(QRectF(0, 0, width, border.top()), black);
+    p->fillRect(QRectF(0, height - border.bottom(), width, border.bottom()), black);
+    int vertical = Qt::AlignTop;
+    if (vAlign == 1)
+        vertical = Qt::AlignVCenter;
+    else if (vAlign == 2)
+        vertical = Qt::AlignBottom;
+    p->setFont(PdfCanvas::makeFont(family, style, fontSize));
+    p->setPen(black);
+    p->drawText(textBox(), textFlags(hAlign) | vertical | Qt::TextWordWrap, text);
+    p->restore();
+}

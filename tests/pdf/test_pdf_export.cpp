@@ -1,0 +1,233 @@
+// Real PDFs of the export, read back with poppler's tools, and the export command.
+#include "pdf/ClockPdf.h"
+#include "settings/Preferences.h"
+#include "shell/FileTypes.h"
+#include "shell/frmMain.h"
+#include "support/FakeUiServices.h"
+
+#include "PdfTools.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ErrorMessage = QStringLiteral(
+    "Sorry, we had an error creating the PDF file. Possibly a font that will not work with the "
+    "PDFs etc. Please check the result and maybe try a different font.");
+
+void fillClock(ClockState& clock) {
+    clock.szClockName = QStringLiteral("Morning Show");
+    clock.fntClock = cmFont(QStringLiteral("Arial"), 0, 12);
+    clock.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 10);
+    clock.rows.setRows({
+        PdfTools::segment(QStringLiteral("Headlines"), 1200, QStringLiteral("Lead story"), true),
+        PdfTools::segment(QStringLiteral("Weather"), 1200, QStringLiteral("Hidden note"), false),
+        PdfTools::segment(QStringLiteral("Marker"), 0, QStringLiteral("Top of hour"), true),
+        PdfTools::segment(QStringLiteral("Traffic"), 1200),
+    });
+    clock.ReCalculateTime();
+}
+
+class PdfExport : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        fillClock(clock);
+    }
+    QString write(bool withAnnotations, const ClockPdf::Settings& settings = {}) {
+        const QString file = dir.filePath(QStringLiteral("clock.pdf"));
+        result = ClockPdf::write(clock, settings, withAnnotations, file);
+        return file;
+    }
+
+    QTemporaryDir dir;
+    ClockState clock;
+    ClockPdf::Result result;
+};
+
+TEST_F(PdfExport, PageSizeFollowsPaperAndOrientation) {
+    struct Case {
+        qint64 paper, orientation;
+        QString size;
+    };
+    const Case cases[] = {
+        {0, 0, QStringLiteral("612 x 792")},  {0, 1, QStringLiteral("792 x 612")},
+        {1, 0, QStringLiteral("792 x 1224")}, {1, 1, QStringLiteral("1224 x 792")},
+        {2, 0, QStringLiteral("595 x 842")},  {2, 1, QStringLiteral("842 x 595")},
+        {3, 0, QStringLiteral("842 x 1191")}, {3, 1, QStringLiteral("1191 x 842")},
+        {7, 0, QStringLiteral("595 x 842")},
+    };
+    for (const Case& c : cases) {
+        clock.iClockOrientation = c.orientation;
+        const QString file = write(true, {c.paper, 50});
+        EXPECT_EQ(PdfTools::pageCount(file), 1) << c.paper;
+        EXPECT_EQ(PdfTools::pageSize(file), c.size) << c.paper << " " << c.orientation;
+    }
+}
+
+TEST_F(PdfExport, TextsAndEmbeddedFonts) {
+    const QString with = write(true);
+    EXPECT_FALSE(result.inError);
+    const QString text = PdfTools::text(with);
+    for (const char* expected : {"Morning Show", "Headlines", "Weather", "Traffic", "Lead story",
+                                 "Top of hour", "15", "59"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Hidden note")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Marker"))) << "a marker has no label";
+    EXPECT_GE(PdfTools::fontCount(with), 1);
+    EXPECT_TRUE(PdfTools::unembeddedFonts(with).isEmpty()) << qPrintable(PdfTools::fonts(with));
+
+    const QString without = PdfTools::text(write(false));
+    EXPECT_TRUE(without.contains(QStringLiteral("Headlines")));
+    EXPECT_FALSE(without.contains(QStringLiteral("Lead story")));
+    EXPECT_FALSE(without.contains(QStringLiteral("Top of hour")));
+}
+
+TEST_F(PdfExport, TwoHourClockNumbersTheSecondHour) {
+    clock.iClock = 7200;
+    const QString text = PdfTools::text(write(false));
+    EXPECT_TRUE(text.contains(QStringLiteral("1:58")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1:02")));
+    EXPECT_FALSE(text.contains(QStringLiteral("1:03")));
+}
+
+TEST_F(PdfExport, OverrunClockCountsItsMinutes) {
+    clock.rows.appendRow(PdfTools::segment(QStringLiteral("Extra"), 1320));
+    clock.ReCalculateTime(); // 4920 seconds: 82 marks, 0 to 81
+    const QString file = write(false);
+    EXPECT_EQ(PdfTools::pageCount(file), 1);
+    const QString text = PdfTools::text(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("81")));
+    EXPECT_FALSE(text.contains(QStringLiteral("82")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Extra")));
+}
+
+TEST_F(PdfExport, HugeDurationsStillGiveOnePage) {
+    clock.rows.appendRow(PdfTools::segment(QStringLiteral("Forever"), 1e18));
+    clock.ReCalculateTime();
+    EXPECT_EQ(PdfTools::pageCount(write(true)), 1);
+}
+
+TEST_F(PdfExport, EmptyClockHasTitleAndScale) {
+    clock.rows.removeAllRows();
+    clock.ReCalculateTime();
+    const QString file = write(true);
+    EXPECT_EQ(PdfTools::pageCount(file), 1);
+    const QString text = PdfTools::text(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Morning Show")));
+    EXPECT_TRUE(text.contains(QStringLiteral("45")));
+}
+
+TEST_F(PdfExport, LogoIsPlacedAsAnImage) {
+    QImage logo(300, 150, QImage::Format_ARGB32);
+    logo.fill(Qt::darkGreen);
+    clock.imgLogo = logo;
+    const QString file = write(true);
+    EXPECT_FALSE(result.inError);
+    const QString images =
+        PdfTools::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
+    EXPECT_TRUE(images.contains(QRegularExpression(QStringLiteral("\\b300\\s+150\\b"))))
+        << qPrintable(images);
+}
+
+TEST_F(PdfExport, UnknownFontIsReportedAndTheFileStillWritten) {
+    clock.fntClock = cmFont(QStringLiteral("No Such Family Xyz"), 1, 12);
+    const QString file = write(true);
+    EXPECT_TRUE(result.inError);
+    EXPECT_TRUE(result.fileError.isEmpty());
+    EXPECT_EQ(PdfTools::pageCount(file), 1);
+    EXPECT_TRUE(PdfTools::text(file).contains(QStringLiteral("Headlines")));
+}
+
+// The command, through the window and the scripted dialogs.
+class PdfCommand : public testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::resetToInitial();
+        FileTypes::_InitFileTypes(); // as the application's start-up does
+        ASSERT_TRUE(dir.isValid());
+        fillClock(frmMain::instance().clock());
+    }
+    void TearDown() override {
+        delete &frmMain::instance();
+        Preferences::resetToInitial();
+    }
+    QTemporaryDir dir;
+    FakeUiServices ui;
+};
+
+TEST_F(PdfCommand, WritesChosenFileAndOpensIt) {
+    Preferences::iPaperSize = 2;
+    ClockState& clock = frmMain::instance().clock();
+    const QString title = clock.title();
+    const QString file = dir.filePath(QStringLiteral("out.pdf"));
+    ui.saveAnswers.enqueue(file);
+    frmMain::instance().CreatePDF(true);
+
+    ASSERT_EQ(ui.saveRequests.size(), 1);
+    EXPECT_EQ(ui.saveRequests[0].suggestedName, QStringLiteral("Morning Show.pdf"));
+    EXPECT_EQ(ui.saveRequests[0].filter, FileTypes1::Pdf()->filter());
+    EXPECT_TRUE(ui.saveRequests[0].filter.contains(QStringLiteral("*.pdf")));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    ASSERT_EQ(ui.openedUrls.size(), 1);
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(file));
+    EXPECT_EQ(PdfTools::pageSize(file), QStringLiteral("595 x 842"));
+    EXPECT_TRUE(PdfTools::text(file).contains(QStringLiteral("Lead story")));
+    // The export changes nothing of the clock.
+    EXPECT_FALSE(clock.isDirty);
+    EXPECT_EQ(clock.title(), title);
+}
+
+TEST_F(PdfCommand, CancelledDialogWritesNothing) {
+    frmMain::instance().CreatePDF(false);
+    EXPECT_EQ(ui.saveRequests.size(), 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.openedUrls.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(PdfCommand, UnwritablePlaceNamesTheFileAndWritesNothing) {
+    const QString file = dir.filePath(QStringLiteral("missing/out.pdf"));
+    ui.saveAnswers.enqueue(file);
+    frmMain::instance().CreatePDF(true);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].message.contains(file)) << qPrintable(ui.messages[0].message);
+    EXPECT_FALSE(ui.messages[0].explanation.isEmpty());
+    EXPECT_TRUE(ui.openedUrls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(PdfCommand, ExistingFileIsReplacedWhole) {
+    const QString file = dir.filePath(QStringLiteral("old.pdf"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("not a pdf");
+    old.close();
+    ui.saveAnswers.enqueue(file);
+    frmMain::instance().CreatePDF(true);
+    EXPECT_EQ(PdfTools::pageCount(file), 1);
+}
+
+TEST_F(PdfCommand, FontErrorShowsTheMessageAndStillOpensTheFile) {
+    frmMain::instance().clock().fntAnnotation = cmFont(QStringLiteral("No Such Family Xyz"), 0, 10);
+    const QString file = dir.filePath(QStringLiteral("font.pdf"));
+    ui.saveAnswers.enqueue(file);
+    frmMain::instance().CreatePDF(true);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].message, ErrorMessage);
+    EXPECT_EQ(ui.messages[0].buttons, QStringList{QStringLiteral("OK")});
+    ASSERT_EQ(ui.openedUrls.size(), 1);
+    EXPECT_EQ(PdfTools::pageCount(file), 1);
+
+    // Without annotations the annotation font is never used.
+    ui.messages.clear();
+    ui.saveAnswers.enqueue(file);
+    frmMain::instance().CreatePDF(false);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+} // namespace
