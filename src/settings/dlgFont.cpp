@@ -3,6 +3,7 @@
 #include "settings/DialogParts.h"
 #include "settings/SegmentedControl.h"
 #include "settings/dlgName.h"
+#include "settings/frmPreferences.h"
 #include "shell/ImageResources.h"
 #include "shell/frmMain.h"
 
@@ -167,9 +168,21 @@ std::optional<dlgFont::Destination> dlgFont::destinationOf(qint64 target) {
                                FontLabel::colonText};
         }
         break;
+    case DefaultClockFont:
+        if (frmPreferences::exists()) {
+            frmPreferences& preferences = frmPreferences::instance();
+            return Destination{preferences.tmpFontClock, preferences.lblClockFont,
+                               FontLabel::pointsText};
+        }
+        break;
+    case DefaultAnnotationFont:
+        if (frmPreferences::exists()) {
+            frmPreferences& preferences = frmPreferences::instance();
+            return Destination{preferences.tmpFontAnnotation, preferences.lblAnnotationFont,
+                               FontLabel::pointsText};
+        }
+        break;
     default:
-        // DefaultClockFont and DefaultAnnotationFont go to the Preferences window's working
-        // copies in FontLabel::pointsText form, once that window exists.
         break;
     }
     return std::nullopt;

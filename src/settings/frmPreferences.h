@@ -1,11 +1,80 @@
 #pragma once
 
-#include <QDialog>
+#include "document/CmFont.h"
 
-// The Preferences window: the application-wide settings.
+#include <QDialog>
+#include <QRect>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class SegmentedControl;
+
+// The Preferences window: the application-wide settings and the default fonts.
+// It edits copies and writes them back only on OK; the open clock is never changed here.
+// There is at most one; it is created at first reference and destroyed when it closes.
 class frmPreferences : public QDialog {
     Q_OBJECT
 public:
-    // Shows the window modally; returns when it has closed.
+    static constexpr QSize DesignSize{434, 309};
+    static constexpr int SmallestRadius = 30;
+    static constexpr int LargestRadius = 150;
+
+    // Where "Reset Windows" puts the main window (content area) and its clock canvas.
+    static constexpr QRect ResetMainWindow{120, 120, 920, 650};
+    static constexpr QRect ResetCanvas{296, 0, 620, 623};
+    inline static const QString ResetDoneMessage = QStringLiteral("Reset Done");
+
+    // The one window, created (and opened) on first use.
+    static frmPreferences& instance();
+    static bool exists();
+    // Shows the window modally over the main window; returns when it has closed.
     static void ShowModal();
+
+    ~frmPreferences() override;
+
+    // Working copies of the default fonts; the font chooser writes into them.
+    cmFont tmpFontClock;
+    cmFont tmpFontAnnotation;
+
+    // Controls, named as in the window's design.
+    QLabel* Label1 = nullptr;
+    QComboBox* cbPaperSize = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cbUpdates = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnReset = nullptr;
+    QLabel* Label3 = nullptr;
+    QSlider* slRadius = nullptr;
+    QLabel* txtRadius = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QPushButton* btnClockFont = nullptr;
+    QLabel* lblClockFont = nullptr;
+    QPushButton* btnAnnotationFont = nullptr;
+    QLabel* lblAnnotationFont = nullptr;
+    QLabel* Label6 = nullptr;
+    SegmentedControl* btnOrientation = nullptr;
+    QCheckBox* chkOverSchedule = nullptr;
+    QLabel* Label7 = nullptr;
+
+    void btnOK_Action();
+    void btnCancel_Action();
+    void btnReset_Action();
+    void slRadius_ValueChanged(int value);
+    void btnClockFont_Action();
+    void btnAnnotationFont_Action();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    frmPreferences();
+    void CreateControls();
+    void Event_Open();
+    void Event_Activate();
+    void chooseFont(const cmFont& working, qint64 target);
 };
