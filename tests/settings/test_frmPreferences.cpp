@@ -55,6 +55,8 @@ struct Settings {
 class PreferencesWindowTest : public testing::Test {
 protected:
     void SetUp() override {
+        // A main window made now reads the preferences at its start; make it before they are set.
+        frmMain::instance();
         store = MemoryStore();
         Preferences::setStore(&store);
         Preferences::resetToInitial();
