@@ -12,6 +12,8 @@
 
 namespace {
 constexpr int PointsPerInch = 72;
+constexpr double MinFontSize = 1;
+constexpr double MaxFontSize = 1000;
 
 enum ErrorCode : qint64 { FileError = 1, FontError = 2, ImageError = 3 };
 
@@ -207,7 +209,8 @@ void PdfCanvas::InsertImageFromBuffer(double x, double y, double width, double h
 
 QFont PdfCanvas::makeFont(const QString& family, qint64 style, double size) {
     QFont made(family);
-    made.setPointSizeF(size > 0 ? size : 1);
+    // Sizes come from documents: keep them within what a page can show.
+    made.setPointSizeF(qBound(MinFontSize, size, MaxFontSize));
     made.setItalic(style & StyleItalic);
     const qint64 hundreds = (style >> 8) & 0xFF;
     if (style & StyleBold)
@@ -219,7 +222,12 @@ QFont PdfCanvas::makeFont(const QString& family, qint64 style, double size) {
 }
 
 void PdfCanvas::checkFont(const QString& family) {
-    if (!isBaseFont(family) && !InstalledFonts::isAvailable(family))
+    // Asked once per family: every label and box names its font again.
+    auto known = fontUsable.constFind(family);
+    if (known == fontUsable.constEnd())
+        known =
+            fontUsable.insert(family, isBaseFont(family) || InstalledFonts::isAvailable(family));
+    if (!known.value())
         fail(FontError, QStringLiteral("The font \"%1\" is not available.").arg(family));
 }
 
@@ -295,7 +303,8 @@ std::unique_ptr<PdfTable> PdfCanvas::CreateTable(double width, double defaultRow
 }
 
 PdfTable::PdfTable(PdfCanvas& canvas, double width, double defaultRowHeight)
-    : canvas(canvas), width(width), rowHeight(defaultRowHeight) {}
+    : canvas(canvas), width(qBound(1.0, width, MaxFontSize)),
+      rowHeight(qBound(0.0, defaultRowHeight, MaxFontSize)) {}
 
 void PdfTable::SetFont(const QString& name, qint64 fontStyle, double size) {
     canvas.checkFont(name);
@@ -307,7 +316,7 @@ void PdfTable::SetFont(const QString& name, qint64 fontStyle, double size) {
 
 void PdfTable::AddRow(double height) {
     if (height > 0)
-        rowHeight = height;
+        rowHeight = qMin(height, MaxFontSize);
 }
 
 void PdfTable::SetFontSize(double size) {

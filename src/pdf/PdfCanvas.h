@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,6 +115,7 @@ private:
     double lineWidth = 1.0;
     QPainterPath path;
     QFont font;
+    QHash<QString, bool> fontUsable;
     QRectF textRect;
 };
 

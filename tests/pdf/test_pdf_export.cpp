@@ -112,6 +112,16 @@ TEST_F(PdfExport, HugeDurationsStillGiveOnePage) {
     EXPECT_EQ(PdfTools::pageCount(write(true)), 1);
 }
 
+TEST_F(PdfExport, FontSizesFromOutsideStillGiveOnePage) {
+    for (qint64 size : {qint64(0), qint64(-12), qint64(1) << 40}) {
+        clock.fntClock = cmFont(QStringLiteral("Arial"), 3, size);
+        clock.fntAnnotation = cmFont(QStringLiteral("Arial"), 7, size);
+        const QString file = write(true);
+        EXPECT_EQ(PdfTools::pageCount(file), 1) << size;
+        EXPECT_TRUE(PdfTools::text(file).contains(QStringLiteral("Morning Show"))) << size;
+    }
+}
+
 TEST_F(PdfExport, EmptyClockHasTitleAndScale) {
     clock.rows.removeAllRows();
     clock.ReCalculateTime();
