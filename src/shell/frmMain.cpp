@@ -66,32 +66,6 @@ void frmMain::_Layout() {
     setCentralWidget(content);
 }
 
-void frmMain::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    auto addItem = [file](const char* name, const QString& caption, QKeySequence shortcut) {
-        QAction* action = file->addAction(caption);
-        action->setObjectName(QString::fromUtf8(name));
-        action->setShortcut(shortcut);
-        return action;
-    };
-    connect(addItem("mnuNewClock", QStringLiteral("&New Clock..."), QKeySequence::New),
-            &QAction::triggered, this, &frmMain::NewClock);
-    connect(addItem("mnuOpenClock", QStringLiteral("&Open Clock..."), QKeySequence::Open),
-            &QAction::triggered, this, &frmMain::OpenClock);
-    connect(addItem("mnuSaveClock", QStringLiteral("&Save Clock..."), QKeySequence::Save),
-            &QAction::triggered, this, &frmMain::SaveCommand);
-    connect(addItem("mnuSaveAsClock", QStringLiteral("S&ave As..."), {}), &QAction::triggered, this,
-            &frmMain::SaveAsClock);
-    mnuPreference_ = addItem("mnuPreference", QStringLiteral("Preferences"),
-                             QKeySequence(QStringLiteral("Ctrl+,")));
-    mnuPreference_->setMenuRole(QAction::PreferencesRole);
-    file->addSeparator();
-    QAction* quit = addItem("FileQuit", QStringLiteral("&Quit"), QKeySequence::Quit);
-    quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, this, [] { App::instance().requestQuit(); });
-}
-
 void frmMain::CreateControls() {
     QWidget* content = centralWidget();
     content->resize(DesignSize);
@@ -231,6 +205,8 @@ void frmMain::Event_Open() {
         panel->iChoice = myNSColorPanel::NoTarget;
         modClock::setColPicker(panel);
     }
+    followAppearance();
+    showWhatsNewWhenDue();
 }
 
 void frmMain::Canvas1_Open() {

@@ -8,6 +8,7 @@
 
 class contInspector;
 class EventCanvas;
+class MenuBar1;
 class QMenu;
 class QAction;
 class QPainter;
@@ -108,6 +109,33 @@ public:
     // Paints one cell of the list: the segment's card in the visible column.
     bool lbClock_CellBackgroundPaint(QPainter& g, QSize cell, int row, int column);
 
+    // --- Menu bar and its commands (frmMain_menus.cpp) ---
+    MenuBar1* menuBar1() const;
+    void AddMenuHandlers();
+    void Event_EnableMenuItems();
+    // The update check entry; no check is started here (no external update framework).
+    void CheckVersion(bool automatic);
+    bool _mnuNewClock_Action();
+    bool _mnuOpenClock_Action();
+    bool _mnuSaveClock_Action();
+    bool _mnuSaveAsClock_Action();
+    bool _mnuCreatePDF_Action();
+    bool _mnuWithAnnotations_Action();
+    bool _mnuNoAnnotations_Action();
+    bool _mnupreference_Action();
+    bool _mnuAddItem_Action();
+    bool _mnuDeleteItem_Action();
+    bool _mnuInsert_Action();
+    bool _mnuCopyItem_Action();
+    bool _mnuAddLogo_Action();
+    bool _mnuNameClock_Action();
+    bool _mnuSupport_Action();
+    bool _mnuFLWebsite_Action();
+    bool _mnuWhatsNew_Action();
+    bool _mnuFeedback_Action();
+    bool _mnuCheckUpdates_Action();
+    bool _mnuAbout2_Action();
+
     // Toolbar.
     void tbMain1_Action(const QString& itemName);
     void tbMain1_DropDownMenuAction(const QString& text);
@@ -126,6 +154,8 @@ private:
     void _Layout();
     void CreateControls();
     void buildMenus();
+    void followAppearance();
+    void showWhatsNewWhenDue();
     void wireEvents();
     void Event_Open();
     void Event_Resized();

@@ -1,6 +1,8 @@
 // Shared entry point of the test binaries: one application object on the offscreen platform.
 #include "settings/Preferences.h"
 #include "shell/App.h"
+#include "shell/ModalWindows.h"
+#include "shell/dlgNew.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -13,5 +15,8 @@ int main(int argc, char** argv) {
     // Tests never touch the user's real preferences.
     MemoryStore store;
     Preferences::setStore(&store);
+    // Shell windows shown modally close at once, and no page is fetched from the network.
+    ModalWindows::setRunner([](QDialog&) {});
+    dlgNew::setPageSource([](const QUrl&, QObject*, auto) {});
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,154 @@
+#include "shell/dlgNew.h"
+
+#include "quarnix/BuildSettings.h"
+#include "settings/Preferences.h"
+#include "shell/App.h"
+#include "shell/ModalWindows.h"
+#include "shell/UiServices.h"
+#include "shell/modClock.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+
+namespace {
+QPointer<dlgNew> theWindow;
+
+// A page larger than this is not a what's-new page; it is not shown.
+constexpr qint64 MaximumPageBytes = 4 * 1024 * 1024;
+constexpr int TransferTimeoutMs = 30000;
+
+void fetchOverHttps(const QUrl& url, QObject* owner,
+                    std::function<void(const QByteArray&)> deliver) {
+    auto* network = new QNetworkAccessManager(owner);
+    network->setTransferTimeout(TransferTimeoutMs);
+    QNetworkReply* reply = network->get(QNetworkRequest(url));
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
+        if (received > MaximumPageBytes)
+            reply->abort();
+    });
+    // The load is not watched: a failed fetch leaves the viewer empty.
+    QObject::connect(reply, &QNetworkReply::finished, owner, [reply, deliver] {
+        if (reply->error() == QNetworkReply::NoError)
+            deliver(reply->readAll());
+        reply->deleteLater();
+    });
+}
+
+dlgNew::PageSource& pageSource() {
+    static dlgNew::PageSource source = fetchOverHttps;
+    return source;
+}
+} // namespace
+
+dlgNew& dlgNew::instance() {
+    if (!theWindow)
+        theWindow = new dlgNew();
+    return *theWindow;
+}
+
+bool dlgNew::exists() {
+    return !theWindow.isNull();
+}
+
+void dlgNew::ShowModal(bool fromMenu) {
+    instance().menuCalled = fromMenu;
+    run();
+}
+
+void dlgNew::ShowModal() {
+    run();
+}
+
+void dlgNew::run() {
+    ModalWindows::run(instance());
+    delete theWindow.data();
+}
+
+void dlgNew::setPageSource(PageSource source) {
+    pageSource() = source ? std::move(source) : PageSource(fetchOverHttps);
+}
+
+QUrl dlgNew::pageUrl() {
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(QString::fromUtf8(BuildSettings::webHost));
+    url.setPath(QStringLiteral("/quarnix-whats-new/"));
+    return url;
+}
+
+dlgNew::dlgNew() {
+    setObjectName(QStringLiteral("dlgNew"));
+    setWindowTitle(QStringLiteral("What's New"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFixedSize(DesignSize);
+
+    HTMLViewer1 = new QTextBrowser(this);
+    HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
+    HTMLViewer1->setGeometry(0, 0, 836, 524);
+    // Links leave the window for the browser.
+    HTMLViewer1->setOpenLinks(false);
+    connect(HTMLViewer1, &QTextBrowser::anchorClicked, this,
+            [](const QUrl& link) { UiServices::instance().openWithSystem(link); });
+
+    cbShow = new QCheckBox(QStringLiteral("Do not show again (for this version)."), this);
+    cbShow->setObjectName(QStringLiteral("cbShow"));
+    cbShow->setGeometry(20, 536, 258, 20);
+
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setGeometry(736, 536, 80, 20);
+    btnClose->setDefault(true);
+    connect(btnClose, &QPushButton::clicked, this, &dlgNew::btnClose_Action);
+
+    setTabOrder(btnClose, HTMLViewer1);
+    setTabOrder(HTMLViewer1, cbShow);
+    btnClose->setFocus();
+    Event_Open();
+}
+
+void dlgNew::Event_Open() {
+    QPointer<QTextBrowser> viewer = HTMLViewer1;
+    pageSource()(pageUrl(), this, [viewer](const QByteArray& html) {
+        if (viewer)
+            viewer->setHtml(QString::fromUtf8(html));
+    });
+}
+
+void dlgNew::Event_Activate() {
+    if (menuCalled) {
+        modClock::SendToLog(QStringLiteral("Menu Called True"));
+        cbShow->setChecked(false);
+        cbShow->hide();
+    } else {
+        modClock::SendToLog(QStringLiteral("Menu Called False"));
+    }
+}
+
+void dlgNew::btnClose_Action() {
+    if (cbShow->isChecked())
+        Preferences::store().setIntegerValue(QStringLiteral("NewVersionCheck"),
+                                             App::instance().NonReleaseVersion);
+    done(QDialog::Accepted);
+}
+
+bool dlgNew::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        Event_Activate();
+    return QDialog::event(event);
+}
+
+void dlgNew::keyPressEvent(QKeyEvent* event) {
+    // No cancel button: Escape does not close the window.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,158 @@
+// Following the system's appearance: each change applies the whole light or dark look.
+#include "editing/contInspector.h"
+#include "settings/Preferences.h"
+#include "shell/App.h"
+#include "shell/Appearance.h"
+#include "shell/ImageResources.h"
+#include "shell/RoundedRect.h"
+#include "shell/frmMain.h"
+#include "shell/tbNew.h"
+#include "support/FakeUiServices.h"
+
+#include "support/QtPrinters.h"
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppearanceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::resetToInitial();
+        Preferences::setStore(&store);
+        store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
+    }
+    void TearDown() override {
+        if (frmMain::exists())
+            delete &frmMain::instance();
+        Preferences::setStore(nullptr);
+        Appearance::force(std::nullopt);
+    }
+
+    MemoryStore store;
+    FakeUiServices ui;
+};
+
+enum class Change { PaletteToApplication, ThemeToWindow };
+
+void switchTo(bool dark, Change change = Change::PaletteToApplication) {
+    Appearance::force(dark);
+    QEvent event(change == Change::PaletteToApplication ? QEvent::ApplicationPaletteChange
+                                                        : QEvent::ThemeChange);
+    QObject* receiver = change == Change::PaletteToApplication
+                            ? static_cast<QObject*>(qApp)
+                            : static_cast<QObject*>(&frmMain::instance());
+    QCoreApplication::sendEvent(receiver, &event);
+}
+
+const char* const DarkPictures[tbNew::ItemCount] = {
+    "v3_dark_new",      "v3_dark_open",       "v3_dark_save",   "v3_dark_additem",
+    "v3_dark_edititem", "v3_dark_deleteitem", "v3_dark_insert", "v3_dark_copy",
+    "v3_dark_image",    "v3_dark_properties", "v3_dark_pdf"};
+const char* const LightPictures[tbNew::ItemCount] = {
+    "v3_new",    "v3_open", "v3_save",  "v3_additem",    "v3_edititem", "v3_deleteitem",
+    "v3_insert", "v3_copy", "v3_image", "v3_properties", "v3_pdf"};
+
+struct SwitchCase {
+    const char* name;
+    bool openDark;
+    std::vector<bool> switches; // true: to dark
+    Change change;
+    QColor background;
+    QColor frames;
+    const char* const* pictures;
+};
+
+TEST_F(AppearanceTest, EachSwitchAppliesTheWholeLook) {
+    const QColor black(0, 0, 0), darkFrame(0x42, 0x42, 0x42), lightAfter(0xD6, 0xD6, 0xD6),
+        white(0xFF, 0xFF, 0xFF);
+    const SwitchCase cases[] = {
+        {"light to dark",
+         false,
+         {true},
+         Change::PaletteToApplication,
+         black,
+         darkFrame,
+         DarkPictures},
+        {"dark to light",
+         true,
+         {false},
+         Change::PaletteToApplication,
+         lightAfter,
+         white,
+         LightPictures},
+        {"light, unchanged",
+         false,
+         {false},
+         Change::PaletteToApplication,
+         lightAfter,
+         white,
+         LightPictures},
+        {"light, dark, light",
+         false,
+         {true, false},
+         Change::PaletteToApplication,
+         lightAfter,
+         white,
+         LightPictures},
+        {"dark, light, dark",
+         true,
+         {false, true},
+         Change::PaletteToApplication,
+         black,
+         darkFrame,
+         DarkPictures},
+        {"theme change to dark",
+         false,
+         {true},
+         Change::ThemeToWindow,
+         black,
+         darkFrame,
+         DarkPictures},
+    };
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Appearance::force(c.openDark);
+        frmMain& win = frmMain::instance();
+        for (bool dark : c.switches)
+            switchTo(dark, c.change);
+        EXPECT_EQ(win.contentArea()->palette().color(QPalette::Window), c.background);
+        for (RoundedRect* frame : {win.rectCanvas(), win.rectListbox(), win.rectLogo()})
+            EXPECT_EQ(frame->fillColor(), c.frames);
+        for (int i = 0; i < tbNew::ItemCount; ++i)
+            EXPECT_EQ(win.tbMain1()->item(i)->icon().cacheKey(),
+                      ImageResources::icon(QString::fromLatin1(c.pictures[i])).cacheKey())
+                << c.pictures[i];
+        // Buttons that need a clock keep their state.
+        EXPECT_FALSE(win.tbMain1()->item(tbNew::tbSave)->isEnabled());
+        EXPECT_TRUE(win.tbMain1()->item(tbNew::tbOpen)->isEnabled());
+        delete &win;
+    }
+}
+
+TEST_F(AppearanceTest, AShownInspectorTakesItsColoursToo) {
+    Appearance::force(false);
+    frmMain& win = frmMain::instance();
+    auto* inspector = new contInspector(win.contentArea());
+    win.conSidePanel = inspector;
+    switchTo(true);
+    EXPECT_EQ(inspector->RoundRectangle1->fillColor(), QColor(0x55, 0x55, 0x55));
+    EXPECT_EQ(inspector->backgroundColor(), QColor(0, 0, 0));
+    switchTo(false);
+    EXPECT_EQ(inspector->RoundRectangle1->fillColor(), QColor(0xEB, 0xEB, 0xEB));
+    EXPECT_EQ(inspector->backgroundColor(), QColor(0xD6, 0xD6, 0xD6));
+    win.conSidePanel = nullptr;
+    delete inspector;
+}
+
+TEST_F(AppearanceTest, OtherEventsChangeNothing) {
+    Appearance::force(false);
+    frmMain& win = frmMain::instance();
+    Appearance::force(true);
+    QEvent unrelated(QEvent::FontChange);
+    QCoreApplication::sendEvent(qApp, &unrelated);
+    EXPECT_EQ(win.contentArea()->palette().color(QPalette::Window), QColor(0xEB, 0xEB, 0xEB));
+}
+
+} // namespace

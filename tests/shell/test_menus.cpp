@@ -1,0 +1,437 @@
+// The menu bar: its menus and items, the commands they run and when the clock items are enabled.
+#include "editing/SegmentListView.h"
+#include "settings/Preferences.h"
+#include "shell/App.h"
+#include "shell/MenuBar1.h"
+#include "shell/ModalWindows.h"
+#include "shell/dlgNew.h"
+#include "shell/frmMain.h"
+#include "support/FakeUiServices.h"
+
+#include "support/QtPrinters.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Closes every modal window that opens while it lives and notes which window it was.
+class ModalCloser {
+public:
+    explicit ModalCloser(std::function<void(QWidget*)> onShown = {}) : onShown(std::move(onShown)) {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown.append(QString::fromLatin1(dialog->metaObject()->className()));
+                if (this->onShown)
+                    this->onShown(dialog);
+                dialog->reject();
+            }
+        });
+        timer.start();
+    }
+    QStringList shown;
+
+private:
+    QTimer timer;
+    std::function<void(QWidget*)> onShown;
+};
+
+class MenuTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::resetToInitial();
+        Preferences::setStore(&store);
+        store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
+    }
+    void TearDown() override {
+        if (frmMain::exists())
+            delete &frmMain::instance();
+        Preferences::setStore(nullptr);
+        ModalWindows::setRunner([](QDialog&) {});
+    }
+
+    frmMain& window() { return frmMain::instance(); }
+    MenuBar1* bar() { return window().menuBar1(); }
+
+    void addSegment() {
+        SegmentRow row;
+        row[SegmentRow::Description] = QStringLiteral("News");
+        row[SegmentRow::Seconds] = QStringLiteral("60");
+        row.durationTag = QVariant::fromValue<qlonglong>(60);
+        window().clock().rows.appendRow(row);
+    }
+
+    MemoryStore store;
+    FakeUiServices ui;
+};
+
+struct ItemDesign {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    bool autoEnabled;
+};
+
+struct MenuDesign {
+    const char* name;
+    const char* caption;
+    std::vector<ItemDesign> items;
+};
+
+const MenuDesign Menus[] = {
+    {"FileMenu",
+     "&File",
+     {{"mnuNewClock", "&New Clock...", "Ctrl+N", true},
+      {"mnuOpenClock", "&Open Clock...", "Ctrl+O", true},
+      {"mnuSaveClock", "&Save Clock...", "Ctrl+S", false},
+      {"mnuSaveAsClock", "S&ave As...", "", false},
+      {"mnuCreatePDF", "&Create PDF...", "", false},
+      {"mnuPreference", "Preferences", "Ctrl+,", true},
+      {"UntitledSeparator0", "", "", true},
+      {"FileQuit", "&Quit", "Ctrl+Q", true}}},
+    {"EditMenu",
+     "&Edit",
+     {{"EditUndo", "&Undo", "Ctrl+Z", true},
+      {"EditSeparator1", "", "", true},
+      {"EditCut", "Cu&t", "Ctrl+X", true},
+      {"EditCopy", "&Copy", "Ctrl+C", true},
+      {"EditPaste", "&Paste", "Ctrl+V", true},
+      {"EditClear", "&Delete", "", true},
+      {"EditSeparator2", "", "", true},
+      {"EditSelectAll", "Select &All", "Ctrl+A", true}}},
+    {"mnuClock",
+     "&Clock",
+     {{"mnuAddItem", "&Add Item..", "", true},
+      {"mnuDeleteItem", "&Delete Item", "", false},
+      {"mnuInsert", "&Insert Item...", "", false},
+      {"mnuCopyItem", "&Copy Item", "", false},
+      {"UntitledSeparator2", "", "", true},
+      {"mnuAddLogo", "Add a &Logo", "", false},
+      {"tbClearLogo", "Clea&r Logo", "", false},
+      {"UntitledSeparator", "", "", true},
+      {"mnuNameClock", "Clock &Properties...", "", true}}},
+    {"mnuHelp",
+     "&Help",
+     {{"mnuSupport", "&Support Website", "", true},
+      {"mnuFLWebsite", "Quarnix Website", "", true},
+      {"mnuWhatsNew", "What's New", "", true},
+      {"mnuFeedback", "&Feedback/Ideas", "", true},
+      {"UntitledSeparator1", "", "", true},
+      {"mnuCheckUpdates", "&Check for Updates...", "", true},
+      {"mnuAbout2", "&About", "", true}}},
+    {"mnuCreatePDF",
+     "&Create PDF...",
+     {{"mnuWithAnnotations", "With Annotations", "", true},
+      {"mnuNoAnnotations", "No Annotations", "", true}}},
+};
+
+TEST_F(MenuTest, MenusAndItemsInOrderWithCaptionsAndShortcuts) {
+    QStringList topLevel;
+    for (QAction* action : bar()->actions())
+        topLevel.append(action->objectName() + QLatin1Char(' ') + action->text());
+    EXPECT_EQ(topLevel, QStringList({"FileMenu &File", "EditMenu &Edit", "mnuClock &Clock",
+                                     "mnuHelp &Help"}));
+    EXPECT_EQ(window().menuBar(), bar());
+
+    for (const MenuDesign& design : Menus) {
+        QMenu* menu = bar()->menu(QString::fromLatin1(design.name));
+        ASSERT_NE(menu, nullptr) << design.name;
+        EXPECT_EQ(menu->title(), design.caption);
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(design.items.size())) << design.name;
+        for (size_t i = 0; i < design.items.size(); ++i) {
+            const ItemDesign& item = design.items[i];
+            QAction* action = actions[static_cast<qsizetype>(i)];
+            SCOPED_TRACE(item.name);
+            EXPECT_EQ(action->objectName(), item.name);
+            EXPECT_EQ(action->isSeparator(), QByteArray(item.caption).isEmpty());
+            if (!action->isSeparator()) {
+                EXPECT_EQ(action->text(), item.caption);
+            }
+            EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), item.shortcut);
+            EXPECT_EQ(bar()->isAutoEnabled(QString::fromLatin1(item.name)), item.autoEnabled);
+            EXPECT_TRUE(action->isVisible());
+            EXPECT_EQ(bar()->item(QString::fromLatin1(item.name)), action);
+        }
+    }
+}
+
+TEST_F(MenuTest, RoleItems) {
+    EXPECT_EQ(bar()->item("mnuPreference")->menuRole(), QAction::PreferencesRole);
+    EXPECT_EQ(bar()->item("FileQuit")->menuRole(), QAction::QuitRole);
+    EXPECT_EQ(bar()->item("mnuAbout2")->menuRole(), QAction::AboutRole);
+    EXPECT_EQ(bar()->item("mnuNewClock")->menuRole(), QAction::NoRole);
+    EXPECT_EQ(window().mnuPreference(), bar()->item("mnuPreference"));
+}
+
+const QStringList ClockItems{"mnuSaveClock", "mnuCreatePDF", "mnuDeleteItem", "mnuInsert",
+                             "mnuCopyItem",  "mnuAddLogo",   "tbClearLogo"};
+const QStringList AlwaysEnabled{"mnuNewClock",      "mnuOpenClock",  "mnuWithAnnotations",
+                                "mnuNoAnnotations", "mnuPreference", "FileQuit",
+                                "mnuAddItem",       "mnuNameClock",  "mnuSupport",
+                                "mnuFLWebsite",     "mnuWhatsNew",   "mnuFeedback",
+                                "mnuCheckUpdates",  "mnuAbout2",     "FileMenu",
+                                "EditMenu",         "mnuClock",      "mnuHelp"};
+
+struct EnablingCase {
+    const char* state;
+    bool dirty;
+    bool hasFile;
+    bool clockItems;
+    bool saveAs;
+};
+
+TEST_F(MenuTest, ClockItemsFollowTheClock) {
+    const EnablingCase cases[] = {
+        {"clean, no file", false, false, false, false},
+        {"changed, no file", true, false, true, false},
+        {"clean with a file", false, true, true, true},
+        {"changed with a file", true, true, true, true},
+    };
+    for (const EnablingCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        ClockState& clock = window().clock();
+        clock.isDirty = c.dirty;
+        clock.fClockFile = c.hasFile ? QStringLiteral("/tmp/a.clock") : QString();
+        bar()->updateItems();
+        for (const QString& name : ClockItems)
+            EXPECT_EQ(bar()->item(name)->isEnabled(), c.clockItems) << name.toStdString();
+        EXPECT_EQ(bar()->item("mnuSaveAsClock")->isEnabled(), c.saveAs);
+        for (const QString& name : AlwaysEnabled)
+            EXPECT_TRUE(bar()->item(name)->isEnabled()) << name.toStdString();
+    }
+}
+
+TEST_F(MenuTest, ItemsAreBroughtUpToDateWhenAMenuOpens) {
+    window().clock().isDirty = true;
+    emit bar()->menu("FileMenu")->aboutToShow();
+    EXPECT_TRUE(bar()->item("mnuSaveClock")->isEnabled());
+    window().clock().isDirty = false;
+    emit bar()->menu("mnuClock")->aboutToShow();
+    EXPECT_FALSE(bar()->item("mnuSaveClock")->isEnabled());
+}
+
+TEST_F(MenuTest, FirstChangeEnablesTheClockItemsAtOnce) {
+    EXPECT_FALSE(bar()->item("mnuSaveClock")->isEnabled());
+    window().clock().applyDirtyMark();
+    EXPECT_TRUE(bar()->item("mnuSaveClock")->isEnabled());
+    EXPECT_FALSE(bar()->item("mnuSaveAsClock")->isEnabled());
+}
+
+TEST_F(MenuTest, ShortcutRunsTheCommandOfAnItemEnabledJustBefore) {
+    frmMain& win = window();
+    addSegment();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    win.clock().isDirty = true; // changed without the enabling being told
+    QTest::keyClick(&win, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(ui.saveRequests.size(), 1); // Save without a file runs Save As
+}
+
+TEST_F(MenuTest, PreferencesHandlerIsFoundWhateverTheCase) {
+    for (const char* name : {"mnuPreference", "mnupreference", "MNUPREFERENCE"})
+        EXPECT_TRUE(bar()->hasHandler(QString::fromLatin1(name))) << name;
+    ModalCloser closer;
+    EXPECT_TRUE(bar()->runCommand(QStringLiteral("mnuPreference")));
+    EXPECT_EQ(closer.shown, QStringList{"frmPreferences"});
+    EXPECT_FALSE(bar()->hasHandler(QStringLiteral("FileQuit")));
+    EXPECT_FALSE(bar()->hasHandler(QStringLiteral("EditCopy")));
+}
+
+// Commands whose effect shows in what they ask: a file dialog or a web page.
+struct AskingCase {
+    const char* item;
+    int openRequests;
+    int saveRequests;
+    const char* url;
+};
+
+TEST_F(MenuTest, CommandsAskWhatTheirOperationsAsk) {
+    const AskingCase cases[] = {
+        {"mnuOpenClock", 1, 0, ""},
+        {"mnuSaveClock", 0, 1, ""},
+        {"mnuSaveAsClock", 0, 1, ""},
+        {"mnuCreatePDF", 0, 1, ""},
+        {"mnuWithAnnotations", 0, 1, ""},
+        {"mnuNoAnnotations", 0, 1, ""},
+        {"mnuAddLogo", 1, 0, ""},
+        {"mnuSupport", 0, 0, "https://www.quarnix.example/category/2/quarnix"},
+        {"mnuFLWebsite", 0, 0, "https://www.quarnix.example/"},
+        {"mnuFeedback", 0, 0, "https://www.quarnix.example/quarnix-roadmap/"},
+        {"mnuCheckUpdates", 0, 0, ""},
+    };
+    addSegment(); // a clock without segments is not saved
+    for (const AskingCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        FakeUiServices fresh;
+        EXPECT_TRUE(bar()->runCommand(QString::fromLatin1(c.item)));
+        EXPECT_EQ(fresh.openRequests.size(), c.openRequests);
+        EXPECT_EQ(fresh.saveRequests.size(), c.saveRequests);
+        EXPECT_TRUE(fresh.messages.isEmpty());
+        const QList<QUrl> expected =
+            QByteArray(c.url).isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(c.url)};
+        EXPECT_EQ(fresh.openedUrls, expected);
+    }
+}
+
+TEST_F(MenuTest, SaveClockWithAFileWritesInPlace) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.clock"));
+    window().clock().fClockFile = path;
+    window().clock().applyDirtyMark();
+    EXPECT_TRUE(window()._mnuSaveClock_Action());
+    EXPECT_TRUE(ui.saveRequests.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+// Commands whose effect is the window they show (the About and What's New windows run
+// through the shell's modal runner, the others modally).
+struct WindowCase {
+    const char* item;
+    const char* window;
+};
+
+TEST_F(MenuTest, CommandsShowTheirWindows) {
+    window().clock().szClockName = QStringLiteral("Morning");
+    const WindowCase cases[] = {
+        {"mnuNewClock", "dlgName"}, {"mnuAddItem", "frmAdd"},  {"mnuNameClock", "dlgName"},
+        {"mnuAbout2", "winSplash"}, {"mnuWhatsNew", "dlgNew"},
+    };
+    QStringList run;
+    bool whatsNewFromMenu = false;
+    ModalWindows::setRunner([&](QDialog& dialog) {
+        run.append(QString::fromLatin1(dialog.metaObject()->className()));
+        if (auto* whatsNew = qobject_cast<dlgNew*>(&dialog))
+            whatsNewFromMenu = whatsNew->menuCalled;
+    });
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        ModalCloser closer;
+        run.clear();
+        EXPECT_TRUE(bar()->runCommand(QString::fromLatin1(c.item)));
+        EXPECT_EQ(closer.shown + run, QStringList{c.window});
+    }
+    EXPECT_TRUE(whatsNewFromMenu);
+    EXPECT_FALSE(dlgNew::exists());
+}
+
+TEST_F(MenuTest, ItemCommandsReachTheSegmentCommands) {
+    addSegment();
+    for (const char* item : {"mnuDeleteItem", "mnuCopyItem"}) {
+        FakeUiServices fresh;
+        EXPECT_TRUE(bar()->runCommand(QString::fromLatin1(item)));
+        EXPECT_EQ(fresh.messages.size(), 1) << item; // nothing selected
+    }
+    window().lbClock()->selectRow(0);
+    EXPECT_TRUE(window()._mnuCopyItem_Action());
+    EXPECT_EQ(window().clock().rows.count(), 2);
+    EXPECT_TRUE(window()._mnuDeleteItem_Action());
+    EXPECT_EQ(window().clock().rows.count(), 1);
+}
+
+struct InsertCase {
+    const char* state;
+    int rows;
+    int selected;
+    QStringList windows;
+    bool insert;
+};
+
+TEST_F(MenuTest, InsertAddsWithoutSelectionAndInsertsAtTheSelection) {
+    const InsertCase cases[] = {
+        {"empty list", 0, -1, {}, false},
+        {"no selection", 2, -1, {"frmAdd"}, false},
+        {"second row selected", 2, 1, {"frmAdd"}, true},
+    };
+    for (const InsertCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        frmMain& win = window();
+        win.clock().szClockName = QStringLiteral("Morning");
+        for (int i = 0; i < c.rows; ++i)
+            addSegment();
+        if (c.selected >= 0)
+            win.lbClock()->selectRow(c.selected);
+        bool inserting = false;
+        int row = -1;
+        ModalCloser closer([&](QWidget*) {
+            inserting = win.clock().bInsert;
+            row = win.clock().iRow;
+        });
+        EXPECT_TRUE(bar()->runCommand(QStringLiteral("mnuInsert")));
+        EXPECT_EQ(closer.shown, c.windows);
+        EXPECT_EQ(inserting, c.insert);
+        if (c.insert) {
+            EXPECT_EQ(row, c.selected);
+        }
+        EXPECT_TRUE(ui.messages.isEmpty());
+        delete &win;
+    }
+}
+
+TEST_F(MenuTest, ClearLogoTakesThePictureAway) {
+    ClockState& clock = window().clock();
+    clock.imgLogo = QImage(8, 8, QImage::Format_RGB32);
+    clock.szPictureData = QStringLiteral("begin 755 logo.png\nend\n");
+    clock.szLogoFilePath = QStringLiteral("/tmp/logo.png");
+    EXPECT_TRUE(bar()->runCommand(QStringLiteral("tbClearLogo")));
+    EXPECT_TRUE(clock.imgLogo.isNull());
+    EXPECT_TRUE(clock.szPictureData.isEmpty());
+    EXPECT_EQ(clock.szLogoFilePath, "/tmp/logo.png");
+}
+
+TEST_F(MenuTest, QuitItemAsksTheQuitQuestion) {
+    window().clock().applyDirtyMark();
+    ui.buttonAnswers.enqueue(QStringLiteral("No"));
+    App::instance().requestedExit.reset();
+    bar()->item("FileQuit")->trigger();
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_FALSE(App::instance().requestedExit.has_value());
+}
+
+TEST_F(MenuTest, EditItemsActOnTheFocusedTextField) {
+    frmMain& win = window();
+    auto* field = new QLineEdit(win.contentArea());
+    field->show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    const auto enabledEditItems = [&] {
+        bar()->updateItems();
+        QStringList names;
+        for (const char* name :
+             {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
+            if (bar()->item(QString::fromLatin1(name))->isEnabled())
+                names.append(QString::fromLatin1(name));
+        return names;
+    };
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(enabledEditItems(), QStringList{});
+    QTest::keyClicks(field, QStringLiteral("Noon"));
+    EXPECT_EQ(enabledEditItems(), QStringList({"EditUndo", "EditSelectAll"}));
+    // As chosen from the menu: brought up to date when it opens, then triggered.
+    const auto choose = [&](const char* name) {
+        bar()->updateItems();
+        bar()->item(QString::fromLatin1(name))->trigger();
+    };
+    choose("EditSelectAll");
+    EXPECT_EQ(field->selectedText(), "Noon");
+    EXPECT_EQ(enabledEditItems(),
+              QStringList({"EditUndo", "EditCut", "EditCopy", "EditClear", "EditSelectAll"}));
+    choose("EditCopy");
+    choose("EditClear");
+    EXPECT_EQ(field->text(), "");
+    choose("EditPaste");
+    EXPECT_EQ(field->text(), "Noon");
+}
+
+} // namespace
