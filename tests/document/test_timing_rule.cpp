@@ -35,7 +35,9 @@ struct TimingCase {
     double remaining;
 };
 
-void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TimingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TimingRule : public testing::TestWithParam<TimingCase> {};
 

@@ -55,9 +55,9 @@ TEST(SegmentCardTest, SelectionFillFollowsTheLookAndTheFrameStaysBlack) {
         bool selected, dark;
         QColor fill;
     };
-    for (const Case& c : {Case{true, false, QColor(0xAD, 0xD8, 0xE6)},
-                          Case{true, true, QColor(0x60, 0x82, 0xB6)},
-                          Case{false, false, Blank}, Case{false, true, QColor(0x42, 0x42, 0x42)}}) {
+    for (const Case& c :
+         {Case{true, false, QColor(0xAD, 0xD8, 0xE6)}, Case{true, true, QColor(0x60, 0x82, 0xB6)},
+          Case{false, false, Blank}, Case{false, true, QColor(0x42, 0x42, 0x42)}}) {
         const QImage card = paint(segment(), c.selected, c.dark);
         SCOPED_TRACE(testing::Message() << "selected " << c.selected << " dark " << c.dark);
         EXPECT_EQ(card.pixelColor(1, 1), c.fill);
@@ -79,8 +79,8 @@ TEST(SegmentCardTest, IconsFollowTheFlagAndTheNotes) {
     const QRect annotationArea(180, 35, 16, 16), notesArea(200, 35, 16, 16);
     for (const Case& c : {Case{"TrUe", "", true, false}, Case{"false", " ", false, true},
                           Case{"", "", false, false}, Case{"yes", "call", false, true}}) {
-        const QImage card = paint(segment(QString::fromLatin1(c.flag), QString::fromLatin1(c.notes)),
-                                  false, false);
+        const QImage card =
+            paint(segment(QString::fromLatin1(c.flag), QString::fromLatin1(c.notes)), false, false);
         SCOPED_TRACE(c.flag);
         // The second text line ends before the icons for these short texts.
         EXPECT_EQ(drawnIn(card, annotationArea, Blank), c.annotationIcon);
