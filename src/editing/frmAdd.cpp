@@ -18,13 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
 namespace {
-QPointer<frmAdd> theDialog;
-
 const QColor DesignBackground(0xFF, 0xFF, 0xFF);
 const QColor DesignText(0x05, 0x05, 0x04);
 const QString DesignDuration = QStringLiteral("Duration: 03:00");
@@ -74,20 +71,6 @@ void setLoadedText(QPlainTextEdit* edit, const QString& text) {
 
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
-
-frmAdd& frmAdd::instance() {
-    if (!theDialog)
-        theDialog = new frmAdd();
-    return *theDialog;
-}
-
-bool frmAdd::exists() {
-    return !theDialog.isNull();
-}
-
-void frmAdd::ShowModal() {
-    instance().exec();
-}
 
 frmAdd::frmAdd() : QDialog(&frmMain::instance()) {
     DialogParts::setUpFixedDialog(this, "frmAdd", QStringLiteral("Add Item"), DesignSize);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/OneWindow.h"
+
 #include <QDialog>
 
 class ColorSwatch;
@@ -13,17 +15,11 @@ class QPushButton;
 // The segment dialog: one segment's duration, colours, description, annotation and notes,
 // added at the end, inserted at frmMain's iRow, or rewriting row iRow (bInsert / bModify).
 // There is at most one; it is created at first reference and destroyed when it closes.
-class frmAdd : public QDialog {
+class frmAdd : public QDialog, public OneWindow<frmAdd> {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{367, 451};
     static constexpr int NoteLimit = 128;
-
-    // The one dialog, created (and opened) on first use.
-    static frmAdd& instance();
-    static bool exists();
-    // Shows the dialog modally over the main window; returns when it has closed.
-    static void ShowModal();
 
     ~frmAdd() override;
 
@@ -60,6 +56,7 @@ public:
     void reject() override;
 
 private:
+    friend class OneWindow<frmAdd>;
     frmAdd();
     void CreateControls();
     void Event_Open();

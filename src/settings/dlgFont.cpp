@@ -12,13 +12,10 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
 namespace {
-QPointer<dlgFont> theDialog;
-
 QListWidget* makeList(QWidget* parent, const char* name, const QRect& place) {
     auto* list = new QListWidget(parent);
     list->setObjectName(QLatin1String(name));
@@ -54,20 +51,6 @@ QFont FontLabel::displayFont(const cmFont& font) {
     shown.setBold((font.FontWeight & FontStyle::Bold) != 0);
     shown.setItalic((font.FontWeight & FontStyle::Italic) != 0);
     return shown;
-}
-
-dlgFont& dlgFont::instance() {
-    if (!theDialog)
-        theDialog = new dlgFont();
-    return *theDialog;
-}
-
-bool dlgFont::exists() {
-    return !theDialog.isNull();
-}
-
-void dlgFont::ShowModal() {
-    instance().exec();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/CmFont.h"
+#include "shell/OneWindow.h"
 
 #include <QDialog>
 #include <QFont>
@@ -24,7 +25,7 @@ QFont displayFont(const cmFont& font);
 // The "Select a Font" dialog. Its caller copies a font into fntChoose and names a target with
 // iType; OK writes the choice straight into that target's working copy and label.
 // There is at most one; it is created at first reference and destroyed when it closes.
-class dlgFont : public QDialog {
+class dlgFont : public QDialog, public OneWindow<dlgFont> {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{403, 392};
@@ -38,11 +39,6 @@ public:
         DefaultClockFont = 2,     // Preferences: default clock font
         DefaultAnnotationFont = 3 // Preferences: default annotation font
     };
-
-    static dlgFont& instance();
-    static bool exists();
-    // Shows the dialog modally; returns when it has closed.
-    static void ShowModal();
 
     ~dlgFont() override;
 
@@ -73,6 +69,7 @@ private:
     };
     static std::optional<Destination> destinationOf(qint64 target);
 
+    friend class OneWindow<dlgFont>;
     dlgFont();
     void CreateControls();
     void Event_Open();

@@ -13,13 +13,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
 namespace {
-QPointer<dlgName> theDialog;
-
 ClockState& openClock() {
     return frmMain::instance().clock();
 }
@@ -28,20 +25,6 @@ ClockState& openClock() {
 
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
-
-dlgName& dlgName::instance() {
-    if (!theDialog)
-        theDialog = new dlgName();
-    return *theDialog;
-}
-
-bool dlgName::exists() {
-    return !theDialog.isNull();
-}
-
-void dlgName::ShowModal() {
-    instance().exec();
-}
 
 dlgName::dlgName() : QDialog(&frmMain::instance()) {
     DialogParts::setUpFixedDialog(this, "dlgName", QStringLiteral("Clock Properties"), DesignSize);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/CmFont.h"
+#include "shell/OneWindow.h"
 
 #include <QDialog>
 
@@ -12,7 +13,7 @@ class SegmentedControl;
 
 // The Clock Properties dialog: name, length, fonts and orientation of the open clock.
 // There is at most one; it is created at first reference and destroyed when it closes.
-class dlgName : public QDialog {
+class dlgName : public QDialog, public OneWindow<dlgName> {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{438, 216};
@@ -28,12 +29,6 @@ public:
 
     // Rows of cboClock.
     enum LengthRow { Row60Minutes = 0, Row30Minutes = 1, Row120Minutes = 2 };
-
-    // The one dialog, created (and opened) on first use.
-    static dlgName& instance();
-    static bool exists();
-    // Shows the dialog modally over the main window; returns when it has closed.
-    static void ShowModal();
 
     ~dlgName() override;
 
@@ -69,6 +64,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    friend class OneWindow<dlgName>;
     dlgName();
     void CreateControls();
     void Event_Open();

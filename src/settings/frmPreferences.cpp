@@ -15,14 +15,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <algorithm>
 
 namespace {
-QPointer<frmPreferences> theWindow;
-
 const QString Brand = QStringLiteral("FernLark");
 const QString Product = QStringLiteral("Quarnix");
 
@@ -50,20 +47,6 @@ void selectRow(QComboBox* popup, qint64 row) {
 
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
-
-frmPreferences& frmPreferences::instance() {
-    if (!theWindow)
-        theWindow = new frmPreferences();
-    return *theWindow;
-}
-
-bool frmPreferences::exists() {
-    return !theWindow.isNull();
-}
-
-void frmPreferences::ShowModal() {
-    instance().exec();
-}
 
 frmPreferences::frmPreferences() : QDialog(&frmMain::instance()) {
     DialogParts::setUpFixedDialog(this, "frmPreferences", QStringLiteral("Preferences"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/CmFont.h"
+#include "shell/OneWindow.h"
 
 #include <QDialog>
 #include <QRect>
@@ -15,7 +16,7 @@ class SegmentedControl;
 // The Preferences window: the application-wide settings and the default fonts.
 // It edits copies and writes them back only on OK; the open clock is never changed here.
 // There is at most one; it is created at first reference and destroyed when it closes.
-class frmPreferences : public QDialog {
+class frmPreferences : public QDialog, public OneWindow<frmPreferences> {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{434, 309};
@@ -26,12 +27,6 @@ public:
     static constexpr QRect ResetMainWindow{120, 120, 920, 650};
     static constexpr QRect ResetCanvas{296, 0, 620, 623};
     inline static const QString ResetDoneMessage = QStringLiteral("Reset Done");
-
-    // The one window, created (and opened) on first use.
-    static frmPreferences& instance();
-    static bool exists();
-    // Shows the window modally over the main window; returns when it has closed.
-    static void ShowModal();
 
     ~frmPreferences() override;
 
@@ -72,6 +67,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    friend class OneWindow<frmPreferences>;
     frmPreferences();
     void CreateControls();
     void Event_Open();

@@ -16,7 +16,6 @@
 #include <QTextBrowser>
 
 namespace {
-QPointer<dlgNew> theWindow;
 
 // A page larger than this is not a what's-new page; it is not shown.
 constexpr qint64 MaximumPageBytes = 4 * 1024 * 1024;
@@ -45,16 +44,6 @@ dlgNew::PageSource& pageSource() {
 }
 } // namespace
 
-dlgNew& dlgNew::instance() {
-    if (!theWindow)
-        theWindow = new dlgNew();
-    return *theWindow;
-}
-
-bool dlgNew::exists() {
-    return !theWindow.isNull();
-}
-
 void dlgNew::ShowModal(bool fromMenu) {
     instance().menuCalled = fromMenu;
     run();
@@ -66,7 +55,7 @@ void dlgNew::ShowModal() {
 
 void dlgNew::run() {
     ModalWindows::run(instance());
-    delete theWindow.data();
+    endInstance();
 }
 
 void dlgNew::setPageSource(PageSource source) {

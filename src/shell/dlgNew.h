@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/OneWindow.h"
+
 #include <QDialog>
 #include <QUrl>
 #include <functional>
@@ -10,7 +12,7 @@ class QTextBrowser;
 
 // The What's New window: the web page about this version. At start-up it offers a box to stop
 // showing itself for this build; from the menu it never does.
-class dlgNew : public QDialog {
+class dlgNew : public QDialog, public OneWindow<dlgNew> {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{836, 576};
@@ -18,9 +20,6 @@ public:
     using PageSource = std::function<void(const QUrl& url, QObject* owner,
                                           std::function<void(const QByteArray& html)> deliver)>;
 
-    // The one window, created on first use; closing it destroys it.
-    static dlgNew& instance();
-    static bool exists();
     // Shows the window modally, `fromMenu` telling whether the menu command opened it.
     static void ShowModal(bool fromMenu);
     // The start-up form: the plain modal show, which offers the box.
@@ -44,6 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class OneWindow<dlgNew>;
     dlgNew();
     static void run();
 };

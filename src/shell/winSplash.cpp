@@ -8,10 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
-QPointer<winSplash> theWindow;
 
 // Paints the product logo at its own size from the top-left corner; the rest is clipped.
 class LogoCanvas : public QWidget {
@@ -36,19 +34,9 @@ QLabel* makeLine(QWidget* parent, const char* name, QRect geometry) {
 }
 } // namespace
 
-winSplash& winSplash::instance() {
-    if (!theWindow)
-        theWindow = new winSplash();
-    return *theWindow;
-}
-
-bool winSplash::exists() {
-    return !theWindow.isNull();
-}
-
 void winSplash::ShowModal() {
     ModalWindows::run(instance());
-    delete theWindow.data();
+    endInstance();
 }
 
 winSplash::winSplash() {

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "shell/OneWindow.h"
+
 #include <QDialog>
 
 class QLabel;
 
 // The About window: the product logo, the name with its version and the build number. Any key
 // or mouse press closes it and brings the main window forward.
-class winSplash : public QDialog {
+class winSplash : public QDialog, public OneWindow<winSplash> {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{320, 250};
 
-    // The one window, created on first use; closing it destroys it.
-    static winSplash& instance();
-    static bool exists();
     // Shows the window modally; returns when it has closed.
     static void ShowModal();
 
@@ -30,6 +29,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    friend class OneWindow<winSplash>;
     winSplash();
     void dismiss();
 };
