@@ -11,27 +11,18 @@
 #include <QLabel>
 #include <QTest>
 
+#include "support/MainWindowFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class AboutTest : public testing::Test {
+class AboutTest : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        Preferences::resetToInitial();
-        Preferences::setStore(&store);
-        store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
-    }
     void TearDown() override {
         delete (winSplash::exists() ? &winSplash::instance() : nullptr);
-        if (frmMain::exists())
-            delete &frmMain::instance();
-        Preferences::setStore(nullptr);
-        ModalWindows::setRunner([](QDialog&) {});
+        MainWindowFixture::TearDown();
     }
-
-    MemoryStore store;
-    FakeUiServices ui;
 };
 
 TEST_F(AboutTest, WindowAndControls) {

@@ -12,27 +12,13 @@
 #include "support/QtPrinters.h"
 #include <QApplication>
 
+#include "support/MainWindowFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class AppearanceTest : public testing::Test {
-protected:
-    void SetUp() override {
-        Preferences::resetToInitial();
-        Preferences::setStore(&store);
-        store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
-    }
-    void TearDown() override {
-        if (frmMain::exists())
-            delete &frmMain::instance();
-        Preferences::setStore(nullptr);
-        Appearance::force(std::nullopt);
-    }
-
-    MemoryStore store;
-    FakeUiServices ui;
-};
+class AppearanceTest : public MainWindowFixture {};
 
 enum class Change { PaletteToApplication, ThemeToWindow };
 

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/MainWindowFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,20 +46,8 @@ private:
     std::function<void(QWidget*)> onShown;
 };
 
-class MenuTest : public testing::Test {
+class MenuTest : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        Preferences::resetToInitial();
-        Preferences::setStore(&store);
-        store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
-    }
-    void TearDown() override {
-        if (frmMain::exists())
-            delete &frmMain::instance();
-        Preferences::setStore(nullptr);
-        ModalWindows::setRunner([](QDialog&) {});
-    }
-
     frmMain& window() { return frmMain::instance(); }
     MenuBar1* bar() { return window().menuBar1(); }
 
@@ -68,9 +58,6 @@ protected:
         row.durationTag = QVariant::fromValue<qlonglong>(60);
         window().clock().rows.appendRow(row);
     }
-
-    MemoryStore store;
-    FakeUiServices ui;
 };
 
 struct ItemDesign {

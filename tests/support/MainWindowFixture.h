@@ -1,0 +1,32 @@
+#pragma once
+
+#include "settings/Preferences.h"
+#include "shell/App.h"
+#include "shell/Appearance.h"
+#include "shell/ModalWindows.h"
+#include "shell/frmMain.h"
+#include "support/FakeUiServices.h"
+
+#include <QDialog>
+#include <gtest/gtest.h>
+
+// Each test gets a fresh main window over an in-memory preference store; the What's New
+// window stays away, since the store says this build was seen already.
+class MainWindowFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::resetToInitial();
+        Preferences::setStore(&store);
+        store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
+    }
+    void TearDown() override {
+        if (frmMain::exists())
+            delete &frmMain::instance();
+        Preferences::setStore(nullptr);
+        ModalWindows::setRunner([](QDialog&) {});
+        Appearance::force(std::nullopt);
+    }
+
+    MemoryStore store;
+    FakeUiServices ui;
+};
