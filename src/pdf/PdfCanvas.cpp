@@ -113,14 +113,24 @@ double PdfCanvas::GetPageHeight() const {
     return layout.fullRect(QPageLayout::Point).height();
 }
 
+bool PdfCanvas::beginPainting(QPainter& painter, QPaintDevice* device) {
+    return painter.begin(device);
+}
+
 QPainter* PdfCanvas::painter() {
-    if (!writer || !pageOpen || pageDone)
+    if (!writer || !pageOpen || pageDone || pageRefused)
         return nullptr;
     if (!paint.isActive()) {
         // The page takes its final size and orientation when the first mark is made.
         writer->setPageLayout(layout);
-        if (!paint.begin(writer.get()))
+        if (!beginPainting(paint, writer.get())) {
+            // A page without its drawing is no clock: the file must not be written.
+            pageRefused = true;
+            if (writeError.isEmpty())
+                writeError = QStringLiteral("The page could not be started for drawing.");
+            fail(FileError, writeError);
             return nullptr;
+        }
         paint.setRenderHint(QPainter::Antialiasing);
     }
     return &paint;
@@ -138,7 +148,9 @@ bool PdfCanvas::CloseFile() {
         paint.end();
     writer.reset();
     if (file) {
-        if (!file->commit() && writeError.isEmpty()) {
+        if (!writeError.isEmpty()) {
+            file->cancelWriting();
+        } else if (!file->commit()) {
             writeError = file->errorString();
             fail(FileError, writeError);
         }

@@ -45,7 +45,8 @@ public:
     double GetPageWidth() const;
     double GetPageHeight() const;
     void EndPage();
-    // Finishes the document; false when the file could not be written (see fileError()).
+    // Finishes the document; false when the file could not be written (see fileError()),
+    // and then nothing is written.
     bool CloseFile();
     // Why the file could not be written; empty while it could.
     QString fileError() const { return writeError; }
@@ -93,6 +94,10 @@ public:
     // A one-cell table drawn on this canvas.
     std::unique_ptr<class PdfTable> CreateTable(double width, double defaultRowHeight);
 
+protected:
+    // Starts drawing the page; a page that cannot be started fails the whole file.
+    virtual bool beginPainting(QPainter& painter, QPaintDevice* device);
+
 private:
     friend class PdfTable;
     QPainter* painter();
@@ -108,6 +113,7 @@ private:
     QPageLayout layout;
     bool pageOpen = false;
     bool pageDone = false;
+    bool pageRefused = false;
     QString writeError;
 
     QColor fillColor = Qt::black;

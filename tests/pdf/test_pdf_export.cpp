@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -151,6 +152,41 @@ TEST_F(PdfExport, UnknownFontIsReportedAndTheFileStillWritten) {
     EXPECT_TRUE(result.fileError.isEmpty());
     EXPECT_EQ(PdfTools::pageCount(file), 1);
     EXPECT_TRUE(PdfTools::text(file).contains(QStringLiteral("Headlines")));
+}
+
+// A canvas whose page cannot be started, as when its device is already being painted.
+class RefusingCanvas : public PdfCanvas {
+public:
+    int errors = 0;
+    qint64 Event_Error(qint64, const QString&, qint64) override {
+        ++errors;
+        return 0;
+    }
+
+protected:
+    bool beginPainting(QPainter&, QPaintDevice*) override { return false; }
+};
+
+TEST(PdfCanvasFile, PageThatCannotBeStartedWritesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("old.pdf"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier export");
+    old.close();
+
+    RefusingCanvas canvas;
+    ASSERT_TRUE(canvas.CreateNewPDF(file));
+    canvas.Append();
+    canvas.DrawCircle(100, 100, 50);
+    canvas.WriteText(10, 10, QStringLiteral("text"));
+    canvas.EndPage();
+    EXPECT_FALSE(canvas.CloseFile());
+    EXPECT_FALSE(canvas.fileError().isEmpty());
+    EXPECT_EQ(canvas.errors, 1) << "reported once, not once per drawing call";
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("earlier export"));
 }
 
 // The command, through the window and the scripted dialogs.
