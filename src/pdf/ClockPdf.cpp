@@ -41,6 +41,15 @@ QColor libraryColor(const QString& text) {
     return PdfCanvas::RGB(c.red(), c.green(), c.blue());
 }
 
+// Draw every k-th of this many minute marks. Past the bound k is even, so that the thinned
+// scale keeps to the even minutes as the full one does.
+qint64 markStep(qint64 marks) {
+    if (marks <= MaxMarks)
+        return 1;
+    const qint64 step = marks / MaxMarks + (marks % MaxMarks != 0 ? 1 : 0);
+    return step + step % 2;
+}
+
 // One export's drawing of the clock face on the page.
 class FacePainter {
 public:
@@ -114,9 +123,9 @@ private:
         const qint64 major = scale.M >= 120 ? 10 : 5;
         const double width = pdf.GetLineWidth();
         const bool everyMark = scale.M < 120;
-        const qint64 marks = qMin(scale.M, MaxMarks);
-        double theta = 0;
-        for (qint64 j = 0; j < marks; ++j) {
+        const qint64 step = markStep(scale.M);
+        for (qint64 j = 0; j < scale.M; j += step) {
+            const double theta = static_cast<double>(j) * 360.0 / static_cast<double>(scale.M);
             const double a = std::trunc(theta - 90);
             const double c = cosDeg(a), sn = sinDeg(a);
             const bool shown = everyMark || j % 2 == 0;
@@ -135,7 +144,6 @@ private:
             const double y = toInt64(cy + rN * sn - nh / 2.0);
             if (shown)
                 pdf.WriteText(x, y, text);
-            theta = theta + 360.0 / static_cast<double>(scale.M);
         }
     }
 

@@ -53,7 +53,8 @@ BoxPlacement placeBox(double midAngle, double ax, double ay, double tableWidth, 
 // The placed size of a logo: its longer side at most 144 points.
 QSizeF logoSize(const QSize& pixels);
 
-// Tick marks drawn at most, whatever the running time.
+// Minute marks laid out at most, whatever the running time: past this many, every k-th
+// mark is drawn, spread over the whole ring.
 inline constexpr qint64 MaxMarks = 1440;
 
 struct Settings {

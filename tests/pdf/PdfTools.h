@@ -3,10 +3,14 @@
 #include "document/ClockState.h"
 #include "document/TextForms.h"
 
+#include <QImage>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <vector>
 
 // Reads written PDFs with poppler's command-line tools.
 namespace PdfTools {
@@ -58,6 +62,40 @@ inline QStringList unembeddedFonts(const QString& pdf) {
 inline int fontCount(const QString& pdf) {
     return qMax(
         0, static_cast<int>(fonts(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2);
+}
+
+// One word of the page as pdftotext -bbox places it: page points, y downward.
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+inline std::vector<Word> words(const QString& pdf) {
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" "
+                       "yMax=\"([\\d.-]+)\">([^<]*)</word>"));
+    std::vector<Word> found;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        found.push_back({m.captured(5), QRectF(topLeft, bottomRight)});
+    }
+    return found;
+}
+
+// The page as pdftoppm draws it, without smoothing so that every pixel shows one colour.
+// `dotsPerPoint` pixels stand for one point.
+inline QImage renderPage(const QString& pdf, int dotsPerPoint) {
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(72 * dotsPerPoint), QStringLiteral("-aa"),
+         QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
 }
 
 inline SegmentRow segment(const QString& description, double seconds,
