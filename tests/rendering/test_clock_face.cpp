@@ -243,6 +243,10 @@ TEST(ClockFace, ManyMarksKeepTheirTrueMinutes) {
         EXPECT_EQ(mark.number, mark.j + 1 == 6000 ? QString("0") : QString::number(mark.j + 1));
         EXPECT_NEAR(mark.angle, -Pi / 2 + (mark.j + 1) * 2 * Pi / 6000, 1e-9);
     }
+    // Spread over the whole ring: the last mark kept is within one step of the full turn.
+    ASSERT_GE(face.marks.size(), 2u);
+    const qint64 step = face.marks[1].j - face.marks[0].j;
+    EXPECT_GT(face.marks.back().j + 1, 6000 - step);
 }
 
 TEST(ClockFace, ThinnedMarksStayOnTheOddOnes) {
