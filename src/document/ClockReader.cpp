@@ -86,6 +86,26 @@ QImage logoPicture(const QString& uuencoded) {
     return bytes ? QImage::fromData(*bytes) : QImage();
 }
 
+// The LOGO text and its picture. Line breaks written raw into the attribute (by hand or by
+// another program) reach us as blanks; the text gets them back so that the picture survives
+// the next save too. Text that does not decode stays as it was read, so that saving the
+// clock does not lose it.
+void readLogo(const QString& text, ClockState& clock) {
+    clock.szPictureData = text;
+    if (text.isEmpty())
+        return;
+    clock.imgLogo = logoPicture(text);
+    if (!clock.imgLogo.isNull())
+        return;
+    if (const std::optional<QString> restored = Uuencode::restoreLineBreaks(text)) {
+        const QImage picture = logoPicture(*restored);
+        if (!picture.isNull()) {
+            clock.imgLogo = picture;
+            clock.szPictureData = *restored;
+        }
+    }
+}
+
 // A font of FONTS: a name that is not empty replaces the whole record.
 void readFont(const QXmlStreamAttributes& fonts, const QString& name, const QString& weight,
               const QString& size, cmFont& font) {
@@ -106,9 +126,7 @@ void apply(Gathered& document, ClockState& clock,
         idRead(clock);
 
     clock.szLogoFilePath = document.logoPath.value_or(QString());
-    clock.szPictureData = document.logo.value_or(QString());
-    if (!clock.szPictureData.isEmpty())
-        clock.imgLogo = logoPicture(clock.szPictureData);
+    readLogo(document.logo.value_or(QString()), clock);
 
     if (document.fonts) {
         readFont(*document.fonts, N::ClockFontName, N::ClockFontWeight, N::ClockFontSize,

@@ -1,5 +1,6 @@
 #include "document/Uuencode.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace Uuencode {
@@ -11,12 +12,63 @@ char encodeSixBits(unsigned value) {
     return value == 0 ? '`' : static_cast<char>(value + 32);
 }
 
+// The longest file name a header is looked through for; no file system allows longer names.
+constexpr qsizetype MaxNameLength = 255;
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
 // Spaces and backquotes both stand for zero.
 int decodeChar(QChar c) {
     const char16_t u = c.unicode();
     if (u < 32 || u > 96)
         return -1;
     return (u - 32) & 0x3F;
+}
+qsizetype skipBlanks(const QString& text, qsizetype at) {
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    return at;
+}
+
+// Where the encoded line that begins at `at` ends, by its length character: at a blank or
+// the end of the text. -1 when no whole line begins there.
+qsizetype lineEnd(const QString& text, qsizetype at) {
+    const int n = decodeChar(text[at]);
+    if (n < 0)
+        return -1;
+    const qsizetype end = at + (n == 0 ? 1 : 1 + (n + 2) / 3 * 4);
+    if (end > text.size() || (end < text.size() && !isBlank(text[end])))
+        return -1;
+    for (qsizetype i = at + 1; i < end; ++i) {
+        if (decodeChar(text[i]) < 0)
+            return -1;
+    }
+    return end;
+}
+
+bool isEndLine(const QString& text, qsizetype at) {
+    return QStringView(text).mid(at, 3) == QLatin1String("end") &&
+           skipBlanks(text, at + 3) == text.size();
+}
+
+// The encoded lines from `at` to the end line; nothing when the text does not run that way
+// to "end".
+std::optional<QStringList> encodedLines(const QString& text, qsizetype at) {
+    QStringList lines;
+    while (at < text.size()) {
+        if (isEndLine(text, at)) {
+            lines.append(QStringLiteral("end"));
+            return lines;
+        }
+        const qsizetype end = lineEnd(text, at);
+        if (end < 0)
+            return std::nullopt;
+        lines.append(text.mid(at, end - at));
+        at = skipBlanks(text, end);
+    }
+    return std::nullopt;
 }
 } // namespace
 
@@ -91,6 +143,29 @@ std::optional<QByteArray> decode(const QString& text) {
     if (data.isEmpty())
         return std::nullopt;
     return data;
+}
+
+std::optional<QString> restoreLineBreaks(const QString& text) {
+    static const QRegularExpression beginLine(QStringLiteral("^\\s*begin +[0-7]+ "));
+    const QRegularExpressionMatch begin = beginLine.match(text);
+    if (!begin.hasMatch())
+        return std::nullopt;
+    // The name may hold blanks itself: the first line begins at the first word after them
+    // that is a whole encoded line.
+    const qsizetype nameStart = begin.capturedEnd();
+    const qsizetype last = std::min(text.size(), nameStart + MaxNameLength + 1);
+    qsizetype at = nameStart + 1;
+    while (at < last && !(isBlank(text[at - 1]) && !isBlank(text[at]) &&
+                          (lineEnd(text, at) >= 0 || isEndLine(text, at))))
+        ++at;
+    if (at == last)
+        return std::nullopt;
+    const std::optional<QStringList> lines = encodedLines(text, at);
+    if (!lines)
+        return std::nullopt;
+    const QString header = text.left(nameStart).trimmed();
+    const QString name = text.mid(nameStart, at - nameStart).trimmed();
+    return header + u' ' + name + u'\n' + lines->join(u'\n') + u'\n';
 }
 
 } // namespace Uuencode

@@ -16,4 +16,10 @@ QString encode(const QByteArray& data, const QString& name, int mode = 0755);
 // "\n", "\r\n" or "\r".
 std::optional<QByteArray> decode(const QString& text);
 
+// The text again with its line breaks, for text whose line breaks became blanks (as an XML
+// reader turns raw line breaks inside an attribute into spaces). Each encoded line's length
+// character tells how long the line is, and so where the next one begins. Gives nothing when
+// the text cannot be read that way.
+std::optional<QString> restoreLineBreaks(const QString& text);
+
 } // namespace Uuencode

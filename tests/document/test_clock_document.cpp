@@ -435,6 +435,37 @@ TEST(ClockReader, AMissingFileCannotBeOpened) {
     EXPECT_FALSE(reader.errorString().isEmpty());
 }
 
+// A LOGO written with raw line breaks, by hand or by another program: any XML reader
+// hands them over as blanks.
+TEST(ClockReader, LogoWithRawLineBreaksKeepsItsPictureThroughASave) {
+    const QString text = Uuencode::encode(pngBytes(30, 20), QStringLiteral("logo.png"), 493);
+    QByteArray raw = text.toUtf8();
+    raw.replace("&", "&amp;").replace("<", "&lt;").replace("\"", "&quot;");
+    ClockState clock;
+    ASSERT_TRUE(readBytes(doc(Id + "<LOGO Name=\"" + raw + "\"/>"), clock));
+    EXPECT_EQ(clock.imgLogo.size(), QSize(30, 20));
+    EXPECT_EQ(clock.szPictureData, text);
+
+    ClockState again;
+    ASSERT_TRUE(readBytes(written(clock), again));
+    EXPECT_EQ(again.imgLogo.size(), QSize(30, 20));
+    EXPECT_EQ(again.szPictureData, text);
+}
+
+TEST(ClockReader, LogoTextThatDoesNotDecodeIsSavedAsItWasRead) {
+    const QString broken = QStringLiteral("begin 755 logo.png\nM~~~ not a line\nend\n");
+    ClockState clock;
+    ASSERT_TRUE(readBytes(doc(Id + "<LOGO Name=\"begin 755 logo.png&#10;M~~~ not a "
+                                   "line&#10;end&#10;\"/>"),
+                          clock));
+    EXPECT_TRUE(clock.imgLogo.isNull());
+    EXPECT_EQ(clock.szPictureData, broken);
+
+    ClockState again;
+    ASSERT_TRUE(readBytes(written(clock), again));
+    EXPECT_EQ(again.szPictureData, broken);
+}
+
 TEST(ClockReader, ReadsTheLogoThatSystemUuencodeWrote) {
     const auto encoded =
         runTool(QStringLiteral("uuencode"), {QStringLiteral("logo.png")}, pngBytes(40, 30));

@@ -99,3 +99,41 @@ TEST(Uuencode, MalformedTextGivesNothing) {
     for (const Case& c : cases)
         EXPECT_FALSE(Uuencode::decode(c.text)) << c.what;
 }
+
+// Text whose line breaks became blanks, as an XML reader returns raw line breaks written
+// inside an attribute.
+TEST(Uuencode, LineBreaksThatBecameBlanksComeBack) {
+    for (const QByteArray& data : samples()) {
+        const QString text = Uuencode::encode(data, QStringLiteral("my logo 2.png"), 493);
+        QString blanks = text;
+        blanks.replace(u'\n', u' ');
+        const auto restored = Uuencode::restoreLineBreaks(blanks);
+        ASSERT_TRUE(restored) << "size " << data.size();
+        EXPECT_EQ(*restored, text) << "size " << data.size();
+    }
+
+    // The system's uuencode, and an encoder that writes zero as a blank, with two blanks
+    // where a line ended in a carriage return and a line feed.
+    const QByteArray data = randomBytes(1000, 11);
+    const auto system = runTool(QStringLiteral("uuencode"), {QStringLiteral("logo.png")}, data);
+    ASSERT_TRUE(system);
+    QString blankZeros = Uuencode::encode(data, QStringLiteral("logo.png"));
+    blankZeros.replace(u'`', u' ');
+    blankZeros.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    for (QString text : {QString::fromUtf8(*system), blankZeros}) {
+        text.replace(u'\r', u' ').replace(u'\n', u' ');
+        const auto restored = Uuencode::restoreLineBreaks(text);
+        ASSERT_TRUE(restored) << qPrintable(text.left(80));
+        EXPECT_EQ(Uuencode::decode(*restored).value_or(QByteArray()), data);
+    }
+}
+
+TEST(Uuencode, TextThatDoesNotRunToItsEndIsNotRestored) {
+    QString cut = Uuencode::encode(randomBytes(200, 4), QStringLiteral("x.png"));
+    cut.replace(u'\n', u' ');
+    for (const QString& text :
+         {QStringLiteral("not uuencoded at all"), QStringLiteral("begin 755 x.png"),
+          cut.left(cut.size() - 20), cut.left(100) + u'~' + cut.mid(101),
+          cut + QStringLiteral(" trailing words")})
+        EXPECT_FALSE(Uuencode::restoreLineBreaks(text)) << qPrintable(text.left(60));
+}

@@ -247,4 +247,14 @@ TEST_F(MainWindowRendering, ClearLogoKeepsThePath) {
     EXPECT_FALSE(clock().isDirty);
 }
 
+// A document's logo text that gave no picture is still the clock's until it is cleared.
+TEST_F(MainWindowRendering, ClearLogoRemovesTextThatGaveNoPicture) {
+    window();
+    clock().szPictureData = QStringLiteral("begin 755 logo.png\nnot a picture\nend\n");
+    clock().markClean();
+    window()._tbClearLogo_Action();
+    EXPECT_TRUE(clock().szPictureData.isEmpty());
+    EXPECT_TRUE(clock().isDirty);
+}
+
 } // namespace
