@@ -35,25 +35,24 @@ void fillClock(ClockState& clock, int segments, double secondsEach) {
     clock.ReCalculateTime();
 }
 
-void BM_WritePdf(benchmark::State& state) {
-    const int segments = static_cast<int>(state.range(0));
-    const bool boxes = state.range(1) != 0;
+// Times whole exports of a clock of `segments` segments of `secondsEach`.
+void timeExports(benchmark::State& state, int segments, double secondsEach, bool boxes) {
     ClockState clock;
-    fillClock(clock, segments, 3600.0 / segments);
+    fillClock(clock, segments, secondsEach);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.pdf"));
     for (auto _ : state)
         benchmark::DoNotOptimize(ClockPdf::write(clock, {}, boxes, file));
 }
+
+void BM_WritePdf(benchmark::State& state) {
+    const int segments = static_cast<int>(state.range(0));
+    timeExports(state, segments, 3600.0 / segments, state.range(1) != 0);
+}
 BENCHMARK(BM_WritePdf)->ArgsProduct({{10, 100, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_WritePdfFarOverrun(benchmark::State& state) {
-    ClockState clock;
-    fillClock(clock, 10, 1e9);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.pdf"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ClockPdf::write(clock, {}, false, file));
+    timeExports(state, 10, 1e9, false);
 }
 BENCHMARK(BM_WritePdfFarOverrun)->Unit(benchmark::kMillisecond);
 
@@ -64,12 +63,7 @@ constexpr char FirstExportProbe[] = "BM_FirstExportProbe";
 constexpr int FirstExportSegments = 100;
 
 void BM_FirstExportProbe(benchmark::State& state) {
-    ClockState clock;
-    fillClock(clock, FirstExportSegments, 3600.0 / FirstExportSegments);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.pdf"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ClockPdf::write(clock, {}, true, file));
+    timeExports(state, FirstExportSegments, 3600.0 / FirstExportSegments, true);
 }
 // Only the fresh process registers it, so that a warm process never reports it.
 const bool firstExportProbeRegistered = [] {
