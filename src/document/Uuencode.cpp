@@ -26,6 +26,7 @@ int decodeChar(QChar c) {
         return -1;
     return (u - 32) & 0x3F;
 }
+
 qsizetype skipBlanks(const QString& text, qsizetype at) {
     while (at < text.size() && isBlank(text[at]))
         ++at;
