@@ -4,15 +4,15 @@
 #include "quarnix/BuildSettings.h"
 #include "shell/UiServices.h"
 #include "shell/frmMain.h"
+#include "update/UpdatePrompts.h"
+#include "update/UpdaterEngine.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
-App::App(int& argc, char** argv)
-    : QApplication(argc, argv), NonReleaseVersion(BuildSettings::buildNumber),
-      LegalNotice(QString::fromUtf8(BuildSettings::legalNotice)) {
+App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QStringLiteral("FernLark"));
     setApplicationName(QStringLiteral("Quarnix"));
     setApplicationVersion(ShortVersion);
@@ -36,6 +36,11 @@ void App::start(const QStringList& arguments) {
 void App::Event_Open() {
     AllowAutoQuit = true;
     setQuitOnLastWindowClosed(AllowAutoQuit);
+    // The name is given: the executable's own ("quarnix") is not the product's.
+    UpdaterEngine& checker = UpdaterEngine::instance();
+    UpdatePrompts::follow(checker);
+    checker.Init(UpdaterEngine::feedAddress(QString::fromUtf8(BuildSettings::updateHost)),
+                 QStringLiteral("Quarnix"));
 }
 
 bool App::Event_CancelClose() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quarnix/BuildSettings.h"
 #include "shell/ErrorReport.h"
 
 #include <QApplication>
@@ -16,14 +17,14 @@ public:
     // The running application object.
     static App& instance();
 
-    // Version data of this build.
-    const qint64 MajorVersion = 3;
-    const qint64 MinorVersion = 0;
-    const qint64 BugVersion = 2;
-    const qint64 NonReleaseVersion; // the build number
+    // Version data of this build, from the build settings.
+    const qint64 MajorVersion = BuildSettings::majorVersion;
+    const qint64 MinorVersion = BuildSettings::minorVersion;
+    const qint64 BugVersion = BuildSettings::bugVersion;
+    const qint64 NonReleaseVersion = BuildSettings::buildNumber;
     const qint64 StageCode = 3;
-    const QString ShortVersion = QStringLiteral("3.0.2");
-    const QString LegalNotice;
+    const QString ShortVersion = QString::fromUtf8(BuildSettings::shortVersion);
+    const QString LegalNotice = QString::fromUtf8(BuildSettings::legalNotice);
 
     // Build number for which the user turned the What's New window off.
     qint64 LastVersionChecked = 0;

@@ -186,9 +186,13 @@ void frmMain::Event_Open() {
     state.fntAnnotation = state.fntDefaultAnnotation;
     state.iClockOrientation = Preferences::iOrientation;
 
-    // The weekly rule compares the day part of the calendar difference, not the total days.
+    // The update schedule: "On Startup" checks at every start, "Weekly" when the check date is
+    // renewed (the day part of the calendar difference, not the total days, counts).
+    if (Preferences::iCheckUpdates == 0)
+        CheckVersion(true);
     if (Preferences::iCheckUpdates == 1 &&
         DateDifference::between(openedAt, Preferences::dtCheck).Day > 7) {
+        CheckVersion(true);
         Preferences::dtCheck = QDateTime::currentDateTime();
         Preferences::SavePreferences(QStringLiteral("FernLark"), QStringLiteral("Quarnix"),
                                      state.fntDefaultClock, state.fntDefaultAnnotation);

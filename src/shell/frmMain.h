@@ -113,7 +113,7 @@ public:
     MenuBar1* menuBar1() const;
     void AddMenuHandlers();
     void Event_EnableMenuItems();
-    // The update check entry; no check is started here (no external update framework).
+    // The update check entry: the start-up check when due (automatic), or a check at once.
     void CheckVersion(bool automatic);
     bool _mnuNewClock_Action();
     bool _mnuOpenClock_Action();

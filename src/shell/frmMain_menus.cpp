@@ -10,6 +10,7 @@
 #include "shell/dlgNew.h"
 #include "shell/frmMain.h"
 #include "shell/winSplash.h"
+#include "update/UpdaterEngine.h"
 
 #include <QAction>
 
@@ -89,9 +90,11 @@ void frmMain::Event_EnableMenuItems() {
 }
 
 void frmMain::CheckVersion(bool automatic) {
-    // The automatic form never checks, and without an external update framework (absent on
-    // this platform) the interactive check has nothing to hand over to.
-    Q_UNUSED(automatic);
+    // The automatic form runs the start-up check when it is due; the menu's checks at once.
+    if (automatic)
+        UpdaterEngine::instance().StartupCheck();
+    else
+        UpdaterEngine::instance().CheckForUpdates();
 }
 
 void frmMain::followAppearance() {

@@ -1,0 +1,5 @@
+#include "update/ExternalUpdater.h"
+
+std::unique_ptr<ExternalUpdater> ExternalUpdater::load() {
+    return nullptr;
+}

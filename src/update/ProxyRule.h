@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The HTTP proxy a transfer goes through, as found in the system's settings.
+struct ProxySetting {
+    QString HTTPProxyAddress;
+    int HTTPProxyPort = 0;
+};
+
+namespace ProxyRule {
+
+// The transfer's proxy option: address ":" port, the address alone when the port is not
+// positive, or empty (no proxy) when there is no address.
+QString proxyOption(const ProxySetting& proxy);
+
+// Writes the system's plain HTTP proxy for `address` into `proxy`; leaves it as it was when the
+// system names none.
+void SetSocketProxy(ProxySetting& proxy, const QUrl& address);
+
+} // namespace ProxyRule

@@ -1,0 +1,92 @@
+#include "update/Transfer.h"
+
+#include "update/UpdaterLog.h"
+
+#include <curl/curl.h>
+
+// libcurl calls these with the transfer as its user pointer.
+struct TransferCallbacks {
+    static size_t body(char* data, size_t size, size_t count, void* self) {
+        const size_t bytes = size * count;
+        return static_cast<Transfer*>(self)->takeBody(data, bytes) ? bytes : 0;
+    }
+    // Only libcurl's own text and the header lines are kept: body bytes never reach the log.
+    static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self) {
+        if (type == CURLINFO_TEXT || type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
+            static_cast<Transfer*>(self)->traceText.append(data, static_cast<qsizetype>(size));
+        return 0;
+    }
+    static int progress(void* self, curl_off_t downloadTotal, curl_off_t downloaded,
+                        curl_off_t uploadTotal, curl_off_t uploaded) {
+        const bool go = static_cast<Transfer*>(self)->reportProgress(downloadTotal, downloaded,
+                                                                     uploadTotal, uploaded);
+        return go ? 0 : 1;
+    }
+};
+
+Transfer::Transfer(const QString& url, QObject* parent)
+    : QObject(parent), easy(curl_easy_init()), address(url), urlText(url.toUtf8()) {
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(easy, CURLOPT_URL, urlText.constData());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TransferCallbacks::body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &TransferCallbacks::trace);
+    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &TransferCallbacks::progress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    setProxy(QString());
+}
+
+Transfer::~Transfer() {
+    curl_easy_cleanup(easy);
+}
+
+void Transfer::setProxy(const QString& proxy) {
+    // Always set, so libcurl never falls back on proxies named in the environment.
+    proxyText = proxy.toUtf8();
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxyText.constData());
+}
+
+void Transfer::setCertificateBundle(const QString& file) {
+    if (file.isEmpty())
+        return;
+    bundleText = file.toLocal8Bit();
+    curl_easy_setopt(easy, CURLOPT_CAINFO, bundleText.constData());
+    // In place of the system's store: the built-in certificate folder is not consulted either.
+    curl_easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+}
+
+bool Transfer::takeBody(const char* data, size_t size) {
+    if (received.size() + static_cast<qint64>(size) > bodyLimit) {
+        tooLong = true;
+        return false;
+    }
+    received.append(data, static_cast<qsizetype>(size));
+    return true;
+}
+
+bool Transfer::reportProgress(qint64 downloadTotal, qint64 downloaded, qint64 uploadTotal,
+                              qint64 uploaded) {
+    if (cancelled)
+        return false;
+    const double completion =
+        downloadTotal > 0 ? 100.0 * static_cast<double>(downloaded) / downloadTotal : 0.0;
+    emit progress(downloadTotal, downloaded, uploadTotal, uploaded, completion);
+    return true;
+}
+
+void Transfer::refuse(int result, const QByteArray& reason) {
+    traceText = reason;
+    complete(result);
+}
+
+void Transfer::complete(int result) {
+    resultCode = result;
+    long code = 0;
+    if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK)
+        status = code;
+    if (!succeeded() && !failureLog.isEmpty())
+        UpdaterLog::write(failureLog, traceText);
+    emit finished(result);
+}

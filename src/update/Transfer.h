@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+typedef void CURL;
+
+// One HTTPS transfer over libcurl (one easy handle). It is set up, handed to TransferEngine,
+// and reports its progress and its end by signals; after `finished` its result, status, body
+// and trace can be read. Only https addresses are fetched, redirects included.
+class Transfer : public QObject {
+    Q_OBJECT
+public:
+    // libcurl's result for a transfer stopped by its progress callback (a cancel).
+    static constexpr int AbortedResult = 42;
+    // libcurl's result for an address whose scheme is not allowed.
+    static constexpr int UnsupportedProtocolResult = 1;
+
+    explicit Transfer(const QString& url, QObject* parent = nullptr);
+    ~Transfer() override;
+
+    QString url() const { return address; }
+    // "host" or "host:port"; empty means no proxy at all (nothing is taken from elsewhere).
+    void setProxy(const QString& proxy);
+    // Certificate bundle trusted in place of the system's; empty keeps the system's store.
+    void setCertificateBundle(const QString& file);
+    // A body longer than this stops the transfer (it then fails and bodyTooLong() is true).
+    void setBodyLimit(qint64 bytes) { bodyLimit = bytes; }
+    // Where the trace of a failed transfer is written; empty writes none.
+    void setFailureLog(const QString& file) { failureLog = file; }
+
+    // Stops the transfer at its next progress report; it then finishes with AbortedResult.
+    void cancel() { cancelled = true; }
+
+    // After `finished`.
+    int result() const { return resultCode; }
+    long responseCode() const { return status; }
+    bool succeeded() const { return resultCode == 0 && status == 200; }
+    const QByteArray& body() const { return received; }
+    bool bodyTooLong() const { return tooLong; }
+    // libcurl's informational text and the header lines: never body bytes.
+    const QByteArray& trace() const { return traceText; }
+
+    CURL* handle() const { return easy; }
+    // Ends the transfer without running it (an address refused before any connection).
+    void refuse(int result, const QByteArray& reason);
+    // Called by the engine once the transfer has ended.
+    void complete(int result);
+
+signals:
+    // `completion` runs from 0 to 100; 0 while the total size is unknown.
+    void progress(qint64 downloadTotal, qint64 downloaded, qint64 uploadTotal, qint64 uploaded,
+                  double completion);
+    void finished(int result);
+
+private:
+    friend struct TransferCallbacks;
+    bool takeBody(const char* data, size_t size);
+    bool reportProgress(qint64 downloadTotal, qint64 downloaded, qint64 uploadTotal,
+                        qint64 uploaded);
+
+    CURL* easy = nullptr;
+    QString address;
+    QByteArray proxyText;
+    QByteArray bundleText;
+    QByteArray urlText;
+    QString failureLog;
+    qint64 bodyLimit = 0;
+    bool cancelled = false;
+    bool tooLong = false;
+    int resultCode = -1;
+    long status = 0;
+    QByteArray received;
+    QByteArray traceText;
+};

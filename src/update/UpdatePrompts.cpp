@@ -1,0 +1,30 @@
+#include "update/UpdatePrompts.h"
+
+#include "shell/UiServices.h"
+#include "update/UpdateWindow.h"
+#include "update/UpdaterEngine.h"
+
+namespace UpdatePrompts {
+
+void follow(UpdaterEngine& checker) {
+    QObject::connect(&checker, &UpdaterEngine::updateFound, &checker,
+                     [](const UpdateOffer& offer, const QString& appname) {
+                         // One window runs at most one download: an open one is only raised.
+                         if (UpdateWindow::exists()) {
+                             UpdateWindow::instance().raise();
+                             UpdateWindow::instance().activateWindow();
+                             return;
+                         }
+                         UpdateWindow::instance().Init(offer.version, offer.releaseNotesUrl,
+                                                       offer.downloadUrl, offer.length,
+                                                       offer.checksum, appname);
+                     });
+    QObject::connect(&checker, &UpdaterEngine::checkFailed, &checker,
+                     [] { UiServices::instance().inform(UpdaterEngine::kFailedToFindUpdate()); });
+    QObject::connect(&checker, &UpdaterEngine::newestVersionRunning, &checker, [&checker] {
+        UiServices::instance().inform(
+            UpdaterEngine::kNewestVersion().arg(checker.appname, checker.runningVersion));
+    });
+}
+
+} // namespace UpdatePrompts

@@ -1,0 +1,257 @@
+// Which update checks run, and what the user sees of a check: against a real HTTPS server.
+#include "UpdateFixture.h"
+#include "shell/MenuBar1.h"
+#include "shell/frmMain.h"
+#include "update/Transfer.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString FailedToFind =
+    QStringLiteral("An error occurred in retrieving update information. Please try again later.");
+
+using UpdateChecks = UpdateFixture;
+
+// The start-up check: Init decides, the main window's schedule asks for it.
+TEST_F(UpdateChecks, FirstLaunchNeverChecksAndLaterLaunchesDo) {
+    serveFeed("3.0.2");
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    checker().StartupCheck();
+    EXPECT_FALSE(checker().isChecking());
+    EXPECT_EQ(store.value(QStringLiteral("SecondLaunchFlag")).toString(), "true");
+
+    checker().Init(feedUrl(), QStringLiteral("Quarnix")); // the second start
+    checker().StartupCheck();
+    EXPECT_TRUE(checker().isChecking());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    checker().StartupCheck(); // at most once per start
+    EXPECT_FALSE(checker().isChecking());
+    EXPECT_EQ(server.requestedPaths, QList<QByteArray>{"/app-updates/appcast.xml"});
+    // Nothing newer, and nobody asked: nothing is said.
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(UpdateChecks, StoredSwitchTurnsTheStartUpCheckOff) {
+    const struct {
+        const char* stored;
+        bool checks;
+    } cases[] = {
+        {nullptr, true}, {"true", true}, {"anything", true}, {"false", false}, {"FALSE", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(absent)");
+        MemoryStore fresh;
+        Preferences::setStore(&fresh);
+        fresh.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+        if (c.stored)
+            fresh.setStringValue(QStringLiteral("automaticallyChecksForUpdates"),
+                                 QString::fromUtf8(c.stored));
+        checker().Init(QStringLiteral("https:///app-updates/appcast.xml"), QString());
+        checker().StartupCheck();
+        EXPECT_EQ(checker().isChecking(), c.checks);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        Preferences::setStore(&store);
+    }
+}
+
+TEST_F(UpdateChecks, MainWindowScheduleDecidesWhetherTheStartUpCheckRuns) {
+    const QDate today = QDate::currentDate();
+    const struct {
+        const char* name;
+        qint64 schedule;
+        QDate lastCheck;
+        bool checks;
+    } cases[] = {
+        {"On Startup", 0, {}, true},
+        {"Weekly, renewed", 1, today.addDays(-8), true},
+        {"Weekly, not due", 1, today.addDays(-3), false},
+        {"Manual", 2, {}, false},
+    };
+    serveFeed("3.0.2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.requestedPaths.clear();
+        store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
+        store.setIntegerValue(QStringLiteral("checkUpdates"), c.schedule);
+        store.setStringValue(QStringLiteral("LastCheck"),
+                             Preferences::sqlDate(c.lastCheck.startOfDay()));
+        store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+        Preferences::resetToInitial();
+        checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+        frmMain::instance();
+        EXPECT_EQ(checker().isChecking(), c.checks);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        EXPECT_EQ(server.requestedPaths.size(), c.checks ? 1 : 0);
+        delete &frmMain::instance();
+    }
+}
+
+TEST_F(UpdateChecks, CheckForUpdatesSaysWhatItFound) {
+    store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
+    store.setIntegerValue(QStringLiteral("checkUpdates"), 2);
+    Preferences::resetToInitial();
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    MenuBar1* bar = frmMain::instance().menuBar1();
+
+    serveFeed("3.0.2");
+    EXPECT_TRUE(bar->runCommand(QStringLiteral("mnuCheckUpdates")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_EQ(ui.messageTexts(), QStringList{"You have the newest version of Quarnix (3.0.2)."});
+
+    server.routes.remove("/app-updates/appcast.xml"); // 404
+    EXPECT_TRUE(bar->runCommand(QStringLiteral("mnuCheckUpdates")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_EQ(ui.messageTexts().last(), FailedToFind);
+    EXPECT_TRUE(logText().contains("HTTP/1.1 404"));
+    EXPECT_FALSE(logText().contains("not here")); // the body never reaches the log
+
+    serveFeed("3.1");
+    EXPECT_TRUE(bar->runCommand(QStringLiteral("mnuCheckUpdates")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return UpdateWindow::exists(); }, WaitMs));
+    EXPECT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
+    delete &frmMain::instance();
+}
+
+TEST_F(UpdateChecks, FeedAnswersAsTheUserSeesThem) {
+    struct Case {
+        const char* name;
+        Route route;
+        bool asked;
+        QStringList messages;
+        bool window;
+        bool log;
+    };
+    const Route notXml = Route::withStatus(200, "<html><body>Maintenance</body>");
+    const Route tooLong =
+        Route::withStatus(200, QByteArray(UpdaterEngine::MaximumFeedBytes + 1, 'x'));
+    const Case cases[] = {
+        {"404, at start-up", Route::withStatus(404, "not here"), false, {}, false, true},
+        {"500, at start-up", Route::withStatus(500, "broken"), false, {}, false, true},
+        {"500, asked", Route::withStatus(500, "broken"), true, {FailedToFind}, false, true},
+        {"not XML, at start-up", notXml, false, {FailedToFind}, false, false},
+        {"longer than a feed may be", tooLong, true, {FailedToFind}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(checker().logFile);
+        ui.messages.clear();
+        server.routes["/app-updates/appcast.xml"] = c.route;
+        store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+        checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+        if (c.asked)
+            checker().CheckForUpdates();
+        else
+            checker().StartupCheck();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        EXPECT_EQ(ui.messageTexts(), c.messages);
+        EXPECT_EQ(UpdateWindow::exists(), c.window);
+        EXPECT_EQ(logExists(), c.log);
+        if (c.log) {
+            EXPECT_EQ(modeOf(checker().logFile), 0600);
+        }
+    }
+}
+
+TEST_F(UpdateChecks, RedirectsStayOnHttps) {
+    serveFeed("3.1");
+    server.routes["/moved"] = Route::redirectTo(server.url("/app-updates/appcast.xml").toUtf8());
+    checker().Init(server.url("/moved"), QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requestedPaths.size() == 3; }, WaitMs));
+    EXPECT_EQ(server.requestedPaths,
+              (QList<QByteArray>{"/moved", "/app-updates/appcast.xml", "/notes.html"}));
+    UpdateWindow::instance().close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+
+    server.requestedPaths.clear();
+    const QByteArray plain =
+        "http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/app-updates/appcast.xml";
+    server.routes["/moved"] = Route::redirectTo(plain);
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_EQ(server.requestedPaths, QList<QByteArray>{"/moved"});
+    EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+    EXPECT_FALSE(UpdateWindow::exists());
+    EXPECT_TRUE(logText().contains("302"));
+}
+
+TEST_F(UpdateChecks, ServerOutsideTheTrustedBundleIsRefused) {
+    HttpsTestServer stranger(TestCertificates::stranger());
+    stranger.routes["/app-updates/appcast.xml"].body = "<rss/>";
+    checker().Init(stranger.url("/app-updates/appcast.xml"), QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_TRUE(stranger.requestedPaths.isEmpty());
+    EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+    EXPECT_TRUE(logExists());
+}
+
+TEST_F(UpdateChecks, HostThatDoesNotResolveEndsTheCheck) {
+    checker().Init(QStringLiteral("https:///app-updates/appcast.xml"), QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+    EXPECT_FALSE(logExists()); // no transfer was made
+}
+
+TEST_F(UpdateChecks, OneMultiHandleAndOneTimerForEveryTransfer) {
+    serveFeed("3.0.2");
+    checkNow();
+    TransferEngine& engine = TransferEngine::instance();
+    ASSERT_TRUE(engine.hasMultiHandle());
+    const QTimer* timer = engine.timer();
+    EXPECT_EQ(timer->interval(), TransferEngine::TickMs);
+    EXPECT_TRUE(timer->isActive());
+    checkNow();
+    EXPECT_EQ(engine.timer(), timer);
+    EXPECT_EQ(engine.findChildren<QTimer*>().size(), 1);
+}
+
+// A framework that would take update checking over, as the platform layer hands it in.
+class FakeExternalUpdater : public ExternalUpdater {
+public:
+    struct Calls {
+        int background = 0;
+        int interactive = 0;
+        bool downloads = false;
+        bool checks = false;
+    };
+    explicit FakeExternalUpdater(Calls& calls) : calls(calls) {}
+    void setAutomaticallyDownloadsUpdates(bool on) override { calls.downloads = on; }
+    void setAutomaticallyChecksForUpdates(bool on) override { calls.checks = on; }
+    bool automaticallyChecksForUpdates() const override { return calls.checks; }
+    void checkForUpdatesInBackground() override { ++calls.background; }
+    void checkForUpdates() override { ++calls.interactive; }
+    Calls& calls;
+};
+
+TEST_F(UpdateChecks, ExternalFrameworkTakesTheChecksOver) {
+    FakeExternalUpdater::Calls calls;
+    checker().loadExternalUpdater = [&calls] {
+        return std::make_unique<FakeExternalUpdater>(calls);
+    };
+    store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+    serveFeed("3.1");
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    checker().StartupCheck();
+    checker().CheckForUpdates();
+    EXPECT_FALSE(checker().isChecking());
+    EXPECT_TRUE(calls.downloads);
+    EXPECT_EQ(calls.background, 1);
+    EXPECT_EQ(calls.interactive, 1);
+    EXPECT_EQ(store.value(QStringLiteral("SecondLaunchFlag")).toString(), "true");
+    EXPECT_TRUE(server.requestedPaths.isEmpty());
+    checker().loadExternalUpdater = ExternalUpdater::load;
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    EXPECT_EQ(checker().updaterRef, nullptr);
+}
+
+TEST_F(UpdateChecks, EmptyNameComesFromTheExecutable) {
+    checker().Init(feedUrl(), QString());
+    EXPECT_EQ(checker().appname, QStringLiteral("test_update"));
+    EXPECT_EQ(checker().URL, feedUrl());
+    EXPECT_EQ(checker().domainName, server.host());
+}
+
+} // namespace

@@ -1,0 +1,335 @@
+// The update checker's rules that need no network: version comparison, the feed walk, the
+// address and name rules, the proxy rule, the download checks and the log's text.
+#include "update/InstallerFile.h"
+#include "update/ProxyRule.h"
+#include "update/UpdateFeed.h"
+#include "update/UpdateWindow.h"
+#include "update/UpdaterEngine.h"
+#include "update/UpdaterLog.h"
+#include "update/VersionCompare.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The permission bits of a file or folder, as `ls -l` shows them.
+int modeOf(const QString& path) {
+    const auto perms = std::filesystem::status(path.toStdString()).permissions();
+    return static_cast<int>(perms & std::filesystem::perms::mask);
+}
+
+TEST(VersionCompare, NewerAndOfferedAsOneTable) {
+    const QString manyDigits = QStringLiteral("3.0.") + QString(25, u'9');
+    struct Case {
+        QString running;
+        QString candidate;
+        bool newer;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"3.0.2", "3.0.10", true, true},
+        {"3.0.2", "3.1", true, true},
+        {"3.0.2", "3.0.1", false, false},
+        {"3.0.2", "3.0.2", false, false},
+        {"3.0.2", "3.0.2.0", true, true},  // more groups
+        {"3.0.2", "3.00.2", false, false}, // equal groups, same count, other text
+        {"3.0", "3.0.0", true, true},
+        {"3.0.0", "3.0", false, false},
+        {"3.1", "3.01", false, false},    // leading zeros do not count
+        {"3.0.2", "3.0.2b1", true, true}, // letters only separate
+        {"3.0.2", "Version 3.0.3", true, true},
+        {"3.0.2", "", false, false},
+        {"", "1", true, true},
+        {"", "", false, false},
+        {"3.0.2", manyDigits, true, true}, // a group too long for 64 bits saturates
+        {manyDigits, "3.0.2", false, false},
+        {"3.0.2", "3.0.2B", false, false},  // "B" gives no group: same groups, same count
+        {"3.0.2b", "3.0.2B", false, false}, // the running text, letter case aside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.running + " vs " + c.candidate).toStdString());
+        EXPECT_EQ(VersionCompare::VersionIsNewer(c.running, c.candidate), c.newer);
+        EXPECT_EQ(VersionCompare::isOffered(c.running, c.candidate), c.offered);
+    }
+}
+
+TEST(VersionCompare, GroupsAreDigitRuns) {
+    EXPECT_EQ(VersionCompare::versionGroups(u"Version 3.0.2 (377)"), (QList<qint64>{3, 0, 2, 377}));
+    EXPECT_EQ(VersionCompare::versionGroups(u"3..01"), (QList<qint64>{3, 1}));
+    EXPECT_TRUE(VersionCompare::versionGroups(u"beta").isEmpty());
+    EXPECT_EQ(VersionCompare::versionGroups(QString(25, u'9')),
+              QList<qint64>{std::numeric_limits<qint64>::max()});
+}
+
+// An item of a feed; `enclosure` is the enclosure element's attributes (empty: no enclosure).
+QByteArray item(const QByteArray& enclosure, const QByteArray& more = {}) {
+    QByteArray text = "<item><title>x</title>" + more;
+    if (!enclosure.isNull())
+        text += "<enclosure " + enclosure + "/>";
+    return text + "</item>";
+}
+
+QByteArray feed(const QByteArray& items) {
+    return "<?xml version=\"1.0\"?>\n<rss version=\"2.0\" "
+           "xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">"
+           "<channel><title>Quarnix</title>" +
+           items + "</channel></rss>";
+}
+
+FeedReading readFeed(const QByteArray& body) {
+    return UpdateFeed::read(body, QStringLiteral("3.0.2"), QStringLiteral("?"));
+}
+
+TEST(UpdateFeed, FirstNewerItemInDocumentOrderIsOffered) {
+    const FeedReading reading =
+        readFeed(feed(item("sparkle:shortVersionString=\"3.0.1\" urlWin64=\"https://a/old\"") +
+                      item("sparkle:shortVersionString=\"3.0.3\" urlWin64=\"https://a/303\" "
+                           "lengthWin64=\"12345.9\" MD5Win64=\"ABC\"") +
+                      item("sparkle:shortVersionString=\"3.1.0\" urlWin64=\"https://a/310\"")));
+    ASSERT_EQ(reading.outcome, FeedReading::Offered);
+    EXPECT_EQ(reading.offer.version, "3.0.3");
+    EXPECT_EQ(reading.offer.downloadUrl, "https://a/303");
+    EXPECT_EQ(reading.offer.length, 12345);
+    EXPECT_EQ(reading.offer.checksum, "ABC");
+}
+
+TEST(UpdateFeed, EnclosureRules) {
+    struct Case {
+        const char* name;
+        QByteArray items;
+        FeedReading::Outcome outcome;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"only the running version", item("sparkle:shortVersionString=\"3.0.2\""),
+         FeedReading::NothingNewer, ""},
+        {"an item without enclosure is passed over",
+         item(QByteArray()) + item("sparkle:shortVersionString=\"3.2\""), FeedReading::Offered,
+         "3.2"},
+        {"only the first enclosure counts",
+         "<item><enclosure sparkle:shortVersionString=\"3.0.1\"/>"
+         "<enclosure sparkle:shortVersionString=\"9.0\"/></item>",
+         FeedReading::NothingNewer, ""},
+        {"sparkle:version when the short version is empty",
+         item("sparkle:shortVersionString=\"\" sparkle:version=\"3.1\""), FeedReading::Offered,
+         "3.1"},
+        {"sparkle:version ignored beside a short version",
+         item("sparkle:shortVersionString=\"3.0.1\" sparkle:version=\"9.9\""),
+         FeedReading::NothingNewer, ""},
+        {"no version at all", item("urlWin64=\"https://a/x\""), FeedReading::NothingNewer, ""},
+        {"element names in any case", "<ITEM><Enclosure sparkle:version=\"4\"/></ITEM>",
+         FeedReading::Offered, "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FeedReading reading = readFeed(feed(c.items));
+        EXPECT_EQ(reading.outcome, c.outcome);
+        EXPECT_EQ(reading.offer.version, QString::fromUtf8(c.version));
+    }
+}
+
+TEST(UpdateFeed, LengthAndMissingFields) {
+    const struct {
+        QByteArray length;
+        qint64 expected;
+    } cases[] = {{"12345.9", 12345}, {"", 0}, {"abc", 0}, {"77", 77}, {"-3.5", -3}};
+    for (const auto& c : cases) {
+        const FeedReading reading =
+            readFeed(feed(item("sparkle:version=\"3.1\" lengthWin64=\"" + c.length + "\"")));
+        ASSERT_EQ(reading.outcome, FeedReading::Offered);
+        EXPECT_EQ(reading.offer.length, c.expected) << c.length.constData();
+        EXPECT_TRUE(reading.offer.downloadUrl.isEmpty());
+        EXPECT_TRUE(reading.offer.checksum.isEmpty());
+    }
+}
+
+TEST(UpdateFeed, NotXmlAndOtherRoots) {
+    EXPECT_EQ(readFeed("<html><body>Moved</body>").outcome, FeedReading::NotXml);
+    EXPECT_EQ(readFeed("").outcome, FeedReading::NotXml);
+    EXPECT_EQ(readFeed("Service unavailable").outcome, FeedReading::NotXml);
+    EXPECT_EQ(
+        readFeed("<feed><channel>" + item("sparkle:version=\"9\"") + "</channel></feed>").outcome,
+        FeedReading::NothingNewer);
+}
+
+TEST(UpdateFeed, ReleaseNotesLanguageChoice) {
+    const auto link = [](const char* lang, const char* url) {
+        QByteArray text = "<sparkle:releaseNotesLink";
+        if (lang)
+            text += QByteArray(" xml:lang=\"") + lang + "\"";
+        return text + ">" + url + "</sparkle:releaseNotesLink>";
+    };
+    struct Case {
+        const char* name;
+        QByteArray links;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the link without a language wins",
+         link("de", "https://n/de") + link(nullptr, "https://n/all") + link("fr", "https://n/fr"),
+         "https://n/all"},
+        {"first other language as fallback",
+         link("de", "https://n/de") + link("fr", "https://n/fr"), "https://n/de"},
+        {"an empty fallback is passed over", link("de", "") + link("fr", "https://n/fr"),
+         "https://n/fr"},
+        {"CDATA is not a text child",
+         "<sparkle:releaseNotesLink><![CDATA[https://n/cdata]]></sparkle:releaseNotesLink>", ""},
+        {"text kept untrimmed", link(nullptr, " https://n/x "), " https://n/x "},
+        {"the language ?", link("de", "https://n/de") + link("?", "https://n/q"), "https://n/q"},
+        {"no link", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FeedReading reading = readFeed(feed(item("sparkle:version=\"3.1\"", c.links)));
+        ASSERT_EQ(reading.outcome, FeedReading::Offered);
+        EXPECT_EQ(reading.offer.releaseNotesUrl, QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(UpdaterEngine, FindDomainNameAndLookupHost) {
+    const struct {
+        const char* url;
+        const char* domain;
+        const char* host;
+    } cases[] = {
+        {"https://updates.quarnix.example/app-updates/appcast.xml", "updates.quarnix.example",
+         "updates.quarnix.example"},
+        {"https://127.0.0.1:8443/app-updates/appcast.xml", "127.0.0.1:8443", "127.0.0.1"},
+        {"https://updates.quarnix.example", "updates.quarnix.example", "updates.quarnix.example"},
+        {"https://user:secret@host.example:99/x", "user:secret@host.example:99", "host.example"},
+        {"https://[::1]:8443/feed", "[::1]:8443", "::1"},
+        {"no address", "", ""},
+        {"//host/path", "host", "host"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const QString domain = UpdaterEngine::FindDomainName(QString::fromUtf8(c.url));
+        EXPECT_EQ(domain, QString::fromUtf8(c.domain));
+        EXPECT_EQ(UpdaterEngine::bareHost(domain), QString::fromUtf8(c.host));
+    }
+}
+
+TEST(UpdaterEngine, ApplicationNameFromTheExecutable) {
+    const struct {
+        const char* file;
+        const char* name;
+    } cases[] = {
+        {"quarnix", "quarnix"},           {"Quarnix.exe", "Quarnix"},
+        {"Quarnix.debug", "Quarnix"},     {"Quarnix.EXE", "Quarnix"},
+        {"Quarnix.app.debug", "Quarnix"}, {"Quarnix.exe.exe", "Quarnix.exe"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdaterEngine::appNameFromExecutable(QString::fromUtf8(c.file)),
+                  QString::fromUtf8(c.name))
+            << c.file;
+}
+
+TEST(ProxyRule, AddressAndPort) {
+    EXPECT_EQ(ProxyRule::proxyOption({"proxy.lan", 8080}), "proxy.lan:8080");
+    EXPECT_EQ(ProxyRule::proxyOption({"proxy.lan", 0}), "proxy.lan");
+    EXPECT_EQ(ProxyRule::proxyOption({"proxy.lan", -1}), "proxy.lan");
+    EXPECT_EQ(ProxyRule::proxyOption({"", 8080}), "");
+}
+
+TEST(UpdateWindowTexts, NetworkFailureMessages) {
+    const struct {
+        int result;
+        long status;
+        const char* expected;
+    } cases[] = {
+        {0, 404,
+         "Download failed with a network error.\n\nResult: 0 Response: 404\n"
+         "File not found on server."},
+        {7, 503,
+         "Download failed with a network error.\n\nResult: 7 Response: 503\n"
+         "Service Unavailable."},
+        {6, 0,
+         "Download failed with a network error.\n\nResult: 6 Response: 0\n"
+         "Failed to find IP for update server."},
+        {5, 0,
+         "Download failed with a network error.\n\nResult: 5 Response: 0\n"
+         "Failed to find IP for proxy server."},
+        {27, 0, "Download failed with a network error.\n\nResult: 27 Response: 0\nOut of memory."},
+        {28, 0, "Download failed with a network error.\n\nResult: 28 Response: 0\n"},
+        {0, 500,
+         "Download failed with a network error.\n\nResult: 0 Response: 500\n"
+         "Internal Server Error."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdateWindow::networkFailureMessage(c.result, c.status),
+                  QString::fromUtf8(c.expected));
+}
+
+TEST(InstallerFile, LengthAndChecksum) {
+    const QByteArray body = "installer bytes";
+    const QString md5 =
+        QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex());
+    using V = InstallerFile::Verdict;
+    EXPECT_EQ(InstallerFile::verify(body, body.size(), md5), V::Sound);
+    EXPECT_EQ(InstallerFile::verify(body, body.size(), md5.toUpper()), V::Sound);
+    EXPECT_EQ(InstallerFile::verify(body, body.size() + 1, md5), V::WrongLength);
+    EXPECT_EQ(InstallerFile::verify(body, body.size() - 1, md5), V::WrongLength);
+    EXPECT_EQ(InstallerFile::verify(body, body.size(), QString()), V::WrongChecksum);
+    EXPECT_EQ(InstallerFile::verify(body, body.size(), QString(32, u'0')), V::WrongChecksum);
+    EXPECT_EQ(InstallerFile::verify({}, 0, QString()), V::WrongChecksum);
+}
+
+TEST(InstallerFile, FreeNamesAndExclusiveCreation) {
+    QTemporaryDir dir;
+    const QString first = dir.filePath("install.exe");
+    EXPECT_EQ(InstallerFile::FindTempFile(dir.path()), first);
+    for (const char* taken : {"install.exe", "install1.exe"}) {
+        QFile file(dir.filePath(taken));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    const QString next = InstallerFile::FindTempFile(dir.path());
+    EXPECT_EQ(next, dir.filePath("install2.exe"));
+    ASSERT_TRUE(InstallerFile::write(next, "new bytes"));
+    QFile written(next);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "new bytes");
+    EXPECT_EQ(modeOf(next), 0600);
+    // The older installers stay, and an existing file or link is never written through.
+    QFile old(first);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    EXPECT_FALSE(InstallerFile::write(first, "over"));
+    const QString target = dir.filePath("target");
+    const QString link = dir.filePath("install3.exe");
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(InstallerFile::FindTempFile(dir.path()), dir.filePath("install4.exe"));
+    EXPECT_FALSE(InstallerFile::write(link, "through"));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST(InstallerFile, PrivateFolder) {
+    const QString folder = InstallerFile::makePrivateFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(modeOf(folder), 0700);
+    QDir(folder).removeRecursively();
+}
+
+TEST(UpdaterLog, TextOfTheTrace) {
+    EXPECT_EQ(UpdaterLog::traceText("a\r\nb\rc\n"), "a\nb\nc\n");
+    EXPECT_EQ(UpdaterLog::traceText("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
+    // Not UTF-8: read as ISO 8859-1, not refused.
+    EXPECT_EQ(UpdaterLog::traceText("caf\xe9"), QString::fromLatin1("caf\xe9"));
+}
+
+TEST(UpdaterLog, ReplacedWholeAndOwnerOnly) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("FernLark/Updater.log");
+    UpdaterLog::write(path, "first trace\r\n");
+    UpdaterLog::write(path, "second\xe9");
+    QFile log(path);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QString::fromLatin1("second\xe9").toUtf8());
+    EXPECT_EQ(modeOf(path), 0600);
+}
+
+} // namespace
