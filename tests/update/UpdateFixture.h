@@ -101,6 +101,15 @@ protected:
         return UpdateWindow::instance();
     }
 
+    // The system's opener, as the test sees it: records each file and answers with `code`.
+    void openerAnswers(int code) {
+        UpdateWindow::setOpener([this, code](const QString& path) {
+            opened.append(path);
+            madeFolders.append(QFileInfo(path).absolutePath());
+            return code;
+        });
+    }
+
     bool logExists() const { return QFile::exists(checker().logFile); }
     QByteArray logText() const {
         QFile log(checker().logFile);
@@ -118,4 +127,5 @@ protected:
     QTemporaryDir logDir;
     HttpsTestServer server;
     QStringList madeFolders; // private installer folders to remove afterwards
+    QStringList opened;      // files handed to the opener
 };

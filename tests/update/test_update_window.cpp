@@ -80,11 +80,7 @@ TEST_F(UpdateWindowTest, ChoicesAndKeys) {
 
 TEST_F(UpdateWindowTest, InstallDownloadsVerifiesWritesOpensAndQuits) {
     serveInstaller(Installer);
-    QString opened;
-    UpdateWindow::setOpener([&opened](const QString& path) {
-        opened = path;
-        return 0;
-    });
+    openerAnswers(0);
     UpdateWindow& window = offered();
     QTest::keyClick(&window, Qt::Key_Return); // Return is Install Update
     EXPECT_FALSE(window.InstallButton->isVisible());
@@ -95,12 +91,11 @@ TEST_F(UpdateWindowTest, InstallDownloadsVerifiesWritesOpensAndQuits) {
     ASSERT_TRUE(QTest::qWaitFor([] { return App::instance().requestedExit.has_value(); }, WaitMs));
     EXPECT_EQ(App::instance().requestedExit, 0);
     EXPECT_TRUE(ui.messages.isEmpty());
-    ASSERT_FALSE(opened.isEmpty());
-    madeFolders.append(QFileInfo(opened).absolutePath());
-    EXPECT_EQ(QFileInfo(opened).fileName(), "install.exe");
-    EXPECT_EQ(modeOf(opened), 0600);
-    EXPECT_EQ(modeOf(QFileInfo(opened).absolutePath()), 0700);
-    QFile file(opened);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0]).fileName(), "install.exe");
+    EXPECT_EQ(modeOf(opened[0]), 0600);
+    EXPECT_EQ(modeOf(QFileInfo(opened[0]).absolutePath()), 0700);
+    QFile file(opened[0]);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), Installer);
     EXPECT_EQ(window.bar->value(), 100);
@@ -157,8 +152,7 @@ TEST_F(UpdateWindowTest, DownloadFailuresAreReportedAndNothingIsOpened) {
         {"address not https", Route{}, body.size(), md5(body),
          "http://127.0.0.1:" + port + "/install", network + "Result: 1 Response: 0\n", "", true},
     };
-    int opened = 0;
-    UpdateWindow::setOpener([&opened](const QString&) { return ++opened, 0; });
+    openerAnswers(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(checker().logFile);
@@ -185,7 +179,7 @@ TEST_F(UpdateWindowTest, DownloadFailuresAreReportedAndNothingIsOpened) {
         window.close();
         ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
     }
-    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(App::instance().requestedExit.has_value());
 }
 
@@ -194,8 +188,7 @@ TEST_F(UpdateWindowTest, CancelDuringASlowDownloadStopsIt) {
     slow.chunkBytes = 1000;
     slow.chunkDelayMs = 100;
     serveInstaller(QByteArray(400000, 'z'), slow);
-    int opened = 0;
-    UpdateWindow::setOpener([&opened](const QString&) { return ++opened, 0; });
+    openerAnswers(0);
     UpdateWindow& window = offered();
     window.InstallButton->click();
     // Cancel is shown at once but does nothing for two seconds; Escape neither.
@@ -211,7 +204,7 @@ TEST_F(UpdateWindowTest, CancelDuringASlowDownloadStopsIt) {
         QTest::qWaitFor([] { return TransferEngine::instance().runningCount() == 0; }, WaitMs));
     EXPECT_TRUE(QTest::qWaitFor([this] { return server.openConnections == 0; }, WaitMs));
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
     // The aborted transfer still leaves its trace, without the body's bytes.
     ASSERT_TRUE(logExists());
@@ -221,14 +214,10 @@ TEST_F(UpdateWindowTest, CancelDuringASlowDownloadStopsIt) {
 
 TEST_F(UpdateWindowTest, LaunchFailureKeepsQuarnixRunning) {
     serveInstaller(Installer);
-    QString opened;
-    UpdateWindow::setOpener([&opened](const QString& path) {
-        opened = path;
-        return 5;
-    });
+    openerAnswers(5);
     offered().InstallButton->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs));
-    madeFolders.append(QFileInfo(opened).absolutePath());
+    EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(ui.messageTexts(), QStringList{"Failed to launch the updater. Error 5"});
     EXPECT_FALSE(App::instance().requestedExit.has_value());
     EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
@@ -240,8 +229,7 @@ TEST_F(UpdateWindowTest, InstallerThatCannotBeWrittenIsReported) {
     QTemporaryDir gone;
     const QString missing = gone.filePath("missing/folder");
     qputenv("TMPDIR", missing.toUtf8());
-    int opened = 0;
-    UpdateWindow::setOpener([&opened](const QString&) { return ++opened, 0; });
+    openerAnswers(0);
     offered().InstallButton->click();
     const bool told = QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs);
     qputenv("TMPDIR", previous);
@@ -249,7 +237,7 @@ TEST_F(UpdateWindowTest, InstallerThatCannotBeWrittenIsReported) {
     EXPECT_EQ(ui.messageTexts(),
               QStringList{"Failed to write the updater to disc. No update was installed. "});
     EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "");
-    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(UpdateWindowTest, UnsavedChangesGetTheQuitQuestionFirst) {
@@ -259,11 +247,7 @@ TEST_F(UpdateWindowTest, UnsavedChangesGetTheQuitQuestionFirst) {
     frmMain::instance().clock().applyDirtyMark();
     ASSERT_TRUE(frmMain::instance().clock().isDirty);
     serveInstaller(Installer);
-    QStringList opened;
-    UpdateWindow::setOpener([&opened](const QString& path) {
-        opened.append(path);
-        return 0;
-    });
+    openerAnswers(0);
     for (const char* answer : {"No", "Yes"}) {
         SCOPED_TRACE(answer);
         ui.messages.clear();
@@ -275,8 +259,6 @@ TEST_F(UpdateWindowTest, UnsavedChangesGetTheQuitQuestionFirst) {
         UpdateWindow::instance().close();
         ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
     }
-    for (const QString& path : opened)
-        madeFolders.append(QFileInfo(path).absolutePath());
     EXPECT_EQ(opened.size(), 2);
     delete &frmMain::instance();
 }
