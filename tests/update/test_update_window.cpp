@@ -41,6 +41,20 @@ TEST_F(UpdateWindowTest, OffersTheNewVersionWithItsNotes) {
     EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
 }
 
+TEST_F(UpdateWindowTest, GrowsWithTheWindow) {
+    serveFeed("3.1");
+    UpdateWindow& window = offered();
+    window.InstallButton->click(); // the download view's controls are placed too
+    window.resize(800, 500);
+    const QSize grown(200, 100);
+    EXPECT_EQ(window.web->geometry(), QRect(QPoint(20, 110), QSize(560, 238) + grown));
+    EXPECT_EQ(window.Info2->width(), 560 + grown.width());
+    EXPECT_EQ(window.InstallButton->geometry(), QRect(602, 460, 178, 20));
+    EXPECT_EQ(window.SkipButton->geometry(), QRect(226, 460, 202, 20));
+    EXPECT_EQ(window.bar->geometry(), QRect(20, 460, 598, 20));
+    EXPECT_EQ(window.CancelButton->geometry(), QRect(630, 460, 150, 20));
+}
+
 TEST_F(UpdateWindowTest, ReleaseNotesOnlyFromHttpsAndLinksOnlyToHttps) {
     serveFeed("3.1", "/install", 0, {}, "http://127.0.0.1:1/notes.html");
     UpdateWindow& window = offered();
