@@ -1,6 +1,7 @@
 #include "rendering/ClockFacePainter.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -26,10 +27,26 @@ QPointF onCircle(QPoint centre, double radius, double angle) {
     return {centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle)};
 }
 
+// Whether a finished label copied onto this painter at a whole pixel lands exactly as the
+// label drawn there turned would: a raster device of 32-bit pixels, shifted by whole pixels
+// at most, blending normally.
+bool copiesExactly(QPainter& g) {
+    const QTransform& m = g.deviceTransform();
+    if (!g.paintEngine() || g.paintEngine()->type() != QPaintEngine::Raster ||
+        m.type() > QTransform::TxTranslate || m.dx() != std::trunc(m.dx()) ||
+        m.dy() != std::trunc(m.dy()) ||
+        g.compositionMode() != QPainter::CompositionMode_SourceOver || g.opacity() != 1.0)
+        return false;
+    if (g.device()->devType() != QInternal::Image)
+        return true; // widgets and pixmaps paint into 32-bit raster pictures
+    const QImage::Format format = static_cast<const QImage*>(g.device())->format();
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32;
+}
+
 } // namespace
 
-ClockFacePainter::ClockFacePainter(QPainter& painter, bool dark)
-    : g(painter), foreground(dark ? Qt::white : Qt::black),
+ClockFacePainter::ClockFacePainter(QPainter& painter, bool dark, LabelPictures* labels)
+    : g(painter), labels(labels), foreground(dark ? Qt::white : Qt::black),
       labelFont(pixelFont(QStringLiteral("Arial"), LabelTextSize)), labelMetrics(labelFont),
       numberFont(pixelFont(QStringLiteral("Helvetica"), NumberTextSize)),
       boldNumberFont(pixelFont(QStringLiteral("Helvetica"), NumberTextSize, true)) {}
@@ -69,7 +86,7 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
         g.fillPath(sector, wedge.fill);
         if (face.showLabels)
             drawRotatedText(wedge.labelCentre.x(), wedge.labelCentre.y(), wedge.labelAngle,
-                            wedge.text, wedge.textColor, canvas.width());
+                            wedge.text, wedge.textColor, labelWidthLimit(canvas));
     }
     g.setRenderHint(QPainter::Antialiasing, true);
 
@@ -125,6 +142,11 @@ void ClockFacePainter::paintMarks(const ClockFace& face) {
     }
 }
 
+int ClockFacePainter::labelWidthLimit(QSize canvas) {
+    const double diagonal = std::hypot(std::max(canvas.width(), 0), std::max(canvas.height(), 0));
+    return static_cast<int>(std::min(4.0 * std::ceil(diagonal), 1e9));
+}
+
 void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString& text,
                                        const QColor& color, int maxWidth) {
     if (maxWidth <= 0)
@@ -134,27 +156,64 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
     const int width = std::min(static_cast<int>(labelMetrics.horizontalAdvance(shown)), maxWidth);
     if (width <= 0)
         return;
+    const double turn =
+        std::remainder(angle > -270.0 && angle < -90.0 ? 180.0 + angle : angle, 360.0);
 
     // The label is set at full size into a picture (baseline 25 of 30), which is then turned
     // about its centre and shown at half size.
-    QImage picture(width, LabelTextSize, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter label(&picture);
-    label.setRenderHint(QPainter::TextAntialiasing);
-    label.setFont(labelFont);
-    label.setPen(color);
-    label.drawText(QPointF(0, 25), shown);
-    label.end();
+    const auto labelPicture = [&] {
+        QImage picture(width, LabelTextSize, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter label(&picture);
+        label.setRenderHint(QPainter::TextAntialiasing);
+        label.setFont(labelFont);
+        label.setPen(color);
+        label.drawText(QPointF(0, 25), shown);
+        return picture;
+    };
 
-    const double turn =
-        std::remainder(angle > -270.0 && angle < -90.0 ? 180.0 + angle : angle, 360.0);
+    if (labels && copiesExactly(g)) {
+        const LabelPictures::Key key{shown, width, color.rgba64(), turn};
+        if (const LabelPictures::Picture* finished = labels->find(key)) {
+            finished->drawAt(g, QPoint(x, y));
+            return;
+        }
+        // The label turned onto a clear picture of its own: shifted by whole pixels, its pixels
+        // are those it gets when turned onto the face directly.
+        QTransform turning;
+        turning.rotate(-turn);
+        turning.scale(0.5, 0.5);
+        const QRect box =
+            turning.mapRect(QRectF(-width / 2.0, -LabelTextSize / 2.0, width, LabelTextSize))
+                .toAlignedRect()
+                .adjusted(-1, -1, 1, 1);
+        QImage turned(box.size(), QImage::Format_ARGB32_Premultiplied);
+        turned.fill(Qt::transparent);
+        QPainter turner(&turned);
+        turner.translate(-box.left(), -box.top());
+        drawTurnedPicture(turner, labelPicture(), turn);
+        turner.end();
+        const LabelPictures::Picture* finished =
+            labels->insert(key, LabelPictures::Picture::fromTurnedLabel(turned, box.topLeft()));
+        if (finished)
+            finished->drawAt(g, QPoint(x, y));
+        else
+            g.drawImage(QPoint(x, y) + box.topLeft(), turned);
+        return;
+    }
+
     g.save();
-    // The picture's border is transparent, so smoothing its edges would only cost time.
-    g.setRenderHint(QPainter::Antialiasing, false);
-    g.setRenderHint(QPainter::SmoothPixmapTransform, true);
     g.translate(x, y);
-    g.rotate(-turn);
-    g.scale(0.5, 0.5);
-    g.drawImage(QPointF(-width / 2.0, -LabelTextSize / 2.0), picture);
+    drawTurnedPicture(g, labelPicture(), turn);
     g.restore();
+}
+
+void ClockFacePainter::drawTurnedPicture(QPainter& target, const QImage& picture,
+                                         double turn) const {
+    // The picture's border is transparent, so smoothing its edges would only cost time.
+    target.setRenderHint(QPainter::Antialiasing, false);
+    target.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    target.rotate(-turn);
+    target.scale(0.5, 0.5);
+    target.drawImage(QPointF(-picture.width() / 2.0, -LabelTextSize / 2.0), picture);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rendering/ClockFace.h"
+#include "rendering/LabelPictures.h"
 
 #include <QColor>
 #include <QFont>
@@ -17,7 +18,10 @@ public:
     static constexpr int LabelTextSize = 30;  // labels are set at this size, then shown at half
     static constexpr int NumberTextSize = 10; // minute numbers
 
-    ClockFacePainter(QPainter& painter, bool dark);
+    // Finished labels are kept in `labels` between paints; without it every label is set,
+    // turned and halved afresh. Either way the face looks the same, pixel for pixel.
+    ClockFacePainter(QPainter& painter, bool dark,
+                     LabelPictures* labels = &LabelPictures::shared());
 
     // Fills the canvas with the look's background.
     static void paintBackground(QPainter& painter, QSize canvas, bool dark);
@@ -30,6 +34,11 @@ public:
     void drawRotatedText(int x, int y, double angle, const QString& text, const QColor& color,
                          int maxWidth);
 
+    // The widest label picture drawn on a canvas. Shown at half size about a centre on the
+    // canvas, a picture four diagonals wide already reaches past every edge, so the bound
+    // only ever cuts what could not be seen; it keeps a runaway text from costing memory.
+    static int labelWidthLimit(QSize canvas);
+
 private:
     void paintWedges(const ClockFace& face, QSize canvas);
     void paintOutlines(const ClockFace& face);
@@ -37,7 +46,10 @@ private:
     void paintMarkers(const ClockFace& face);
     void paintMarks(const ClockFace& face);
 
+    void drawTurnedPicture(QPainter& target, const QImage& picture, double turn) const;
+
     QPainter& g;
+    LabelPictures* labels;
     QColor foreground;
     QFont labelFont;
     QFontMetricsF labelMetrics;

@@ -118,19 +118,37 @@ TEST(ClockFacePainting, LabelsShowOnLargeCanvasesOnly) {
     EXPECT_FALSE(labelShown({948, 399}));
 }
 
-TEST(ClockFacePainting, LabelIsNeverWiderThanTheCanvas) {
-    // A label at 3 o'clock reading outwards; its box is cut at the canvas's width (shown at
-    // half size: a quarter of the canvas either side of its centre).
+TEST(ClockFacePainting, LongLabelIsDrawnWhole) {
+    // An 80-character label at 3 o'clock reading outwards: set at size 30 it is wider than
+    // the canvas, and shown at half size it reaches a quarter of its width past its centre.
+    const QString text = QStringLiteral(
+        "Morning show with traffic, weather and the news headlines, read live in studio M");
+    ASSERT_EQ(text.size(), 80);
     const Painted p =
-        paintFace({segment(1800, Qt::black, QString(5000, 'M'), Green), segment(1800, Qt::black)},
-                  3600, false);
+        paintFace({segment(1800, Qt::black, text, Green), segment(1800, Qt::black)}, 3600, false);
     const QPoint c = p.face.wedges[0].labelCentre;
     ASSERT_EQ(c, QPoint(p.face.centre.x() + p.face.wedgeRadius / 2, p.face.centre.y()));
-    const int reach = Canvas.width() / 4;
-    EXPECT_TRUE(anyPixel(p.image, QRect(c.x() + reach - 40, c.y() - 6, 30, 12), isGreenish));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(ClockFacePainter::LabelTextSize);
+    const int reach = static_cast<int>(QFontMetricsF(font).horizontalAdvance(text)) / 4;
+    ASSERT_GT(reach, Canvas.width() / 4 + 20) << "the text must be wider than the canvas";
+    ASSERT_LT(c.x() + reach, Canvas.width() - 10);
+    EXPECT_TRUE(anyPixel(p.image, QRect(c.x() + reach - 12, c.y() - 6, 10, 12), isGreenish))
+        << "the last letter";
     EXPECT_FALSE(anyPixel(
-        p.image, QRect(QPoint(c.x() + reach + 4, c.y() - 6), QPoint(Canvas.width() - 1, c.y() + 6)),
+        p.image, QRect(QPoint(c.x() + reach + 3, c.y() - 6), QPoint(Canvas.width() - 1, c.y() + 6)),
         isGreenish));
+}
+
+TEST(ClockFacePainting, LabelBoundLiesBeyondEveryEdge) {
+    // Shown at half size about a centre on the canvas, a label cut at the bound is cut only
+    // where it could not be seen.
+    for (QSize canvas : {QSize(948, 669), QSize(400, 400), QSize(3840, 2160)}) {
+        const double diagonal = std::hypot(canvas.width(), canvas.height());
+        EXPECT_GE(ClockFacePainter::labelWidthLimit(canvas) / 4.0, diagonal) << canvas.width();
+        EXPECT_LE(ClockFacePainter::labelWidthLimit(canvas) / 4.0, diagonal + 1) << canvas.width();
+    }
+    EXPECT_EQ(ClockFacePainter::labelWidthLimit({0, 0}), 0);
 }
 
 TEST(ClockFacePainting, PaintsAnyValuesWithoutTrouble) {

@@ -1,0 +1,141 @@
+// Labels kept between paints: the face drawn from kept labels is the face drawn afresh,
+// pixel for pixel, and the store stays within its bound.
+#include "rendering/ClockFace.h"
+#include "rendering/ClockFacePainter.h"
+#include "rendering/LabelPictures.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Clock {
+    const char* name;
+    qint64 length;
+    bool dark;
+    std::vector<DialSegment> segments;
+    QSize canvas;
+};
+
+// Labels of the length a document's descriptions have, in black, white and colours, on
+// wedges of every colour, with a clock marker every seventh row.
+std::vector<DialSegment> segments(int count, double total, int shift) {
+    std::vector<DialSegment> list;
+    for (int i = 0; i < count; ++i) {
+        const QColor text = i % 3 == 0   ? QColor(Qt::black)
+                            : i % 3 == 1 ? QColor(Qt::white)
+                                         : QColor::fromHsv((i * 53 + shift) % 360, 200, 120);
+        list.push_back(
+            {i % 7 == 3 ? 0.0 : total / count, QColor::fromHsv((i * 37 + shift) % 360, 90, 240),
+             QStringLiteral("Local news and sport %1").arg(i + 1, 5, 10, QLatin1Char('0')), text});
+    }
+    return list;
+}
+
+const std::vector<Clock>& clocks() {
+    static const std::vector<Clock> list = {
+        {"light", 3600, false, segments(40, 3600, 0), {948, 669}},
+        {"dark", 3600, true, segments(40, 3600, 11), {948, 669}},
+        {"over-run", 3600, false, segments(25, 4700, 5), {948, 669}},
+        {"two hours", 7200, false, segments(60, 7000, 17), {1100, 800}},
+        {"crowded", 3600, false, segments(400, 3600, 2), {948, 669}},
+    };
+    return list;
+}
+
+double runningTime(const Clock& clock) {
+    double total = 0;
+    for (const DialSegment& segment : clock.segments)
+        total += segment.seconds;
+    return total;
+}
+
+// The face painted into a picture of `format`, the face standing `shift` pixels into it.
+QImage paint(const Clock& clock, LabelPictures* labels,
+             QImage::Format format = QImage::Format_ARGB32_Premultiplied, QPoint shift = {},
+             qreal pixelRatio = 1.0) {
+    const ClockFace face =
+        ClockFace::layout(clock.length, runningTime(clock), clock.segments, clock.canvas);
+    QImage image((QSizeF(clock.canvas + QSize(shift.x(), shift.y())) * pixelRatio).toSize(),
+                 format);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(shift);
+    ClockFacePainter::paintBackground(painter, clock.canvas, clock.dark);
+    ClockFacePainter(painter, clock.dark, labels).paint(face, clock.canvas);
+    return image;
+}
+
+// The first pixel where two pictures differ, for the message.
+QString firstDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("(%1, %2): %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixel(x, y), 8, 16)
+                    .arg(b.pixel(x, y), 8, 16);
+    return {};
+}
+
+TEST(LabelPictures, FaceFromKeptLabelsIsTheFaceDrawnAfresh) {
+    for (const Clock& clock : clocks()) {
+        const QImage afresh = paint(clock, nullptr);
+        LabelPictures labels;
+        const QImage first = paint(clock, &labels);
+        ASSERT_GT(labels.count(), 0) << clock.name;
+        const QImage kept = paint(clock, &labels);
+        EXPECT_EQ(first, afresh) << clock.name << ": "
+                                 << firstDifference(first, afresh).toStdString();
+        EXPECT_EQ(kept, afresh) << clock.name << ": "
+                                << firstDifference(kept, afresh).toStdString();
+    }
+}
+
+TEST(LabelPictures, SameFaceOnOpaquePicturesShiftedPicturesAndSharpScreens) {
+    const Clock& clock = clocks()[2];
+    LabelPictures labels;
+    paint(clock, &labels);
+    const std::tuple<QImage::Format, QPoint, qreal> cases[] = {
+        {QImage::Format_RGB32, {}, 1.0},
+        {QImage::Format_ARGB32_Premultiplied, {37, 11}, 1.0},
+        {QImage::Format_ARGB32_Premultiplied, {}, 2.0},
+        {QImage::Format_ARGB32, {}, 1.0},
+    };
+    for (const auto& [format, shift, ratio] : cases) {
+        const QImage afresh = paint(clock, nullptr, format, shift, ratio);
+        const QImage kept = paint(clock, &labels, format, shift, ratio);
+        EXPECT_EQ(kept, afresh) << format << " " << shift.x() << " " << ratio << ": "
+                                << firstDifference(kept, afresh).toStdString();
+    }
+}
+
+TEST(LabelPictures, SecondPaintDrawsEveryLabelFromTheStore) {
+    const Clock& clock = clocks()[0];
+    LabelPictures labels;
+    paint(clock, &labels);
+    const int kept = labels.count();
+    EXPECT_GT(kept, 30);
+    paint(clock, &labels);
+    EXPECT_EQ(labels.count(), kept);
+}
+
+TEST(LabelPictures, StoreStaysWithinItsBoundAndTheFaceStaysTheSame) {
+    const Clock& clock = clocks()[4];
+    LabelPictures small(256 * 1024);
+    const QImage afresh = paint(clock, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        const QImage face = paint(clock, &small);
+        EXPECT_LE(small.usedBytes(), small.capacityBytes());
+        EXPECT_GT(small.count(), 0);
+        EXPECT_LT(small.count(), 64); // at least 4 KiB a label
+        EXPECT_EQ(face, afresh) << firstDifference(face, afresh).toStdString();
+    }
+}
+
+} // namespace
