@@ -1,26 +1,31 @@
-// Painting the clock face at the designed canvas size: the cost must grow no faster than the
-// segment count.
+// Painting the clock face at the designed canvas size, 948 x 669, with document-style labels of
+// 26 characters. Each figure is also given as a multiple of the floor measured in the same run:
+// the face without segments (background, circles, ticks and numbers).
 #include "document/ClockState.h"
 #include "document/TextForms.h"
 #include "rendering/ClockFace.h"
 #include "rendering/ClockFacePainter.h"
+#include "rendering/LabelPictures.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 const QSize Canvas{948, 669};
 
-// `count` segments filling one hour, each with its own colour and a short label.
+// `count` segments filling one hour, each with its own colour and a 26-character label.
 void fillRows(ClockState& clock, int count) {
     std::vector<SegmentRow> rows(count);
     const double seconds = 3600.0 / count;
     for (int i = 0; i < count; ++i) {
         rows[i][SegmentRow::Seconds] = TextForms::decimalText(seconds);
         rows[i].durationTag = seconds;
-        rows[i][SegmentRow::Description] = QStringLiteral("Segment %1").arg(i + 1);
+        rows[i][SegmentRow::Description] =
+            QStringLiteral("Local news and sport %1").arg(i + 1, 5, 10, QLatin1Char('0'));
         rows[i][SegmentRow::Color] = TextForms::colorText(QColor::fromHsv((i * 37) % 360, 90, 240));
         rows[i][SegmentRow::TextColor] = TextForms::colorText(Qt::black);
     }
@@ -29,27 +34,106 @@ void fillRows(ClockState& clock, int count) {
 }
 
 // What one paint of the canvas does: background, layout from the rows, face.
+void paint(QImage& image, const ClockState& clock, LabelPictures* labels) {
+    QPainter painter(&image);
+    ClockFacePainter::paintBackground(painter, Canvas, false);
+    const ClockFace face =
+        ClockFace::layout(clock.iClock, clock.iRunningTime, dialSegments(clock.rows), Canvas);
+    ClockFacePainter(painter, false, labels).paint(face, Canvas);
+}
+
+// The floor: the median of many paints of the face without segments, in milliseconds.
+double floorMilliseconds() {
+    static const double floor = [] {
+        ClockState empty;
+        QImage image(Canvas, QImage::Format_ARGB32_Premultiplied);
+        std::vector<double> times;
+        for (int i = 0; i < 60; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            paint(image, empty, nullptr);
+            times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        return times[times.size() / 2];
+    }();
+    return floor;
+}
+
+void reportAgainstFloor(benchmark::State& state, double totalMilliseconds) {
+    const double perPaint = totalMilliseconds / static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floorMilliseconds();
+    state.counters["x_floor"] = perPaint / floorMilliseconds();
+    state.counters["us_per_segment"] = perPaint * 1000.0 / static_cast<double>(state.range(0));
+}
+
+// Repeated paints of the same clock: what every repaint costs once the labels are kept.
 void BM_PaintClockFace(benchmark::State& state) {
     ClockState clock;
     fillRows(clock, static_cast<int>(state.range(0)));
     QImage image(Canvas, QImage::Format_ARGB32_Premultiplied);
+    LabelPictures labels;
+    paint(image, clock, &labels);
+    double total = 0;
     for (auto _ : state) {
-        QPainter painter(&image);
-        ClockFacePainter::paintBackground(painter, Canvas, false);
-        const ClockFace face =
-            ClockFace::layout(clock.iClock, clock.iRunningTime, dialSegments(clock.rows), Canvas);
-        ClockFacePainter(painter, false).paint(face, Canvas);
-        painter.end();
+        QElapsedTimer timer;
+        timer.start();
+        paint(image, clock, &labels);
+        total += static_cast<double>(timer.nsecsElapsed()) / 1e6;
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.SetComplexityN(state.range(0));
+    reportAgainstFloor(state, total);
+    state.counters["kept_MB"] = static_cast<double>(labels.usedBytes()) / 1e6;
 }
-BENCHMARK(BM_PaintClockFace)
-    ->Arg(10)
+BENCHMARK(BM_PaintClockFace)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The first paint of a clock: every label is set, turned and halved (and kept).
+void BM_PaintClockFaceFirst(benchmark::State& state) {
+    ClockState clock;
+    fillRows(clock, static_cast<int>(state.range(0)));
+    QImage image(Canvas, QImage::Format_ARGB32_Premultiplied);
+    double total = 0;
+    for (auto _ : state) {
+        LabelPictures labels;
+        QElapsedTimer timer;
+        timer.start();
+        paint(image, clock, &labels);
+        total += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        benchmark::DoNotOptimize(image.constBits());
+        state.PauseTiming();
+        labels.clear();
+        state.ResumeTiming();
+    }
+    reportAgainstFloor(state, total);
+}
+BENCHMARK(BM_PaintClockFaceFirst)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+    ->MinTime(0.5);
+
+// The same paints without kept labels: how the face was drawn before.
+void BM_PaintClockFaceAfresh(benchmark::State& state) {
+    ClockState clock;
+    fillRows(clock, static_cast<int>(state.range(0)));
+    QImage image(Canvas, QImage::Format_ARGB32_Premultiplied);
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        paint(image, clock, nullptr);
+        total += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    reportAgainstFloor(state, total);
+}
+BENCHMARK(BM_PaintClockFaceAfresh)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 
 // The layout alone, without drawing.
 void BM_LayoutClockFace(benchmark::State& state) {
@@ -60,13 +144,7 @@ void BM_LayoutClockFace(benchmark::State& state) {
             ClockFace::layout(clock.iClock, clock.iRunningTime, dialSegments(clock.rows), Canvas);
         benchmark::DoNotOptimize(face.wedges.data());
     }
-    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LayoutClockFace)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_LayoutClockFace)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

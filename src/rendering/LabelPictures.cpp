@@ -7,7 +7,7 @@
 namespace {
 
 // Short enough that a steep label's strips hug it, tall enough that a label takes few copies.
-constexpr int StripRows = 16;
+constexpr int StripRows = 32;
 
 } // namespace
 
