@@ -5,9 +5,7 @@
 // run, turn about.
 //
 //   bench_startup [--runs N]
-#include "document/ClockState.h"
-#include "document/ClockWriter.h"
-#include "document/TextForms.h"
+#include "BenchClocks.h"
 #include "quarnix/BuildSettings.h"
 
 #include <QCoreApplication>
@@ -215,30 +213,6 @@ Run measure(Display& display, const std::vector<std::string>& command, const QSt
     return run;
 }
 
-// A document of `count` segments with 26-character descriptions, filling the hour.
-QString writeClock(const QString& directory, int count) {
-    ClockState clock;
-    clock.szClockName = QStringLiteral("Benchmark");
-    std::vector<SegmentRow> rows(count);
-    const double seconds = 3600.0 / count;
-    for (int i = 0; i < count; ++i) {
-        SegmentRow& row = rows[i];
-        row.durationTag = seconds;
-        row[SegmentRow::Seconds] = TextForms::decimalText(seconds);
-        row[SegmentRow::Duration] = TextForms::durationText(seconds);
-        row[SegmentRow::Description] =
-            QStringLiteral("Local news and sport %1").arg(i + 1, 5, 10, QLatin1Char('0'));
-        row[SegmentRow::Color] = TextForms::colorText(QColor::fromHsv((i * 37) % 360, 90, 240));
-        row[SegmentRow::TextColor] = QStringLiteral("&h00000000");
-        row[SegmentRow::ShowAnnotation] = QStringLiteral("False");
-    }
-    clock.rows.setRows(std::move(rows));
-    clock.ReCalculateTime();
-    const QString path = QStringLiteral("%1/clock_%2.clock").arg(directory).arg(count);
-    ClockWriter().writeFile(clock, path);
-    return path;
-}
-
 struct Case {
     std::string name;
     std::vector<std::string> command;
@@ -268,8 +242,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTemporaryDir work;
-    const QString small = writeClock(work.path(), 100);
-    const QString large = writeClock(work.path(), 10000);
+    const QString small = BenchClocks::write(work.path(), 100);
+    const QString large = BenchClocks::write(work.path(), 10000);
 
     std::vector<Case> cases = {
         {"bare Qt window", {PLAIN_WINDOW, "--bare"}, false, {}},

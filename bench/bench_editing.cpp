@@ -1,0 +1,173 @@
+// Editing and opening in the real main window, from the command to the window drawn: one
+// Delete in the middle of a clock of 100 and of 10,000 segments, and opening such a clock.
+// The canvas paints per command are counted beside the time. Each figure is also given as a
+// multiple of the floor measured in the same run: the same Delete on a 100-segment clock.
+#include "BenchClocks.h"
+#include "editing/SegmentListView.h"
+#include "rendering/LabelPictures.h"
+#include "settings/Preferences.h"
+#include "shell/App.h"
+#include "shell/EventCanvas.h"
+#include "shell/ModalWindows.h"
+#include "shell/UiServices.h"
+#include "shell/frmMain.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+
+namespace {
+
+// Answers every question with its cancel button and every file dialog with nothing.
+class QuietUi : public UiServices {
+public:
+    int showMessage(const Message& message) override { return std::max(0, message.cancelButton); }
+    QString chooseFileToOpen(const FileRequest&) override { return {}; }
+    QString chooseFileToSave(const FileRequest&) override { return {}; }
+    bool openWithSystem(const QUrl&) override { return false; }
+};
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+QTemporaryDir& workDirectory() {
+    static QTemporaryDir directory;
+    return directory;
+}
+
+QString clockFile(int count) {
+    static std::map<int, QString> written;
+    if (!written.count(count))
+        written[count] = BenchClocks::write(workDirectory().path(), count);
+    return written[count];
+}
+
+// Runs the event loop until everything posted has been handled: the window is drawn.
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+frmMain& shownWindow(PaintCounter& counter) {
+    frmMain& window = frmMain::instance();
+    window.resize(frmMain::DesignSize);
+    window.show();
+    window.Canvas1()->installEventFilter(&counter);
+    settle();
+    return window;
+}
+
+double deleteFloorMilliseconds();
+
+void reportAgainstFloor(benchmark::State& state, double totalMilliseconds, int paints,
+                        int commands) {
+    const double perCommand = totalMilliseconds / commands;
+    state.counters["ms_per_command"] = perCommand;
+    state.counters["canvas_paints_per_command"] = static_cast<double>(paints) / commands;
+    state.counters["x_floor"] = perCommand / deleteFloorMilliseconds();
+}
+
+// Delete the middle row, then (untimed) copy a row to keep the count.
+double timeDeletes(int segments, int repeats, int& paints) {
+    PaintCounter counter;
+    frmMain& window = shownWindow(counter);
+    App::instance().Event_OpenDocument(clockFile(segments));
+    settle();
+    double total = 0;
+    for (int i = 0; i < repeats; ++i) {
+        window.lbClock()->selectRow(segments / 2);
+        settle();
+        counter.paints = 0;
+        QElapsedTimer timer;
+        timer.start();
+        window.DeleteItem();
+        settle();
+        total += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        paints += counter.paints;
+        window.lbClock()->selectRow(segments / 3);
+        window.CopyItem();
+        settle();
+    }
+    window.clock().markClean();
+    delete &window;
+    return total;
+}
+
+double deleteFloorMilliseconds() {
+    static const double floor = [] {
+        int paints = 0;
+        timeDeletes(100, 3, paints); // warm up
+        return timeDeletes(100, 20, paints) / 20;
+    }();
+    return floor;
+}
+
+void BM_DeleteRow(benchmark::State& state) {
+    const int segments = static_cast<int>(state.range(0));
+    int paints = 0;
+    double total = 0;
+    int commands = 0;
+    for (auto _ : state) {
+        total += timeDeletes(segments, 3, paints);
+        commands += 3;
+    }
+    reportAgainstFloor(state, total, paints, commands);
+}
+BENCHMARK(BM_DeleteRow)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Opening a clock handed over by the desktop until the window has drawn it, with no labels
+// kept from before.
+void BM_OpenClock(benchmark::State& state) {
+    const int segments = static_cast<int>(state.range(0));
+    double total = 0;
+    int paints = 0;
+    int commands = 0;
+    for (auto _ : state) {
+        PaintCounter counter;
+        frmMain& window = shownWindow(counter);
+        LabelPictures::shared().clear();
+        counter.paints = 0;
+        QElapsedTimer timer;
+        timer.start();
+        App::instance().Event_OpenDocument(clockFile(segments));
+        settle();
+        total += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        paints += counter.paints;
+        ++commands;
+        delete &window;
+    }
+    reportAgainstFloor(state, total, paints, commands);
+}
+BENCHMARK(BM_OpenClock)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Off screen unless asked for a real display (QT_QPA_PLATFORM=xcb under a virtual one).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    MemoryStore store;
+    Preferences::setStore(&store);
+    store.setIntegerValue(QStringLiteral("NewVersionCheck"), app.NonReleaseVersion);
+    ModalWindows::setRunner([](QDialog&) {});
+    QuietUi ui;
+    UiServices::setInstance(&ui);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    UiServices::setInstance(nullptr);
+    return 0;
+}
