@@ -47,7 +47,7 @@ bool copiesExactly(QPainter& g) {
 
 ClockFacePainter::ClockFacePainter(QPainter& painter, bool dark, LabelPictures* labels)
     : g(painter), labels(labels), foreground(dark ? Qt::white : Qt::black),
-      labelFont(pixelFont(QStringLiteral("Arial"), LabelTextSize)), labelMetrics(labelFont),
+      labelFont(LabelDrawing::font()), labelMetrics(labelFont),
       numberFont(pixelFont(QStringLiteral("Helvetica"), NumberTextSize)),
       boldNumberFont(pixelFont(QStringLiteral("Helvetica"), NumberTextSize, true)) {}
 
@@ -74,7 +74,12 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
     // exceeds their area; the smoothed dividers and outline drawn over every edge hide it.
     g.setRenderHint(QPainter::Antialiasing, false);
     g.setPen(Qt::NoPen);
-    for (const DialWedge& wedge : face.wedges) {
+    const bool keepLabels = face.showLabels && labels && copiesExactly(g);
+    for (size_t i = 0; i < face.wedges.size(); ++i) {
+        const DialWedge& wedge = face.wedges[i];
+        // Labels not kept yet are made a batch ahead, side by side, before they are drawn.
+        if (keepLabels && i % LabelBatch == 0)
+            prepareLabels(face, i, labelWidthLimit(canvas));
         if (!wedge.drawable || wedge.isMarker())
             continue;
         // Within one turn: rows far beyond the ring would give angles no arc can take.
@@ -99,6 +104,19 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
             g.drawLine(centre,
                        onCircle(face.centre, face.wedgeRadius, wedge.endAngle) + PixelCentre);
     }
+}
+
+void ClockFacePainter::prepareLabels(const ClockFace& face, size_t first, int maxWidth) {
+    std::vector<LabelPictures::Key> keys;
+    const size_t end = std::min(face.wedges.size(), first + LabelBatch);
+    for (size_t i = first; i < end; ++i) {
+        const DialWedge& wedge = face.wedges[i];
+        if (!wedge.drawable || wedge.isMarker())
+            continue;
+        if (auto key = labelKey(wedge.labelAngle, wedge.text, wedge.textColor, maxWidth))
+            keys.push_back(std::move(*key));
+    }
+    labels->prepare(keys);
 }
 
 void ClockFacePainter::paintOutlines(const ClockFace& face) {
@@ -147,73 +165,42 @@ int ClockFacePainter::labelWidthLimit(QSize canvas) {
     return static_cast<int>(std::min(4.0 * std::ceil(diagonal), 1e9));
 }
 
-void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString& text,
-                                       const QColor& color, int maxWidth) {
+std::optional<LabelPictures::Key> ClockFacePainter::labelKey(double angle, const QString& text,
+                                                             const QColor& color,
+                                                             int maxWidth) const {
     if (maxWidth <= 0)
-        return;
+        return std::nullopt;
     // No glyph is narrower than a pixel, so a longer text cannot fill more of the picture.
     const QString shown = text.isEmpty() ? QStringLiteral(" ") : text.left(maxWidth);
     const int width = std::min(static_cast<int>(labelMetrics.horizontalAdvance(shown)), maxWidth);
     if (width <= 0)
-        return;
+        return std::nullopt;
     const double turn =
         std::remainder(angle > -270.0 && angle < -90.0 ? 180.0 + angle : angle, 360.0);
-
-    // The label is set at full size into a picture (baseline 25 of 30), which is then turned
-    // about its centre and shown at half size.
-    const auto labelPicture = [&] {
-        QImage picture(width, LabelTextSize, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter label(&picture);
-        label.setRenderHint(QPainter::TextAntialiasing);
-        label.setFont(labelFont);
-        label.setPen(color);
-        label.drawText(QPointF(0, 25), shown);
-        return picture;
-    };
-
-    if (labels && copiesExactly(g)) {
-        const LabelPictures::Key key{shown, width, color.rgba64(), turn};
-        if (const LabelPictures::Picture* finished = labels->find(key)) {
-            finished->drawAt(g, QPoint(x, y));
-            return;
-        }
-        // The label turned onto a clear picture of its own: shifted by whole pixels, its pixels
-        // are those it gets when turned onto the face directly.
-        QTransform turning;
-        turning.rotate(-turn);
-        turning.scale(0.5, 0.5);
-        const QRect box =
-            turning.mapRect(QRectF(-width / 2.0, -LabelTextSize / 2.0, width, LabelTextSize))
-                .toAlignedRect()
-                .adjusted(-1, -1, 1, 1);
-        QImage turned(box.size(), QImage::Format_ARGB32_Premultiplied);
-        turned.fill(Qt::transparent);
-        QPainter turner(&turned);
-        turner.translate(-box.left(), -box.top());
-        drawTurnedPicture(turner, labelPicture(), turn);
-        turner.end();
-        const LabelPictures::Picture* finished =
-            labels->insert(key, LabelPictures::Picture::fromTurnedLabel(turned, box.topLeft()));
-        if (finished)
-            finished->drawAt(g, QPoint(x, y));
-        else
-            g.drawImage(QPoint(x, y) + box.topLeft(), turned);
-        return;
-    }
-
-    g.save();
-    g.translate(x, y);
-    drawTurnedPicture(g, labelPicture(), turn);
-    g.restore();
+    return LabelPictures::Key{shown, width, color.rgba64(), turn};
 }
 
-void ClockFacePainter::drawTurnedPicture(QPainter& target, const QImage& picture,
-                                         double turn) const {
-    // The picture's border is transparent, so smoothing its edges would only cost time.
-    target.setRenderHint(QPainter::Antialiasing, false);
-    target.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    target.rotate(-turn);
-    target.scale(0.5, 0.5);
-    target.drawImage(QPointF(-picture.width() / 2.0, -LabelTextSize / 2.0), picture);
+void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString& text,
+                                       const QColor& color, int maxWidth) {
+    const std::optional<LabelPictures::Key> key = labelKey(angle, text, color, maxWidth);
+    if (!key)
+        return;
+    if (labels && copiesExactly(g)) {
+        const LabelPictures::Picture* kept = labels->find(*key);
+        if (!kept) {
+            const LabelPictures::Picture made = LabelDrawing::finished(*key);
+            kept = labels->insert(*key, made);
+            if (!kept) {
+                made.drawAt(g, QPoint(x, y));
+                return;
+            }
+        }
+        kept->drawAt(g, QPoint(x, y));
+        return;
+    }
+    g.save();
+    g.translate(x, y);
+    LabelDrawing::drawTurned(g, LabelDrawing::textPicture(key->text, key->width, color, labelFont),
+                             key->turn);
+    g.restore();
 }

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <optional>
 
 class QPainter;
 
@@ -15,8 +16,8 @@ class ClockFacePainter {
 public:
     static inline const QColor LightBackground{0xFF, 0xFF, 0xFF};
     static inline const QColor DarkBackground{0x42, 0x42, 0x42};
-    static constexpr int LabelTextSize = 30;  // labels are set at this size, then shown at half
-    static constexpr int NumberTextSize = 10; // minute numbers
+    static constexpr int LabelTextSize = LabelDrawing::TextSize; // set at this size, shown at half
+    static constexpr int NumberTextSize = 10;                    // minute numbers
 
     // Finished labels are kept in `labels` between paints; without it every label is set,
     // turned and halved afresh. Either way the face looks the same, pixel for pixel.
@@ -46,7 +47,11 @@ private:
     void paintMarkers(const ClockFace& face);
     void paintMarks(const ClockFace& face);
 
-    void drawTurnedPicture(QPainter& target, const QImage& picture, double turn) const;
+    // Labels are made this many wedges ahead, so that a batch stays well within the store.
+    static constexpr size_t LabelBatch = 256;
+    void prepareLabels(const ClockFace& face, size_t first, int maxWidth);
+    std::optional<LabelPictures::Key> labelKey(double angle, const QString& text,
+                                               const QColor& color, int maxWidth) const;
 
     QPainter& g;
     LabelPictures* labels;

@@ -2,7 +2,12 @@
 
 #include <QHashFunctions>
 #include <QPainter>
+#include <QSemaphore>
+#include <QSet>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
+#include <optional>
 
 namespace {
 
@@ -66,15 +71,44 @@ const LabelPictures::Picture* LabelPictures::find(const Key& key) const {
     return pictures.object(key);
 }
 
-const LabelPictures::Picture* LabelPictures::insert(const Key& key, Picture picture) {
+const LabelPictures::Picture* LabelPictures::insert(const Key& key, const Picture& picture) {
     const qint64 cost = std::max<qint64>(1, (picture.bytes() + 1023) / 1024);
     // One giant label must not push out everything else.
     if (cost > capacityKiB / 16)
         return nullptr;
-    auto* kept = new Picture(std::move(picture));
+    auto* kept = new Picture(picture);
     if (!pictures.insert(key, kept, cost))
         return nullptr;
     return kept;
+}
+
+void LabelPictures::prepare(const std::vector<Key>& keys) {
+    std::vector<const Key*> missing;
+    QSet<Key> seen;
+    for (const Key& key : keys) {
+        if (!seen.contains(key) && !pictures.contains(key)) {
+            seen.insert(key);
+            missing.push_back(&key);
+        }
+    }
+    // A few labels are made as quickly as they are handed over.
+    QThreadPool* helpers = QThreadPool::globalInstance();
+    const int workers = std::min(helpers->maxThreadCount(), static_cast<int>(missing.size() / 4));
+    if (workers < 2)
+        return;
+    std::vector<std::optional<Picture>> made(missing.size());
+    std::atomic<size_t> next{0};
+    QSemaphore finished;
+    for (int i = 0; i < workers; ++i) {
+        helpers->start([&] {
+            for (size_t j = next++; j < missing.size(); j = next++)
+                made[j] = LabelDrawing::finished(*missing[j]);
+            finished.release();
+        });
+    }
+    finished.acquire(workers);
+    for (size_t j = 0; j < missing.size(); ++j)
+        insert(*missing[j], *made[j]);
 }
 
 void LabelPictures::clear() {
@@ -84,3 +118,55 @@ void LabelPictures::clear() {
 size_t qHash(const LabelPictures::Key& key, size_t seed) noexcept {
     return qHashMulti(seed, key.text, key.width, key.color.toArgb32(), key.turn);
 }
+
+namespace LabelDrawing {
+
+QFont font() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(TextSize);
+    font.setBold(false);
+    font.setItalic(false);
+    return font;
+}
+
+QImage textPicture(const QString& text, int width, const QColor& color, const QFont& font) {
+    QImage picture(width, TextSize, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter label(&picture);
+    label.setRenderHint(QPainter::TextAntialiasing);
+    label.setFont(font);
+    label.setPen(color);
+    label.drawText(QPointF(0, 25), text);
+    return picture;
+}
+
+void drawTurned(QPainter& target, const QImage& picture, double turn) {
+    // The picture's border is transparent, so smoothing its edges would only cost time.
+    target.setRenderHint(QPainter::Antialiasing, false);
+    target.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    target.rotate(-turn);
+    target.scale(0.5, 0.5);
+    target.drawImage(QPointF(-picture.width() / 2.0, -TextSize / 2.0), picture);
+}
+
+LabelPictures::Picture finished(const LabelPictures::Key& key) {
+    // Shifted by whole pixels, the label turned onto a picture of its own has the pixels it
+    // gets when turned onto the face directly.
+    QTransform turning;
+    turning.rotate(-key.turn);
+    turning.scale(0.5, 0.5);
+    const QRect box =
+        turning.mapRect(QRectF(-key.width / 2.0, -TextSize / 2.0, key.width, TextSize))
+            .toAlignedRect()
+            .adjusted(-1, -1, 1, 1);
+    QImage turned(box.size(), QImage::Format_ARGB32_Premultiplied);
+    turned.fill(Qt::transparent);
+    QPainter turner(&turned);
+    turner.translate(-box.left(), -box.top());
+    drawTurned(turner, textPicture(key.text, key.width, QColor::fromRgba64(key.color), font()),
+               key.turn);
+    turner.end();
+    return LabelPictures::Picture::fromTurnedLabel(turned, box.topLeft());
+}
+
+} // namespace LabelDrawing

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCache>
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRgba64>
@@ -57,7 +59,10 @@ public:
 
     const Picture* find(const Key& key) const;
     // Keeps the picture unless it alone would take a large part of the store.
-    const Picture* insert(const Key& key, Picture picture);
+    const Picture* insert(const Key& key, const Picture& picture);
+    // Makes the labels not kept yet, several at a time on the application's helper threads,
+    // and keeps them. Each comes out as it would made one by one on this thread.
+    void prepare(const std::vector<Key>& keys);
     void clear();
 
     qint64 capacityBytes() const { return capacityKiB * 1024; }
@@ -70,3 +75,20 @@ private:
 };
 
 size_t qHash(const LabelPictures::Key& key, size_t seed = 0) noexcept;
+
+// How a label is drawn: its text set at full size into a picture (baseline 25 of 30), which
+// is then turned about its centre and shown at half size. Safe on any thread.
+namespace LabelDrawing {
+
+constexpr int TextSize = 30;
+
+// "Arial" at the label size; a new font each time, since one font is not shared by threads.
+QFont font();
+// The text in `color` on a clear picture `width` pixels wide.
+QImage textPicture(const QString& text, int width, const QColor& color, const QFont& font);
+// Draws the text picture turned by `turn` degrees about the painter's origin, at half size.
+void drawTurned(QPainter& target, const QImage& picture, double turn);
+// The label of `key` turned onto a clear picture of its own, as it is kept.
+LabelPictures::Picture finished(const LabelPictures::Key& key);
+
+} // namespace LabelDrawing
