@@ -172,7 +172,9 @@ std::optional<LabelPictures::Key> ClockFacePainter::labelKey(double angle, const
         return std::nullopt;
     // No glyph is narrower than a pixel, so a longer text cannot fill more of the picture.
     const QString shown = text.isEmpty() ? QStringLiteral(" ") : text.left(maxWidth);
-    const int width = std::min(static_cast<int>(labelMetrics.horizontalAdvance(shown)), maxWidth);
+    const int measured = labels ? labels->textWidth(shown, labelMetrics)
+                                : static_cast<int>(labelMetrics.horizontalAdvance(shown));
+    const int width = std::min(measured, maxWidth);
     if (width <= 0)
         return std::nullopt;
     const double turn =

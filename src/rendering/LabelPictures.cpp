@@ -11,8 +11,10 @@
 
 namespace {
 
+constexpr qsizetype MaxRememberedWidths = 65536;
+
 // Short enough that a steep label's strips hug it, tall enough that a label takes few copies.
-constexpr int StripRows = 32;
+constexpr int StripRows = 16;
 
 } // namespace
 
@@ -113,6 +115,19 @@ void LabelPictures::prepare(const std::vector<Key>& keys) {
 
 void LabelPictures::clear() {
     pictures.clear();
+    widths.clear();
+}
+
+int LabelPictures::textWidth(const QString& text, const QFontMetricsF& metrics) {
+    const auto known = widths.constFind(text);
+    if (known != widths.constEnd())
+        return *known;
+    // Bounded like the pictures: a few megabytes of texts at most.
+    if (widths.size() >= MaxRememberedWidths)
+        widths.clear();
+    const int width = static_cast<int>(metrics.horizontalAdvance(text));
+    widths.insert(text, width);
+    return width;
 }
 
 size_t qHash(const LabelPictures::Key& key, size_t seed) noexcept {

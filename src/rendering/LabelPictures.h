@@ -3,6 +3,8 @@
 #include <QCache>
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRgba64>
@@ -65,6 +67,10 @@ public:
     void prepare(const std::vector<Key>& keys);
     void clear();
 
+    // The width of `text` set in `metrics` (the label font), remembered: measuring a text
+    // costs as much as copying its finished label.
+    int textWidth(const QString& text, const QFontMetricsF& metrics);
+
     qint64 capacityBytes() const { return capacityKiB * 1024; }
     qint64 usedBytes() const { return pictures.totalCost() * 1024LL; }
     int count() const { return pictures.count(); }
@@ -72,6 +78,7 @@ public:
 private:
     qint64 capacityKiB;
     mutable QCache<Key, Picture> pictures;
+    QHash<QString, int> widths;
 };
 
 size_t qHash(const LabelPictures::Key& key, size_t seed = 0) noexcept;
