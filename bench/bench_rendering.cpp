@@ -42,18 +42,23 @@ void paint(QImage& image, const ClockState& clock, LabelPictures* labels) {
     ClockFacePainter(painter, false, labels).paint(face, Canvas);
 }
 
+// One paint, timed in milliseconds.
+double timedPaint(QImage& image, const ClockState& clock, LabelPictures* labels) {
+    QElapsedTimer timer;
+    timer.start();
+    paint(image, clock, labels);
+    benchmark::DoNotOptimize(image.constBits());
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
 // The floor: the median of many paints of the face without segments, in milliseconds.
 double floorMilliseconds() {
     static const double floor = [] {
         ClockState empty;
         QImage image(Canvas, QImage::Format_ARGB32_Premultiplied);
         std::vector<double> times;
-        for (int i = 0; i < 60; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            paint(image, empty, nullptr);
-            times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        }
+        for (int i = 0; i < 60; ++i)
+            times.push_back(timedPaint(image, empty, nullptr));
         std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
         return times[times.size() / 2];
     }();
@@ -75,13 +80,8 @@ void BM_PaintClockFace(benchmark::State& state) {
     LabelPictures labels;
     paint(image, clock, &labels);
     double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        paint(image, clock, &labels);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    for (auto _ : state)
+        total += timedPaint(image, clock, &labels);
     reportAgainstFloor(state, total);
     state.counters["kept_MB"] = static_cast<double>(labels.usedBytes()) / 1e6;
 }
@@ -95,11 +95,7 @@ void BM_PaintClockFaceFirst(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         LabelPictures labels;
-        QElapsedTimer timer;
-        timer.start();
-        paint(image, clock, &labels);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        benchmark::DoNotOptimize(image.constBits());
+        total += timedPaint(image, clock, &labels);
         state.PauseTiming();
         labels.clear();
         state.ResumeTiming();
@@ -119,13 +115,8 @@ void BM_PaintClockFaceAfresh(benchmark::State& state) {
     fillRows(clock, static_cast<int>(state.range(0)));
     QImage image(Canvas, QImage::Format_ARGB32_Premultiplied);
     double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        paint(image, clock, nullptr);
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    for (auto _ : state)
+        total += timedPaint(image, clock, nullptr);
     reportAgainstFloor(state, total);
 }
 BENCHMARK(BM_PaintClockFaceAfresh)
