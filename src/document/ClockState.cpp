@@ -62,8 +62,11 @@ void ClockState::ReCalculateTime() {
     rows.setColumnTexts(SegmentRow::StartTime, startTexts);
     iRemainingTime = static_cast<double>(iClock) - iRunningTime;
     modClock::SendToLog(QStringLiteral("Remaining Time is ") + QString::number(iRemainingTime));
+    emit changed();
 }
 
 void ClockState::updateDurations(double seconds, int row) {
-    rows.setCell(row, SegmentRow::Duration, TextForms::durationText(seconds));
+    SegmentRow updated = rows.row(row);
+    updated[SegmentRow::Duration] = TextForms::durationText(seconds);
+    rows.setRow(row, updated);
 }

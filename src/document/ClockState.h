@@ -65,9 +65,16 @@ public:
     // Writes the duration text of `seconds` into the Duration cell of `row`.
     void updateDurations(double seconds, int row);
 
+    // Tells whoever shows the clock that its name, length, orientation or fonts were edited.
+    // Changes to the rows announce themselves through the table.
+    void announceChange() { emit changed(); }
+
 signals:
     void titleChanged(const QString& title);
     void dirtyChanged(bool dirty);
+    // Something the clock face or the status bar shows changed outside the rows: the running
+    // and remaining time (after the timing rule) or the clock's own properties.
+    void changed();
 
 private:
     QString windowTitle = AppTitle;

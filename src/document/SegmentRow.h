@@ -26,6 +26,15 @@ struct SegmentRow {
     // Seconds as qlonglong when an editor wrote the row, as double when a document did.
     QVariant durationTag = QVariant::fromValue<qlonglong>(0);
 
+    // A row of the given whole seconds, everything else empty.
+    static SegmentRow ofDuration(qint64 seconds);
+
+    // The duration lives in three places (the tag, the duration text and the seconds text);
+    // these set all three at once. Whole seconds as an editor writes them (an integer tag):
+    void setDuration(qint64 seconds);
+    // Seconds as a document brings them, fractions included (a double tag):
+    void setDocumentDuration(double seconds);
+
     const QString& operator[](Column c) const { return cells[c]; }
     QString& operator[](Column c) { return cells[c]; }
     double durationSeconds() const { return durationTag.toDouble(); }

@@ -41,12 +41,14 @@ bool SegmentTable::setData(const QModelIndex& index, const QVariant& value, int 
     if (!index.isValid() || index.row() >= count())
         return false;
     const auto column = static_cast<SegmentRow::Column>(index.column());
+    SegmentRow changed = rows[index.row()];
     if (role == TagRole && column == SegmentRow::Duration)
-        setCellTag(index.row(), value);
+        changed.durationTag = value;
     else if (role == Qt::EditRole || role == Qt::DisplayRole)
-        setCell(index.row(), column, value.toString());
+        changed[column] = value.toString();
     else
         return false;
+    setRow(index.row(), changed);
     return true;
 }
 
@@ -76,6 +78,13 @@ int SegmentTable::insertRowAt(int index, const SegmentRow& row) {
     endInsertRows();
     lastAdded = index;
     return index;
+}
+
+void SegmentTable::setRow(int index, const SegmentRow& row) {
+    if (index < 0 || index >= count() || rows[index] == row)
+        return;
+    rows[index] = row;
+    emit dataChanged(this->index(index, 0), this->index(index, SegmentRow::ColumnCount - 1));
 }
 
 void SegmentTable::removeRowAt(int index) {
@@ -113,20 +122,8 @@ QString SegmentTable::cell(int row, SegmentRow::Column column) const {
     return rows.at(row).cells[column];
 }
 
-void SegmentTable::setCell(int row, SegmentRow::Column column, const QString& text) {
-    rows.at(row).cells[column] = text;
-    const QModelIndex i = index(row, column);
-    emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
-}
-
 QVariant SegmentTable::cellTag(int row) const {
     return rows.at(row).durationTag;
-}
-
-void SegmentTable::setCellTag(int row, const QVariant& seconds) {
-    rows.at(row).durationTag = seconds;
-    const QModelIndex i = index(row, SegmentRow::Duration);
-    emit dataChanged(i, i, {TagRole});
 }
 
 void SegmentTable::setColumnTexts(SegmentRow::Column column, const QStringList& texts) {

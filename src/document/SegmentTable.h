@@ -7,7 +7,8 @@
 #include <vector>
 
 // The rows of the segment list in clock order: the one store of the clock's segments.
-// Bulk changes (a document read, the timing rule) emit one reset or one ranged update.
+// Every change goes through one call that announces it once: a row set, added or removed, or
+// a bulk change (a document read, the timing rule) as one reset or one ranged update.
 class SegmentTable : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -25,10 +26,12 @@ public:
                   const QModelIndex& destinationParent, int destinationChild) override;
 
     int count() const { return static_cast<int>(rows.size()); }
-    // Appends an empty row and returns its index.
+    // Appends a row and returns its index.
     int appendRow(const SegmentRow& row = {});
-    // Inserts an empty row at index; the rows from there move down by one.
+    // Inserts a row at index; the rows from there move down by one.
     int insertRowAt(int index, const SegmentRow& row = {});
+    // Replaces one row whole; one dataChanged over the row follows when anything changed.
+    void setRow(int index, const SegmentRow& row);
     void removeRowAt(int index);
     void removeAllRows();
     // Replaces every row at once (one model reset).
@@ -40,9 +43,7 @@ public:
     const SegmentRow& row(int index) const { return rows.at(index); }
     const std::vector<SegmentRow>& allRows() const { return rows; }
     QString cell(int row, SegmentRow::Column column) const;
-    void setCell(int row, SegmentRow::Column column, const QString& text);
     QVariant cellTag(int row) const;
-    void setCellTag(int row, const QVariant& seconds);
     // Writes one column of every row; a single ranged dataChanged follows.
     void setColumnTexts(SegmentRow::Column column, const QStringList& texts);
 

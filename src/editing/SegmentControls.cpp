@@ -1,8 +1,58 @@
 #include "editing/SegmentControls.h"
 
+#include "document/TextForms.h"
 #include "editing/ColorSwatch.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <algorithm>
+
+namespace {
+
+// Stops the user's typing and pasting at a number of characters; text set by code is kept.
+class LimitedTextArea : public QPlainTextEdit {
+public:
+    LimitedTextArea(int limit, QWidget* parent) : QPlainTextEdit(parent), limit(limit) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString typed = event->text();
+        const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const bool inserts = newLine || (!typed.isEmpty() && typed.at(0).isPrint());
+        if (inserts && room() < (newLine ? 1 : typed.length())) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        insertPlainText(source->text().left(qMax(0, room())));
+    }
+
+private:
+    // Characters that may still be added, counting a selection that the input replaces.
+    int room() const {
+        const int selected = static_cast<int>(textCursor().selectedText().length());
+        return limit - static_cast<int>(toPlainText().length()) + selected;
+    }
+
+    int limit;
+};
+
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
 
 namespace SegmentControls {
 
@@ -38,8 +88,47 @@ ColorSwatch* makeSwatch(QWidget* parent, const char* name, const QRect& place, c
     return swatch;
 }
 
-QString twoDigits(qint64 value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+QPlainTextEdit* makeTextArea(QWidget* parent, const char* name, const QRect& place,
+                             const QString& tip) {
+    auto* area = new LimitedTextArea(MaxTextLength, parent);
+    area->setObjectName(QLatin1String(name));
+    area->setGeometry(place);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setTabChangesFocus(true);
+    area->setToolTip(tip);
+    return area;
 }
 
 } // namespace SegmentControls
+
+void SegmentFields::show(const SegmentRow& row) {
+    const qint64 seconds = std::clamp<qint64>(TextForms::toInt64(row.durationSeconds()), 0, 3659);
+    popMins->setCurrentIndex(static_cast<int>(seconds / 60));
+    popSecs->setCurrentIndex(static_cast<int>(seconds % 60));
+    txtDescription->setText(row[SegmentRow::Description]);
+    txtAnnotation->setPlainText(row[SegmentRow::Annotation]);
+    txtNotes->setPlainText(row[SegmentRow::Notes]);
+    chkShowAnnotation->setChecked(TextForms::isFlagSet(row[SegmentRow::ShowAnnotation]));
+    btnColor->setFillColor(TextForms::colorFromText(row[SegmentRow::Color]));
+    btnTextColor->setFillColor(TextForms::colorFromText(row[SegmentRow::TextColor]));
+    shownSeconds = popupSeconds();
+}
+
+qint64 SegmentFields::popupSeconds() const {
+    return qMax(0, popMins->currentIndex()) * 60 + qMax(0, popSecs->currentIndex());
+}
+
+SegmentRow SegmentFields::edited(const SegmentRow& base) const {
+    SegmentRow row = base;
+    const bool longerThanThePopups = base.durationSeconds() > 3659;
+    if (!shownSeconds || popupSeconds() != *shownSeconds || !longerThanThePopups)
+        row.setDuration(popupSeconds());
+    row[SegmentRow::Description] = txtDescription->text();
+    row[SegmentRow::Color] = TextForms::colorText(btnColor->fillColor());
+    row[SegmentRow::ShowAnnotation] = TextForms::flagText(chkShowAnnotation->isChecked());
+    row[SegmentRow::Annotation] = txtAnnotation->toPlainText();
+    row[SegmentRow::TextColor] = TextForms::colorText(btnTextColor->fillColor());
+    row[SegmentRow::Notes] = txtNotes->toPlainText();
+    return row;
+}

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "document/SegmentRow.h"
+
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <optional>
 
 class ColorSwatch;
+class QCheckBox;
 class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 // Controls that the segment dialog and the inspector share.
@@ -19,6 +25,46 @@ QComboBox* makeSecondsPopup(QWidget* parent, const QRect& place);
 ColorSwatch* makeSwatch(QWidget* parent, const char* name, const QRect& place, const QColor& fill,
                         const QString& tip);
 
-QString twoDigits(qint64 value);
+// A text area that takes at most 128 typed or pasted characters; a longer text set from a row
+// (only a document brings one) is shown whole, so nothing of it is lost.
+QPlainTextEdit* makeTextArea(QWidget* parent, const char* name, const QRect& place,
+                             const QString& tip);
+inline constexpr int MaxTextLength = 128;
 
 } // namespace SegmentControls
+
+// The controls in which the segment dialog and the inspector show one segment, and the
+// segment read back from them.
+class SegmentFields {
+public:
+    SegmentFields() = default;
+    SegmentFields(QComboBox* popMins, QComboBox* popSecs, QLineEdit* txtDescription,
+                  QPlainTextEdit* txtAnnotation, QPlainTextEdit* txtNotes,
+                  QCheckBox* chkShowAnnotation, ColorSwatch* btnColor, ColorSwatch* btnTextColor)
+        : popMins(popMins), popSecs(popSecs), txtDescription(txtDescription),
+          txtAnnotation(txtAnnotation), txtNotes(txtNotes), chkShowAnnotation(chkShowAnnotation),
+          btnColor(btnColor), btnTextColor(btnTextColor) {}
+
+    QComboBox* popMins = nullptr;
+    QComboBox* popSecs = nullptr;
+    QLineEdit* txtDescription = nullptr;
+    QPlainTextEdit* txtAnnotation = nullptr;
+    QPlainTextEdit* txtNotes = nullptr;
+    QCheckBox* chkShowAnnotation = nullptr;
+    ColorSwatch* btnColor = nullptr;
+    ColorSwatch* btnTextColor = nullptr;
+
+    // Shows the row. The popups show its whole seconds as far as they reach (0:00 to 60:59);
+    // the flag is set after the annotation, whose change handler ticks or clears it.
+    void show(const SegmentRow& row);
+    // Minutes and seconds as the popups show them.
+    qint64 popupSeconds() const;
+    // `base` with the values the controls show. A duration longer than the popups reach stays
+    // as it is unless the popups were moved since the row was shown.
+    SegmentRow edited(const SegmentRow& base) const;
+    // The length the popups show is now the row's: it counts as unmoved from here on.
+    void markWritten() { shownSeconds = popupSeconds(); }
+
+private:
+    std::optional<qint64> shownSeconds;
+};

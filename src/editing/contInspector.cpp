@@ -1,16 +1,14 @@
 #include "editing/contInspector.h"
 
+#include "document/ClockLengthCheck.h"
+#include "document/ClockState.h"
 #include "document/TextForms.h"
 #include "editing/ColorSwatch.h"
-#include "editing/SegmentControls.h"
-#include "editing/SegmentListView.h"
 #include "editing/myNSColorPanel.h"
 #include "settings/Preferences.h"
 #include "shell/Appearance.h"
-#include "shell/EventCanvas.h"
 #include "shell/RoundedRect.h"
 #include "shell/UiServices.h"
-#include "shell/frmMain.h"
 #include "shell/modClock.h"
 
 #include <QCheckBox>
@@ -18,10 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <cmath>
 
 namespace {
 
@@ -35,42 +31,6 @@ const QColor MarkerRed(0xFF, 0x00, 0x00);
 const QString AnnotationTip = QStringLiteral(
     "Enter text to annotate this entry in the clock. These can printed with or without the "
     "annotations.");
-
-// A text area that stops the user's typing and pasting at a number of characters. Text set
-// by code (a segment read from a document) is shown whole, so nothing of it is lost.
-class LimitedTextArea : public QPlainTextEdit {
-public:
-    LimitedTextArea(int limit, QWidget* parent) : QPlainTextEdit(parent), limit(limit) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const QString typed = event->text();
-        const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        const bool inserts = newLine || (!typed.isEmpty() && typed.at(0).isPrint());
-        if (inserts && room() < (newLine ? 1 : typed.length())) {
-            event->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-
-    void insertFromMimeData(const QMimeData* source) override {
-        if (!source->hasText()) {
-            QPlainTextEdit::insertFromMimeData(source);
-            return;
-        }
-        insertPlainText(source->text().left(qMax(0, room())));
-    }
-
-private:
-    // Characters that may still be added, counting a selection that the input replaces.
-    int room() const {
-        const int selected = static_cast<int>(textCursor().selectedText().length());
-        return limit - static_cast<int>(toPlainText().length()) + selected;
-    }
-
-    int limit;
-};
 
 bool isNumber(const QVariant& value) {
     switch (value.typeId()) {
@@ -100,6 +60,12 @@ bool sameValue(const QVariant& first, const QVariant& second) {
     return first == second;
 }
 
+void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
                  Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter) {
     auto* label = new QLabel(text, parent);
@@ -109,20 +75,8 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect g
     return label;
 }
 
-void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 QPlainTextEdit* addTextArea(QWidget* parent, const char* name, QRect geometry) {
-    auto* area = new LimitedTextArea(contInspector::MaxTextLength, parent);
-    area->setObjectName(QString::fromUtf8(name));
-    area->setGeometry(geometry);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setTabChangesFocus(true);
-    area->setToolTip(AnnotationTip);
+    auto* area = SegmentControls::makeTextArea(parent, name, geometry, AnnotationTip);
     QPalette palette = area->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
@@ -244,6 +198,9 @@ void contInspector::CreateControls() {
     setTabOrder(txtNotes, txtDescription);
     setTabOrder(txtDescription, btnCancel);
     setTabOrder(btnCancel, btnUpdate);
+
+    fields = SegmentFields(popMins, popSecs, txtDescription, txtAnnotation, txtNotes,
+                           chkShowAnnotation, btnColor, btnTextColor);
 }
 
 // Handlers are connected only once every control holds its designed value.
@@ -368,23 +325,7 @@ void contInspector::showDuration() {
 
 void contInspector::popMins_Change() {
     showDuration();
-    recordChange(QStringLiteral("seconds"), static_cast<int>(popupSeconds()));
-}
-
-qint64 contInspector::popupSeconds() const {
-    return qMax(0, popMins->currentIndex()) * 60 + qMax(0, popSecs->currentIndex());
-}
-
-qint64 contInspector::durationToApply() const {
-    // A segment longer than the minutes popup reaches keeps its length until the popups are
-    // moved; applying other edits must not shorten it.
-    const QString key = QStringLiteral("seconds");
-    if (originalData && newData && originalData->contains(key) && newData->contains(key)) {
-        const double loaded = originalData->value(key).toDouble();
-        if (loaded > MaxPopupSeconds && newData->value(key).toDouble() == loaded)
-            return TextForms::toInt64(loaded);
-    }
-    return popupSeconds();
+    recordChange(QStringLiteral("seconds"), static_cast<int>(fields.popupSeconds()));
 }
 
 void contInspector::popSecs_Change() {
@@ -482,73 +423,62 @@ void contInspector::Close() {
 }
 
 void contInspector::ClosingSteps() {
-    // The main window takes down the panel it shows, as its list does.
-    if (frmMain::exists() && frmMain::instance().conSidePanel == this) {
-        frmMain::instance().CloseSidePanel();
-        return;
-    }
     Close();
     originalData.reset();
     newData.reset();
+    emit closed();
+}
+
+QVariantMap contInspector::segmentOf(const SegmentRow& row) {
+    return {
+        {QStringLiteral("seconds"), row.durationSeconds()},
+        {QStringLiteral("description"), row[SegmentRow::Description]},
+        {QStringLiteral("annotation"), row[SegmentRow::Annotation]},
+        {QStringLiteral("notes"), row[SegmentRow::Notes]},
+        {QStringLiteral("useAnnotation"), TextForms::isFlagSet(row[SegmentRow::ShowAnnotation])},
+        {QStringLiteral("colorBackground"), TextForms::colorFromText(row[SegmentRow::Color])},
+        {QStringLiteral("colorText"), TextForms::colorFromText(row[SegmentRow::TextColor])}};
+}
+
+void contInspector::setSegment(ClockState& clockToEdit, int row) {
+    clock = &clockToEdit;
+    segment = QPersistentModelIndex(clock->rows.index(row, SegmentRow::Card));
+    originalData = segmentOf(clock->rows.row(row));
+    newData = originalData;
+    fields.show(clock->rows.row(row));
+    // Rows the controls cannot show as they are (longer than 60:59, texts over their limit)
+    // still open clean: opening the inspector changes nothing.
+    if (hasUnsavedChanges()) {
+        newData = originalData;
+        lblUpdated->clear();
+    }
+}
+
+int contInspector::inspectedRow() const {
+    return clock && segment.isValid() ? segment.row() : -1;
 }
 
 bool contInspector::saveSegment() {
-    frmMain& window = frmMain::instance();
-    ClockState& clock = window.clock();
-    const int row = window.lbClock()->selectedRow();
-    if (row < 0 || row >= clock.rows.count()) {
-        UiServices::instance().inform(
-            QStringLiteral("An error has occured. Have you selected the segment in the left "
-                           "hand side or deselected in error?"));
+    const int row = inspectedRow();
+    if (row < 0) {
+        UiServices::instance().inform(kNoSegment);
+        return false;
+    }
+    const SegmentRow current = clock->rows.row(row);
+    const SegmentRow edited = fields.edited(current);
+    clock->iRow = row;
+    const auto refusal = ClockLengthCheck::refusalToWrite(
+        ClockLengthCheck::Clock::of(*clock, Preferences::bAllowOverScheduling),
+        edited.durationSeconds(), current.durationSeconds());
+    if (refusal) {
+        UiServices::instance().inform(*refusal);
         return false;
     }
 
-    const qint64 duration = durationToApply();
-    const qint64 minutes = duration / 60;
-    const qint64 seconds = duration % 60;
-    clock.iRow = row;
-
-    const QString lengthInMinutes = QString::number(clock.iClock / 60);
-    const bool mayRunOver = Preferences::bAllowOverScheduling;
-    if (duration > clock.iClock && !mayRunOver) {
-        UiServices::instance().inform(QStringLiteral("The Duration must be less than ") +
-                                      lengthInMinutes + QStringLiteral(" minutes"));
-        return false;
-    }
-
-    const double previous = clock.rows.cellTag(row).toDouble();
-    const double total = clock.iRunningTime + (static_cast<double>(duration) - previous);
-    if (total > static_cast<double>(clock.iClock) && !mayRunOver) {
-        const qint64 over = TextForms::toInt64(total - static_cast<double>(clock.iClock));
-        const QString overText = SegmentControls::twoDigits(over / 60) + QLatin1Char(':') +
-                                 SegmentControls::twoDigits(over % 60);
-        UiServices::instance().inform(QStringLiteral("This clock cannot exceed ") +
-                                      lengthInMinutes + QStringLiteral(" minutes. You are ") +
-                                      overText + QStringLiteral(" over (mins:secs)"));
-        return false;
-    }
-
-    clock.applyDirtyMark();
-
-    SegmentTable& rows = clock.rows;
-    rows.setCellTag(row, QVariant::fromValue<qlonglong>(duration));
-    rows.setCell(row, SegmentRow::Duration,
-                 SegmentControls::twoDigits(minutes) + QLatin1Char(':') +
-                     SegmentControls::twoDigits(seconds));
-    rows.setCell(row, SegmentRow::Description, txtDescription->text());
-    rows.setCell(row, SegmentRow::Color, TextForms::colorText(btnColor->fillColor()));
-    rows.setCell(row, SegmentRow::Seconds, QString::number(duration));
-    rows.setCell(row, SegmentRow::ShowAnnotation,
-                 TextForms::flagText(chkShowAnnotation->isChecked()));
-    rows.setCell(row, SegmentRow::Annotation, txtAnnotation->toPlainText());
-    rows.setCell(row, SegmentRow::Notes, txtNotes->toPlainText());
-    rows.setCell(row, SegmentRow::TextColor, TextForms::colorText(btnTextColor->fillColor()));
-
-    window.lbClock()->viewport()->update();
-    window.ReCalculateTime();
-    window.StatusBar()->update();
-    window.Canvas1()->update();
-
+    clock->applyDirtyMark();
+    clock->rows.setRow(row, edited);
+    fields.markWritten();
+    clock->ReCalculateTime();
     if (myNSColorPanel* panel = modClock::colPicker())
         panel->closePanel();
     return true;

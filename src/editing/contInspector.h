@@ -1,11 +1,15 @@
 #pragma once
 
+#include "editing/SegmentControls.h"
+
 #include <QColor>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 #include <optional>
 
+class ClockState;
 class ColorSwatch;
 class QCheckBox;
 class QComboBox;
@@ -19,13 +23,14 @@ class RoundedRect;
 // "useAnnotation", "colorBackground", "colorText". No value stands for none.
 using SegmentDictionary = std::optional<QVariantMap>;
 
-// The side-panel inspector: edits the selected segment in place beside the clock.
+// The side-panel inspector: edits one segment of the clock in place beside the clock face.
+// It is handed the clock and the row it shows, follows that row when rows move, and writes
+// back there and nowhere else.
 class contInspector : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{400, 686};
-    static constexpr int MaxTextLength = 128;    // annotation and notes
-    static constexpr int MaxPopupSeconds = 3659; // 60:59
+    static constexpr int MaxTextLength = SegmentControls::MaxTextLength; // annotation and notes
     inline static const QString kChanged = QStringLiteral("Segment Data Changed");
     inline static const QString kUpdated = QStringLiteral("Updated Segment Entry");
     inline static const QString kCloseQuestion =
@@ -35,6 +40,9 @@ public:
     inline static const QString kUpdateSegmentInfo = QStringLiteral("Update Segment Info");
     inline static const QString kDontSave = QStringLiteral("Don't Save");
     inline static const QString kCancel = QStringLiteral("Cancel");
+    inline static const QString kNoSegment =
+        QStringLiteral("An error has occured. Have you selected the segment in the left hand "
+                       "side or deselected in error?");
 
     // Builds the panel and gives it the dark look when the system is dark.
     explicit contInspector(QWidget* parent = nullptr);
@@ -45,12 +53,16 @@ public:
     // True while the working copy differs from what the panel was filled with.
     bool hasUnsavedChanges() const { return !CompareDictionaries(originalData, newData); }
 
-    // Takes the inspector out of the main window and ends it (no question asked).
+    // Fills the panel from one row of the clock; filling is no change.
+    void setSegment(ClockState& clock, int row);
+    // The row the panel was filled from where it stands now; -1 once it is gone.
+    int inspectedRow() const;
+
+    // Takes the inspector out of its window and ends it (no question asked).
     void Close();
-    // Takes the shown panel down: closes it, gives the canvas and its frame their widths
-    // back, drops both dictionaries and forgets the panel in the main window.
+    // Takes the shown panel down: closes it, drops both dictionaries and says so (closed).
     void ClosingSteps();
-    // Applies the inspector's values to the list's selected row; false when refused.
+    // Applies the inspector's values to the row it was filled from; false when refused.
     bool saveSegment();
 
     // Handlers, named after their control and event.
@@ -98,6 +110,10 @@ public:
     QPushButton* btnUpdate = nullptr;
     QLabel* lblUpdated = nullptr;
 
+signals:
+    // The closing steps ran: whoever shows the panel gives its room back.
+    void closed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -113,14 +129,16 @@ private:
     // Writes one entry of the working copy and shows whether the panel now differs.
     bool recordChange(const QString& key, const QVariant& value);
     void showDuration();
-    // Minutes and seconds as the popups show them.
-    qint64 popupSeconds() const;
-    qint64 durationToApply() const;
+    // The segment dictionary of a row.
+    static QVariantMap segmentOf(const SegmentRow& row);
     bool pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target, const QString& key,
                      const QString& logLine);
     void anchorTo(QWidget* newContainer);
     void followContainer(QSize containerSize);
 
+    SegmentFields fields;
+    ClockState* clock = nullptr;
+    QPersistentModelIndex segment;
     QPointer<QWidget> container;
     int rightMargin = 0;
     int bottomMargin = 0;

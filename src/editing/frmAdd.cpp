@@ -1,17 +1,13 @@
 #include "editing/frmAdd.h"
 
-#include "document/TextForms.h"
-#include "editing/ClockLengthCheck.h"
+#include "document/ClockLengthCheck.h"
+#include "document/ClockState.h"
 #include "editing/ColorSwatch.h"
-#include "editing/SegmentControls.h"
-#include "editing/SegmentListView.h"
 #include "editing/myNSColorPanel.h"
 #include "settings/DialogParts.h"
 #include "settings/Preferences.h"
 #include "shell/UiServices.h"
-#include "shell/frmMain.h"
 #include "shell/modClock.h"
-#include "shell/tbNew.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,16 +15,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <algorithm>
 
 namespace {
 const QColor DesignBackground(0xFF, 0xFF, 0xFF);
 const QColor DesignText(0x05, 0x05, 0x04);
 const QString DesignDuration = QStringLiteral("Duration: 03:00");
-
-frmMain& mainWindow() {
-    return frmMain::instance();
-}
 
 void paintBlack(QLabel* label) {
     QPalette palette = label->palette();
@@ -36,43 +27,16 @@ void paintBlack(QLabel* label) {
     label->setPalette(palette);
 }
 
-// Keeps typing within `limit` characters; a longer text set from a row stays whole.
-void limitTyping(QPlainTextEdit* edit, int limit) {
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limit] {
-        const QString text = edit->toPlainText();
-        const int allowed = std::max(limit, edit->property("loadedLength").toInt());
-        if (text.size() <= allowed)
-            return;
-        edit->setPlainText(text.left(allowed));
-        edit->moveCursor(QTextCursor::End);
-    });
-}
-
-QPlainTextEdit* makeTextArea(QWidget* parent, const char* name, const QRect& place,
-                             const QString& tip) {
-    auto* edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(place);
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    edit->setTabChangesFocus(true);
-    edit->setToolTip(tip);
-    limitTyping(edit, frmAdd::NoteLimit);
-    return edit;
-}
-
-void setLoadedText(QPlainTextEdit* edit, const QString& text) {
-    edit->setProperty("loadedLength", text.size());
-    edit->setPlainText(text);
-}
-
 } // namespace
 
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
 
-frmAdd::frmAdd() : QDialog(&frmMain::instance()) {
+void frmAdd::ShowModal(ClockState& clock, QWidget* parent) {
+    instanceFor(clock, parent).exec();
+}
+
+frmAdd::frmAdd(ClockState& clock, QWidget* parent) : QDialog(parent), clock(clock) {
     DialogParts::setUpFixedDialog(this, "frmAdd", QStringLiteral("Add Item"), DesignSize);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     // Blocks the main window only, so the colour panel beside it still takes input.
@@ -109,7 +73,7 @@ void frmAdd::CreateControls() {
     Label4->setFont(bold);
     Label5 = makeLabel(this, "Label5", QStringLiteral("Annotation:"), {13, 145, 78, 20}, right);
 
-    txtAnnotation = makeTextArea(
+    txtAnnotation = SegmentControls::makeTextArea(
         this, "txtAnnotation", {103, 145, 244, 80},
         QStringLiteral("Enter text to annotate this entry in the clock. These can printed with "
                        "or without the annotations."));
@@ -127,10 +91,11 @@ void frmAdd::CreateControls() {
     Label6 = makeLabel(this, "Label6", QStringLiteral("Text Color:"), {20, 111, 71, 20}, right);
     Label7 = makeLabel(this, "Label7", QStringLiteral("Notes:"), {13, 269, 78, 20}, right);
     Label7->setToolTip(QStringLiteral("Note are not shown on any clocks."));
-    txtNotes = makeTextArea(this, "txtNotes", {103, 269, 244, 98},
-                            QStringLiteral("Enter text to add a note to this entry. These are not "
-                                           "shown on the clock nor printed. Just for reference "
-                                           "only. "));
+    txtNotes = SegmentControls::makeTextArea(
+        this, "txtNotes", {103, 269, 244, 98},
+        QStringLiteral("Enter text to add a note to this entry. These are not "
+                       "shown on the clock nor printed. Just for reference "
+                       "only. "));
 
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, txtDuration, Label6, Label7})
         paintBlack(label);
@@ -143,6 +108,8 @@ void frmAdd::CreateControls() {
     QWidget::setTabOrder(txtNotes, btnCancel);
     QWidget::setTabOrder(btnCancel, btnOK);
     popMins->setFocus();
+    fields = SegmentFields(popMins, popSecs, txtDescription, txtAnnotation, txtNotes,
+                           chkShowAnnotation, btnColor, btnTextColor);
 
     connect(btnOK, &QPushButton::clicked, this, &frmAdd::btnOK_Action);
     connect(btnCancel, &QPushButton::clicked, this, &frmAdd::btnCancel_Action);
@@ -155,30 +122,17 @@ void frmAdd::CreateControls() {
 
 void frmAdd::Event_Open() {
     modClock::SendToLog(QStringLiteral("frmAdd Open fired"));
-    frmMain& window = mainWindow();
-    const ClockState& clock = window.clock();
     setWindowTitle(clock.bInsert ? QStringLiteral("Insert Item") : QStringLiteral("Add Item"));
     if (clock.bModify) {
         setWindowTitle(QStringLiteral("Modify Item"));
-        if (clock.iRow >= 0 && clock.iRow < clock.rows.count())
-            loadRow(static_cast<int>(clock.iRow));
+        if (modifiedRow() >= 0)
+            fields.show(clock.rows.row(modifiedRow()));
     }
-    if (window.conSidePanel)
-        window.CloseSidePanel();
 }
 
-void frmAdd::loadRow(int row) {
-    const SegmentTable& rows = mainWindow().clock().rows;
-    const qint64 seconds = std::max<qint64>(0, TextForms::toInt64(rows.cellTag(row).toDouble()));
-    // A segment beyond the last minutes entry (only a document brings one) shows the longest.
-    popMins->setCurrentIndex(static_cast<int>(std::min<qint64>(seconds / 60, 60)));
-    popSecs->setCurrentIndex(static_cast<int>(seconds % 60));
-    btnColor->setFillColor(TextForms::colorFromText(rows.cell(row, SegmentRow::Color)));
-    btnTextColor->setFillColor(TextForms::colorFromText(rows.cell(row, SegmentRow::TextColor)));
-    txtDescription->setText(rows.cell(row, SegmentRow::Description));
-    setLoadedText(txtAnnotation, rows.cell(row, SegmentRow::Annotation));
-    chkShowAnnotation->setChecked(TextForms::isFlagSet(rows.cell(row, SegmentRow::ShowAnnotation)));
-    setLoadedText(txtNotes, rows.cell(row, SegmentRow::Notes));
+int frmAdd::modifiedRow() const {
+    const bool exists = clock.bModify && clock.iRow >= 0 && clock.iRow < clock.rows.count();
+    return exists ? static_cast<int>(clock.iRow) : -1;
 }
 
 void frmAdd::showDuration() {
@@ -225,66 +179,37 @@ void frmAdd::txtAnnotation_TextChange() {
 }
 
 void frmAdd::btnOK_Action() {
-    frmMain& window = mainWindow();
-    ClockState& clock = window.clock();
-    const qint64 duration =
-        popMins->currentText().toLongLong() * 60 + popSecs->currentText().toLongLong();
-    const bool modifying = clock.bModify && clock.iRow >= 0 && clock.iRow < clock.rows.count();
-    if (!Preferences::bAllowOverScheduling) {
-        const double oldDuration =
-            modifying ? clock.rows.cellTag(static_cast<int>(clock.iRow)).toDouble() : 0.0;
-        const double newTotal = clock.iRunningTime + (static_cast<double>(duration) - oldDuration);
-        auto refusal = ClockLengthCheck::segmentRefusal(duration, clock.iClock);
-        if (!refusal)
-            refusal = ClockLengthCheck::totalRefusal(newTotal, clock.iClock);
-        if (refusal) {
-            UiServices::instance().inform(*refusal);
-            return;
-        }
+    const int modified = modifiedRow();
+    if (clock.bModify && modified < 0) { // the commands open modify mode only on an existing row
+        btnCancel_Action();
+        return;
+    }
+    // A modified row keeps a length the popups cannot show until the popups are moved.
+    const SegmentRow base = modified >= 0 ? clock.rows.row(modified) : SegmentRow();
+    const SegmentRow segment = fields.edited(base);
+    const double replaced = modified >= 0 ? base.durationSeconds() : 0.0;
+    const auto refusal = ClockLengthCheck::refusalToWrite(
+        ClockLengthCheck::Clock::of(clock, Preferences::bAllowOverScheduling),
+        segment.durationSeconds(), replaced);
+    if (refusal) {
+        UiServices::instance().inform(*refusal);
+        return;
     }
 
-    int row = 0;
-    if (clock.bModify) {
-        if (!modifying) { // the commands open modify mode only on an existing row
-            btnCancel_Action();
-            return;
-        }
-        clock.applyDirtyMark();
-        row = static_cast<int>(clock.iRow);
-    } else {
-        if (clock.rows.count() == 0)
-            window.EnableClockButtons();
-        if (clock.bInsert) {
-            const int at = static_cast<int>(std::clamp<qint64>(clock.iRow, 0, clock.rows.count()));
-            row = clock.rows.insertRowAt(at);
-        } else {
-            row = clock.rows.appendRow();
-        }
-        clock.applyDirtyMark();
-    }
-    writeRow(row, duration);
+    clock.applyDirtyMark();
+    if (modified >= 0)
+        clock.rows.setRow(modified, segment);
+    else if (clock.bInsert)
+        clock.rows.insertRowAt(static_cast<int>(clock.iRow), segment);
+    else
+        clock.rows.appendRow(segment);
 
-    window.lbClock()->viewport()->update();
-    window.ReCalculateTime();
+    clock.ReCalculateTime();
     if (myNSColorPanel* panel = modClock::colPicker())
         panel->closePanel();
     btnColor->setBorderWidth(1);
     btnTextColor->setBorderWidth(1);
     accept();
-}
-
-void frmAdd::writeRow(int row, qint64 duration) const {
-    SegmentTable& rows = mainWindow().clock().rows;
-    rows.setCellTag(row, QVariant::fromValue<qlonglong>(duration));
-    rows.setCell(row, SegmentRow::Duration, ClockLengthCheck::minutesSecondsText(duration));
-    rows.setCell(row, SegmentRow::Description, txtDescription->text());
-    rows.setCell(row, SegmentRow::Color, TextForms::colorText(btnColor->fillColor()));
-    rows.setCell(row, SegmentRow::Seconds, QString::number(duration));
-    rows.setCell(row, SegmentRow::ShowAnnotation,
-                 TextForms::flagText(chkShowAnnotation->isChecked()));
-    rows.setCell(row, SegmentRow::Annotation, txtAnnotation->toPlainText());
-    rows.setCell(row, SegmentRow::TextColor, TextForms::colorText(btnTextColor->fillColor()));
-    rows.setCell(row, SegmentRow::Notes, txtNotes->toPlainText());
 }
 
 void frmAdd::btnCancel_Action() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "editing/SegmentControls.h"
 #include "shell/OneWindow.h"
 
 #include <QDialog>
 
+class ClockState;
 class ColorSwatch;
 class QCheckBox;
 class QComboBox;
@@ -13,14 +15,16 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The segment dialog: one segment's duration, colours, description, annotation and notes,
-// added at the end, inserted at frmMain's iRow, or rewriting row iRow (bInsert / bModify).
-// There is at most one; it is created at first reference and destroyed when it closes.
+// added at the end, inserted at the clock's iRow, or rewriting row iRow (bInsert / bModify).
+// It is handed the clock it edits; there is at most one, destroyed when it closes.
 class frmAdd : public QDialog, public OneWindow<frmAdd> {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{367, 451};
-    static constexpr int NoteLimit = 128;
 
+    // Shows the dialog modally over `parent` in the mode the clock's hand-over names; returns
+    // when it has closed.
+    static void ShowModal(ClockState& clock, QWidget* parent);
     ~frmAdd() override;
 
     // Controls, named as in the dialog's design.
@@ -57,10 +61,13 @@ public:
 
 private:
     friend class OneWindow<frmAdd>;
-    frmAdd();
+    frmAdd(ClockState& clock, QWidget* parent);
     void CreateControls();
     void Event_Open();
-    void loadRow(int row);
-    void writeRow(int row, qint64 duration) const;
+    // The row being modified, when the dialog is in modify mode on an existing row.
+    int modifiedRow() const;
     void showDuration();
+
+    ClockState& clock;
+    SegmentFields fields;
 };

@@ -1,6 +1,5 @@
 // The main window's item commands: Add, Insert, Edit, Copy and Delete.
-#include "document/TextForms.h"
-#include "editing/ClockLengthCheck.h"
+#include "document/ClockLengthCheck.h"
 #include "editing/SegmentListView.h"
 #include "editing/frmAdd.h"
 #include "settings/Preferences.h"
@@ -9,25 +8,39 @@
 #include "shell/frmMain.h"
 #include "shell/tbNew.h"
 
+namespace {
+// The segment dialog opens with the inspector taken down; its unapplied edits are dropped.
+bool makeRoomForTheSegmentDialog(frmMain& window) {
+    window.CloseSidePanel();
+    return true;
+}
+} // namespace
+
 void frmMain::AddItem() {
+    if (!makeRoomForTheSegmentDialog(*this))
+        return;
     if (state.rows.count() == 0 && state.szClockName.isEmpty()) {
-        dlgName::ShowModal();
+        dlgName::ShowModal(state, this);
         tbMain1_->item(tbNew::tbPictureAdd)->setEnabled(true);
     }
     state.bModify = false;
     state.bInsert = false;
-    frmAdd::ShowModal();
-    refresh();
+    const bool wasEmpty = state.rows.count() == 0;
+    frmAdd::ShowModal(state, this);
+    // The clock's first segment makes the buttons that need one usable.
+    if (wasEmpty && state.rows.count() > 0)
+        EnableClockButtons();
 }
 
 void frmMain::InsertItem() {
     const int selected = lbClock_->selectedRow();
     if (state.rows.count() == 0 || selected < 0)
         return;
+    if (!makeRoomForTheSegmentDialog(*this))
+        return;
     state.bInsert = true;
     state.iRow = selected;
-    frmAdd::ShowModal();
-    refresh();
+    frmAdd::ShowModal(state, this);
     state.bModify = false;
     state.bInsert = false;
 }
@@ -37,12 +50,11 @@ void frmMain::EditItem() {
         const int selected = lbClock_->selectedRow();
         if (selected < 0) {
             UiServices::instance().inform(QStringLiteral("Please select a row to edit"));
-        } else {
+        } else if (makeRoomForTheSegmentDialog(*this)) {
             state.bModify = true;
             state.iRow = selected;
-            frmAdd::ShowModal();
+            frmAdd::ShowModal(state, this);
             ReCalculateTime();
-            refresh();
             state.bModify = false;
             state.bInsert = false;
         }
@@ -59,25 +71,21 @@ void frmMain::CopyItem() {
         UiServices::instance().inform(QStringLiteral("Please select a row to copy"));
         return;
     }
-    // A fractional duration (only a document brings one) counts by its whole seconds.
-    const qint64 duration = TextForms::toInt64(state.rows.cellTag(source).toDouble());
-    if (!Preferences::bAllowOverScheduling) {
-        const double total = state.iRunningTime + static_cast<double>(duration);
-        if (const auto refusal = ClockLengthCheck::totalRefusal(total, state.iClock)) {
-            UiServices::instance().inform(*refusal);
-            return;
-        }
+    const SegmentRow& original = state.rows.row(source);
+    const auto refusal = ClockLengthCheck::refusalToCopy(
+        ClockLengthCheck::Clock::of(state, Preferences::bAllowOverScheduling),
+        original.durationSeconds());
+    if (refusal) {
+        UiServices::instance().inform(*refusal);
+        return;
     }
-    const int copy = state.rows.appendRow();
-    state.rows.setCellTag(copy, state.rows.cellTag(source));
-    for (int column = SegmentRow::Duration; column <= SegmentRow::TextColor; ++column) {
-        const auto c = static_cast<SegmentRow::Column>(column);
-        state.rows.setCell(copy, c, state.rows.cell(source, c));
-    }
-    lbClock_->viewport()->update();
+    // Everything but the notes; the start time follows from the timing rule.
+    SegmentRow copy = original;
+    copy[SegmentRow::Notes].clear();
+    copy[SegmentRow::StartTime].clear();
+    state.rows.appendRow(copy);
     state.applyDirtyMark();
     ReCalculateTime();
-    refresh();
 }
 
 void frmMain::DeleteItem() {
@@ -89,7 +97,6 @@ void frmMain::DeleteItem() {
             state.rows.removeRowAt(selected);
             state.applyDirtyMark();
             ReCalculateTime();
-            refresh();
         }
     }
     // A clock without segments counts as clean, its title mark included.

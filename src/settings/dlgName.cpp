@@ -1,12 +1,11 @@
 #include "settings/dlgName.h"
 
+#include "document/ClockState.h"
 #include "settings/DialogParts.h"
 #include "settings/Preferences.h"
 #include "settings/SegmentedControl.h"
 #include "settings/dlgFont.h"
-#include "shell/EventCanvas.h"
 #include "shell/UiServices.h"
-#include "shell/frmMain.h"
 #include "shell/modClock.h"
 
 #include <QComboBox>
@@ -16,17 +15,14 @@
 #include <QPushButton>
 #include <algorithm>
 
-namespace {
-ClockState& openClock() {
-    return frmMain::instance().clock();
-}
-
-} // namespace
-
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
 
-dlgName::dlgName() : QDialog(&frmMain::instance()) {
+void dlgName::ShowModal(ClockState& clock, QWidget* parent) {
+    instanceFor(clock, parent).exec();
+}
+
+dlgName::dlgName(ClockState& clock, QWidget* parent) : QDialog(parent), clock(clock) {
     DialogParts::setUpFixedDialog(this, "dlgName", QStringLiteral("Clock Properties"), DesignSize);
     CreateControls();
     Event_Open();
@@ -89,7 +85,6 @@ void dlgName::CreateControls() {
 }
 
 void dlgName::Event_Open() {
-    const ClockState& clock = openClock();
     tmpFontClock = clock.fntClock;
     tmpFontAnnotation = clock.fntAnnotation;
     lblClockFont->setText(FontLabel::pointsText(clock.fntClock));
@@ -99,7 +94,6 @@ void dlgName::Event_Open() {
 }
 
 void dlgName::Event_Activate() {
-    const ClockState& clock = openClock();
     // A longer stored name is shown whole; the keyboard limit holds for typed names.
     edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, clock.szClockName.size()));
     edClockName->setText(clock.szClockName);
@@ -125,7 +119,6 @@ bool dlgName::event(QEvent* event) {
 }
 
 bool dlgName::applyChosenLength() {
-    ClockState& clock = openClock();
     qint64 length = 3600;
     switch (cboClock->currentIndex()) {
     case Row30Minutes:
@@ -152,7 +145,6 @@ bool dlgName::applyChosenLength() {
 }
 
 void dlgName::btnOK_Action() {
-    ClockState& clock = openClock();
     const QString typedName = edClockName->text();
     if (typedName.isEmpty()) {
         UiServices::instance().inform(BlankNameMessage);
@@ -163,23 +155,23 @@ void dlgName::btnOK_Action() {
     clock.szClockName = typedName;
     if (!applyChosenLength()) {
         // A kept rename is an unsaved change like any other, so quitting still asks about it.
-        if (renamed)
+        if (renamed) {
             clock.applyDirtyMark();
+            clock.announceChange();
+        }
         return;
     }
     clock.fntClock = tmpFontClock;
     clock.fntAnnotation = tmpFontAnnotation;
     clock.iClockOrientation = btnClockOrientation->selectedIndex() == 1 ? 1 : 0;
     clock.applyDirtyMark();
-    frmMain& window = frmMain::instance();
-    window.Canvas1()->update();
-    window.StatusBar()->update();
+    clock.announceChange();
     clock.wasCanceled = false;
     accept();
 }
 
 void dlgName::btnCancel_Action() {
-    openClock().wasCanceled = true;
+    clock.wasCanceled = true;
     QDialog::reject();
 }
 

@@ -5,14 +5,15 @@
 
 #include <QDialog>
 
+class ClockState;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class SegmentedControl;
 
-// The Clock Properties dialog: name, length, fonts and orientation of the open clock.
-// There is at most one; it is created at first reference and destroyed when it closes.
+// The Clock Properties dialog: name, length, fonts and orientation of the clock it is handed.
+// There is at most one; it is destroyed when it closes.
 class dlgName : public QDialog, public OneWindow<dlgName> {
     Q_OBJECT
 public:
@@ -30,6 +31,8 @@ public:
     // Rows of cboClock.
     enum LengthRow { Row60Minutes = 0, Row30Minutes = 1, Row120Minutes = 2 };
 
+    // Shows the dialog modally over `parent`; returns when it has closed.
+    static void ShowModal(ClockState& clock, QWidget* parent);
     ~dlgName() override;
 
     // Working copies of the clock's fonts; the font chooser writes into them.
@@ -65,11 +68,13 @@ protected:
 
 private:
     friend class OneWindow<dlgName>;
-    dlgName();
+    dlgName(ClockState& clock, QWidget* parent);
     void CreateControls();
     void Event_Open();
     void Event_Activate();
     // Checks the chosen length against the running time; false when refused.
     bool applyChosenLength();
     void takeBackFocus();
+
+    ClockState& clock;
 };

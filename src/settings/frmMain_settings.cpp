@@ -3,6 +3,5 @@
 #include "shell/frmMain.h"
 
 void frmMain::NameClock() {
-    dlgName::ShowModal();
-    refresh();
+    dlgName::ShowModal(state, this);
 }

@@ -122,6 +122,15 @@ void frmMain::CreateControls() {
 
 void frmMain::wireEvents() {
     connect(&state, &ClockState::titleChanged, this, &frmMain::applyTitle);
+    // The window follows the clock: every change to the rows or to the clock's own values
+    // repaints what shows them.
+    connect(&state, &ClockState::changed, this, &frmMain::clockWasModified);
+    SegmentTable* rows = &state.rows;
+    connect(rows, &QAbstractItemModel::dataChanged, this, &frmMain::clockWasModified);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &frmMain::clockWasModified);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &frmMain::clockWasModified);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, &frmMain::clockWasModified);
+    connect(rows, &QAbstractItemModel::modelReset, this, &frmMain::clockWasModified);
     connect(tbMain1_, &tbNew::itemPressed, this, &frmMain::tbMain1_Action);
     connect(tbMain1_, &tbNew::dropDownChosen, this, &frmMain::tbMain1_DropDownMenuAction);
     connect(&tmrEdit_, &QTimer::timeout, this, &frmMain::tmrEdit_Action);
@@ -199,8 +208,7 @@ void frmMain::Event_Open() {
     }
 
     cLogo_->setAcceptDrops(true);
-    state.rows.removeAllRows();
-    StatusBar_->update();
+    state.rows.removeAllRows(); // the status bar follows
 
     // The one colour panel, hidden until a swatch asks for a colour.
     if (!modClock::colPicker()) {
@@ -256,7 +264,6 @@ void frmMain::updateDurations(double seconds, int row) {
 
 void frmMain::tmrEdit_Action() {
     ReCalculateTime();
-    refresh();
 }
 
 void frmMain::ResetToolbar() {
@@ -317,6 +324,12 @@ void frmMain::setControlGeometry(QWidget* control, const QRect& geometry) {
     anchors.remeasure(control, centralWidget()->size());
 }
 
+void frmMain::setControlWidth(QWidget* control, int width) {
+    QRect place = control->geometry();
+    place.setWidth(width);
+    setControlGeometry(control, place);
+}
+
 void frmMain::tbMain1_DropDownMenuAction(const QString& text) {
     if (text == QLatin1String(tbNew::PdfWithAnnotations))
         CreatePDF(true);
@@ -324,10 +337,7 @@ void frmMain::tbMain1_DropDownMenuAction(const QString& text) {
         CreatePDF(false);
 }
 
-void frmMain::refresh() {
-    update();
-    centralWidget()->update();
-    for (QWidget* w : {static_cast<QWidget*>(Canvas1_), static_cast<QWidget*>(StatusBar_),
-                       static_cast<QWidget*>(cLogo_), lbClock_->viewport()})
-        w->update();
+void frmMain::clockWasModified() {
+    Canvas1_->update();
+    StatusBar_->update();
 }

@@ -105,6 +105,8 @@ public:
     bool lbClock_MouseDown(int x, int y);
     // Takes the side-panel inspector down without asking and gives the canvas its width back.
     void CloseSidePanel();
+    // True, after saying so, while the inspector holds changes not yet applied.
+    bool SidePanelRefuses();
     void wireListEvents();
     // Paints one cell of the list: the segment's card in the visible column.
     bool lbClock_CellBackgroundPaint(QPainter& g, QSize cell, int row, int column);
@@ -140,8 +142,6 @@ public:
     void tbMain1_Action(const QString& itemName);
     void tbMain1_DropDownMenuAction(const QString& text);
 
-    // Repaints everything that shows the clock.
-    void refresh();
     // Moves or resizes an anchored control and keeps its new margins on later resizes.
     void setControlGeometry(QWidget* control, const QRect& geometry);
 
@@ -160,6 +160,11 @@ private:
     void Event_Open();
     void Event_Resized();
     void applyTitle(const QString& title);
+    // The clock changed: the canvas and the status bar show it anew.
+    void clockWasModified();
+    // The inspector ran its closing steps: the canvas and its frame get their room back.
+    void SidePanelClosed();
+    void setControlWidth(QWidget* control, int width);
 
     ClockState state;
     AnchorLayout anchors;

@@ -61,7 +61,7 @@ void frmMain::NewClock() {
                         QStringLiteral("Are you sure you want to start a new clock before saving "
                                        "the current one?")))
         return;
-    dlgName::ShowModal();
+    dlgName::ShowModal(state, this);
     if (state.wasCanceled)
         return;
     // Only the name typed in the dialog carries over; a new clock starts from the defaults.
@@ -71,9 +71,9 @@ void frmMain::NewClock() {
     state.iClockOrientation = Preferences::iOrientation;
     state.rows.removeAllRows();
     state.iRunningTime = 0.0;
-    refresh();
     state.iClock = ClockState::DefaultLength;
     state.iRemainingTime = static_cast<double>(ClockState::DefaultLength);
+    state.announceChange();
     ResetToolbar();
     tbMain1()->item(tbNew::tbPictureAdd)->setEnabled(true);
     state.fClockFile.clear();
@@ -121,7 +121,6 @@ void frmMain::LoadClock() {
     state.fntClock = state.fntDefaultClock;
     state.fntAnnotation = state.fntDefaultAnnotation;
     state.rows.removeAllRows();
-    refresh();
     ResetToolbar();
 
     ClockReader reader;
@@ -139,13 +138,13 @@ void frmMain::LoadClock() {
         state.fClockFile.clear();
         ReCalculateTime();
     }
-    refresh();
 
     if (!FontAvailable(state.fntClock.FontName()) ||
         !FontAvailable(state.fntAnnotation.FontName())) {
         UiServices::instance().inform(MissingFontsWarning);
         state.fntClock = cmFont(QStringLiteral("Arial"), 0, 12);
         state.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 12);
+        state.announceChange();
     }
 }
 

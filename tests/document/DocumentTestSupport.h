@@ -34,10 +34,7 @@ inline bool writeAll(const QString& path, const QByteArray& bytes) {
 inline SegmentRow editorRow(qlonglong seconds, const QString& description,
                             const QString& color = QStringLiteral("&h00FF8000"),
                             const QString& flag = QStringLiteral("False")) {
-    SegmentRow row;
-    row.durationTag = QVariant::fromValue(seconds);
-    row[SegmentRow::Duration] = TextForms::durationText(static_cast<double>(seconds));
-    row[SegmentRow::Seconds] = QString::number(seconds);
+    SegmentRow row = SegmentRow::ofDuration(seconds);
     row[SegmentRow::Description] = description;
     row[SegmentRow::Color] = color;
     row[SegmentRow::ShowAnnotation] = flag;

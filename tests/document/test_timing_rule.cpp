@@ -12,18 +12,13 @@ namespace {
 // A row as a document writes it: the tag is a double and column 4 keeps the fraction.
 SegmentRow documentRow(double seconds) {
     SegmentRow row;
-    row[SegmentRow::Seconds] = TextForms::decimalText(seconds);
-    row.durationTag = seconds;
-    row[SegmentRow::Duration] = TextForms::durationText(seconds);
+    row.setDocumentDuration(seconds);
     return row;
 }
 
 // A row as an editor writes it: whole seconds, tag an integer.
 SegmentRow editorRow(qlonglong seconds) {
-    SegmentRow row;
-    row[SegmentRow::Seconds] = QString::number(seconds);
-    row.durationTag = seconds;
-    return row;
+    return SegmentRow::ofDuration(seconds);
 }
 
 struct TimingCase {
@@ -122,8 +117,9 @@ TEST(TimingRuleTest, OneRangedUpdatePerRecalculation) {
 
 TEST(TimingRuleTest, UpdateDurationsWritesOnlyTheDurationText) {
     ClockState clock;
-    clock.rows.appendRow(documentRow(59.9));
-    clock.rows.setCell(0, SegmentRow::Duration, QString());
+    SegmentRow withoutText = documentRow(59.9);
+    withoutText[SegmentRow::Duration].clear();
+    clock.rows.appendRow(withoutText);
     clock.updateDurations(59.9, 0);
     EXPECT_EQ(clock.rows.cell(0, SegmentRow::Duration), "00:59");
     EXPECT_EQ(clock.rows.cell(0, SegmentRow::Seconds), "59.9");
@@ -134,7 +130,11 @@ TEST(TextFormsTest, DurationText) {
     const std::pair<double, const char*> cases[] = {{180, "03:00"},
                                                     {59.9, "00:59"},
                                                     {0, "00:00"},
+                                                    {80, "01:20"},
+                                                    {330, "05:30"},
+                                                    {3725, "62:05"},
                                                     {6000, "100:00"},
+                                                    {7500, "125:00"},
                                                     {3599, "59:59"},
                                                     {-90, "-01:30"},
                                                     {1e300, "153722867280912930:07"}};

@@ -47,21 +47,32 @@ protected:
     static ClockState& clock() { return window().clock(); }
     static SegmentTable& rows() { return clock().rows; }
 
-    // Segments as an editor writes them, then the timing rule.
+    // Segments as an editor writes them (a document's when they carry fractions), then the
+    // timing rule.
     static void setSegments(std::initializer_list<double> seconds) {
         for (double s : seconds) {
-            const int row = rows().appendRow();
-            rows().setCellTag(row, s == static_cast<qint64>(s)
-                                       ? QVariant::fromValue<qlonglong>(static_cast<qint64>(s))
-                                       : QVariant(s));
-            rows().setCell(row, SegmentRow::Duration, TextForms::durationText(s));
-            rows().setCell(row, SegmentRow::Seconds, TextForms::decimalText(s));
-            rows().setCell(row, SegmentRow::Description, QStringLiteral("Segment %1").arg(row));
-            rows().setCell(row, SegmentRow::Color, QStringLiteral("&h00112233"));
-            rows().setCell(row, SegmentRow::TextColor, QStringLiteral("&h00445566"));
-            rows().setCell(row, SegmentRow::ShowAnnotation, QStringLiteral("False"));
+            SegmentRow row;
+            if (s == static_cast<double>(static_cast<qint64>(s)))
+                row.setDuration(static_cast<qint64>(s));
+            else
+                row.setDocumentDuration(s);
+            row[SegmentRow::Description] = QStringLiteral("Segment %1").arg(rows().count());
+            row[SegmentRow::Color] = QStringLiteral("&h00112233");
+            row[SegmentRow::TextColor] = QStringLiteral("&h00445566");
+            row[SegmentRow::ShowAnnotation] = QStringLiteral("False");
+            rows().appendRow(row);
         }
         clock().ReCalculateTime();
+    }
+
+    // Changes one row through the table's door.
+    static void editRow(int index, const std::function<void(SegmentRow&)>& change) {
+        SegmentRow row = rows().row(index);
+        change(row);
+        rows().setRow(index, row);
+    }
+    static void setCell(int index, SegmentRow::Column column, const QString& text) {
+        editRow(index, [&](SegmentRow& row) { row[column] = text; });
     }
 
     // Runs `command`, which is expected to show the segment dialog, and `act` on the dialog

@@ -47,11 +47,9 @@ bool sameValue(const QVariant& first, const QVariant& second) {
 
 SegmentRow rowOf(const Segment& s) {
     SegmentRow row;
-    row.durationTag = s.seconds; // as a document loads it
-    row[SegmentRow::Duration] = TextForms::durationText(s.seconds);
+    row.setDocumentDuration(s.seconds); // as a document loads it
     row[SegmentRow::Description] = s.description;
     row[SegmentRow::Color] = TextForms::colorText(s.background);
-    row[SegmentRow::Seconds] = TextForms::decimalText(s.seconds);
     row[SegmentRow::ShowAnnotation] = s.flag;
     row[SegmentRow::Annotation] = s.annotation;
     row[SegmentRow::TextColor] = TextForms::colorText(s.text);
@@ -324,8 +322,7 @@ TEST_F(InspectorTest, SwatchPressTargetsTheColourPanelAndCountsAsAChange) {
     EXPECT_EQ(picker->iChoice, 2);
 }
 
-TEST_F(InspectorTest, UpdateChecksTheClockLength) {
-    const QString noLonger60 = QStringLiteral("The Duration must be less than 60 minutes");
+TEST_F(InspectorTest, UpdateAppliesTheClockLengthRule) {
     struct Case {
         const char* name;
         qint64 length;
@@ -336,46 +333,21 @@ TEST_F(InspectorTest, UpdateChecksTheClockLength) {
     };
     const Case cases[] = {
         {"whole clock", 3600, {180}, 60, 0, false, {}},
-        {"one second longer than the clock", 3600, {180}, 60, 1, false, noLonger60},
-        {"N of a 30-minute clock",
+        {"longer than the clock",
          1800,
          {180},
          31,
          0,
          false,
          QStringLiteral("The Duration must be less than 30 minutes")},
-        {"worked example",
+        {"the row's own length counts out",
          3600,
          {120, 3380},
          5,
          0,
          false,
          QStringLiteral("This clock cannot exceed 60 minutes. You are 01:20 over (mins:secs)")},
-        {"total equal to the length", 3600, {120, 3300}, 5, 0, false, {}},
-        {"one second over",
-         3600,
-         {120, 3300},
-         5,
-         1,
-         false,
-         QStringLiteral("This clock cannot exceed 60 minutes. You are 00:01 over (mins:secs)")},
-        {"under a second over",
-         3600,
-         {120, 3300.5},
-         5,
-         0,
-         false,
-         QStringLiteral("This clock cannot exceed 60 minutes. You are 00:00 over (mins:secs)")},
-        {"already over, unchanged",
-         3600,
-         {120, 3600},
-         2,
-         0,
-         false,
-         QStringLiteral("This clock cannot exceed 60 minutes. You are 02:00 over (mins:secs)")},
         {"over-scheduling allowed", 1800, {180}, 60, 59, true, {}},
-        {"over-scheduling allowed, clock over", 3600, {120, 3600}, 10, 0, true, {}},
-        {"clock marker", 3600, {180}, 0, 0, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,9 +364,9 @@ TEST_F(InspectorTest, UpdateChecksTheClockLength) {
             picker->iChoice = 2;
         }
         setDuration(panel, c.minutes, c.seconds);
-        const bool written = panel.saveSegment();
-        EXPECT_EQ(written, c.message.isEmpty());
-        EXPECT_EQ(ui.messageTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        QTest::mouseClick(panel.btnUpdate, Qt::LeftButton);
+        const bool written = c.message.isEmpty();
+        EXPECT_EQ(ui.messageTexts(), written ? QStringList() : QStringList{c.message});
         EXPECT_EQ(clock().iRow, 0);
         const qint64 duration = c.minutes * 60 + c.seconds;
         EXPECT_EQ(clock().rows.cellTag(0).toDouble(), written ? duration : c.rows[0]);
@@ -452,20 +424,39 @@ TEST_F(InspectorTest, UpdateWritesTheRowMarksTheClockAndRecalculates) {
     EXPECT_FALSE(contInspector::CompareDictionaries(panel.originalData, panel.newData));
 }
 
-TEST_F(InspectorTest, UpdateGoesToTheSelectedRowOrAsksForOne) {
-    setSegments({Segment{120}, Segment{60}});
+TEST_F(InspectorTest, UpdateGoesToTheInspectedRowWhateverIsSelected) {
+    Segment first{120}, second{60};
+    second.description = QStringLiteral("Weather");
+    setSegments({first, second});
     contInspector& panel = openOn(0);
-    panel.txtDescription->setText(QStringLiteral("Moved"));
-    window().lbClock()->selectRow(1);
-    ASSERT_TRUE(panel.saveSegment());
-    EXPECT_EQ(clock().rows.cell(1, SegmentRow::Description), QStringLiteral("Moved"));
-    EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), QStringLiteral("News"));
+    QTest::keyClicks(panel.txtDescription, QStringLiteral(" moved"));
+    for (int selected : {1, -1}) {
+        SCOPED_TRACE(selected);
+        window().lbClock()->selectRow(selected);
+        QTest::mouseClick(panel.btnUpdate, Qt::LeftButton);
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), QStringLiteral("News moved"));
+        EXPECT_EQ(clock().rows.cell(1, SegmentRow::Description), QStringLiteral("Weather"));
+        EXPECT_EQ(clock().rows.cellTag(1).toDouble(), 60.0);
+    }
+}
 
-    window().lbClock()->selectRow(-1);
-    clock().iRow = 5;
-    EXPECT_FALSE(panel.saveSegment());
-    EXPECT_EQ(ui.messageTexts().last(), NoRowSelected);
-    EXPECT_EQ(clock().iRow, 5);
+TEST_F(InspectorTest, UpdateWritesNothingOnceItsRowIsGone) {
+    ClockState standalone;
+    standalone.rows.setRows({rowOf(Segment{120}), rowOf(Segment{60})});
+    standalone.iRow = 5;
+    contInspector panel;
+    panel.setSegment(standalone, 1);
+    QTest::keyClicks(panel.txtDescription, QStringLiteral(" lost"));
+    standalone.rows.removeRowAt(1);
+    EXPECT_EQ(panel.inspectedRow(), -1);
+    QTest::mouseClick(panel.btnUpdate, Qt::LeftButton);
+    EXPECT_EQ(ui.messageTexts(), QStringList{NoRowSelected});
+    ASSERT_EQ(standalone.rows.count(), 1);
+    EXPECT_EQ(standalone.rows.row(0), rowOf(Segment{120}));
+    EXPECT_EQ(standalone.iRow, 5);
+    EXPECT_FALSE(standalone.isDirty);
+    EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
 }
 
 TEST_F(InspectorTest, CloseAsksOnlyWithChangesAndClosesAsAnswered) {

@@ -19,9 +19,9 @@ protected:
         EditingTest::SetUp();
         window().resize(frmMain::DesignSize.width(), window().height());
         setSegments({185, 0, 60});
-        rows().setCell(0, SegmentRow::ShowAnnotation, QStringLiteral("True"));
-        rows().setCell(0, SegmentRow::Annotation, QStringLiteral("said"));
-        rows().setCell(0, SegmentRow::Notes, QStringLiteral("kept"));
+        setCell(0, SegmentRow::ShowAnnotation, QStringLiteral("True"));
+        setCell(0, SegmentRow::Annotation, QStringLiteral("said"));
+        setCell(0, SegmentRow::Notes, QStringLiteral("kept"));
         window().lbClock()->selectRow(-1);
     }
     static int canvasWidth() { return window().Canvas1()->width(); }
@@ -97,9 +97,9 @@ TEST_F(SegmentListTest, RowsTheControlsCannotShowStillOpenClean) {
           Case{"long annotation", 60, "true", 200}, Case{"flag without text", 60, "true", 0}}) {
         SCOPED_TRACE(c.name);
         SetUp();
-        rows().setCellTag(1, c.seconds);
-        rows().setCell(1, SegmentRow::ShowAnnotation, QString::fromUtf8(c.flag));
-        rows().setCell(1, SegmentRow::Annotation, QString(c.annotationLength, QLatin1Char('a')));
+        editRow(1, [&](SegmentRow& row) { row.setDocumentDuration(c.seconds); });
+        setCell(1, SegmentRow::ShowAnnotation, QString::fromUtf8(c.flag));
+        setCell(1, SegmentRow::Annotation, QString(c.annotationLength, QLatin1Char('a')));
         clickCard(1);
         contInspector* inspector = window().conSidePanel;
         ASSERT_NE(inspector, nullptr);

@@ -118,7 +118,8 @@ TEST_F(FontChooserTest, PreselectionFromTheGivenFont) {
     };
     for (const PreselectionCase& c : cases) {
         SCOPED_TRACE(c.family.toStdString() + " " + std::to_string(c.size));
-        dlgName& properties = dlgName::instance();
+        dlgName& properties =
+            dlgName::instanceFor(frmMain::instance().clock(), &frmMain::instance());
         const cmFont given(c.family, c.weight, c.size);
         properties.tmpFontClock = given;
         runChooser(given, dlgFont::DialogClockFont, [&](dlgFont& chooser) {
@@ -145,7 +146,8 @@ TEST_F(FontChooserTest, StyleSegmentsMakeTheWeight) {
         {false, false, 0}, {true, false, 1}, {false, true, 2}, {true, true, 3}};
     for (const auto& [bold, italic, weight] : cases) {
         SCOPED_TRACE(weight);
-        dlgName& properties = dlgName::instance();
+        dlgName& properties =
+            dlgName::instanceFor(frmMain::instance().clock(), &frmMain::instance());
         runChooser(ClockFont, dlgFont::DialogClockFont, [&](dlgFont& chooser) {
             if (bold)
                 click(chooser.btnWeight->segment(0));
@@ -172,7 +174,8 @@ TEST_F(FontChooserTest, OkWritesOnlyTheNamedTarget) {
     };
     for (const TargetCase& c : cases) {
         SCOPED_TRACE(c.target);
-        dlgName& properties = dlgName::instance();
+        dlgName& properties =
+            dlgName::instanceFor(frmMain::instance().clock(), &frmMain::instance());
         const QString clockLabel = properties.lblClockFont->text();
         const QString annotationLabel = properties.lblAnnotationFont->text();
 
@@ -203,7 +206,8 @@ TEST_F(FontChooserTest, CancelAndCloseBoxWriteNothing) {
         [](dlgFont& d) { d.close(); },
     };
     for (const auto& close : closes) {
-        dlgName& properties = dlgName::instance();
+        dlgName& properties =
+            dlgName::instanceFor(frmMain::instance().clock(), &frmMain::instance());
         const QString label = properties.lblClockFont->text();
         const bool stayedOpen = runChooser(ClockFont, dlgFont::DialogClockFont, [&](dlgFont& d) {
             d.lbFontname->setCurrentRow(1);
@@ -219,7 +223,7 @@ TEST_F(FontChooserTest, CancelAndCloseBoxWriteNothing) {
 }
 
 TEST_F(FontChooserTest, EachShowingStartsFresh) {
-    dlgName::instance();
+    dlgName::instanceFor(frmMain::instance().clock(), &frmMain::instance());
     runChooser(ClockFont, dlgFont::DialogClockFont, [](dlgFont& chooser) {
         click(chooser.btnWeight->segment(0));
         click(chooser.btnCancel);

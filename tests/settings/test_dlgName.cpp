@@ -64,7 +64,7 @@ protected:
                 dlgName::instance().done(QDialog::Rejected);
             }
         });
-        dlgName::ShowModal();
+        dlgName::ShowModal(clock(), &frmMain::instance());
         EXPECT_FALSE(dlgName::exists()) << "a closed dialog is destroyed";
         return stayedOpen;
     }
@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(ClockPropertiesTest, DesignOfTheDialog) {
-    dlgName& dialog = dlgName::instance();
+    dlgName& dialog = dlgName::instanceFor(clock(), &frmMain::instance());
     EXPECT_EQ(dialog.windowTitle(), "Clock Properties");
     EXPECT_EQ(dialog.size(), QSize(438, 216));
     EXPECT_EQ(dialog.btnOK->objectName(), "btnOK");
@@ -239,7 +239,7 @@ TEST_F(ClockPropertiesTest, OkCopiesFontsAndOrientationAndMarksTheClock) {
     EXPECT_EQ(clock().title(), "Quarnix:*");
     // The next dialog starts from the clock's stored fonts and orientation.
     EXPECT_FALSE(dlgName::exists());
-    dlgName& fresh = dlgName::instance();
+    dlgName& fresh = dlgName::instanceFor(clock(), &frmMain::instance());
     EXPECT_EQ(fresh.tmpFontClock, chosenClock);
     EXPECT_TRUE(fresh.btnClockOrientation->isSelected(1));
 }

@@ -1,0 +1,109 @@
+// The segment table's one door: rows made whole, set, added and moved with one announcement.
+#include "document/ClockState.h"
+#include "document/SegmentTable.h"
+
+#include "support/QtPrinters.h"
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SegmentRow named(const QString& description, qint64 seconds = 60) {
+    SegmentRow row = SegmentRow::ofDuration(seconds);
+    row[SegmentRow::Description] = description;
+    return row;
+}
+
+TEST(SegmentRowTest, TheDurationsThreeCopiesAreSetTogether) {
+    struct Case {
+        const char* name;
+        SegmentRow row;
+        QMetaType::Type tagType;
+        double tag;
+        const char* durationText;
+        const char* secondsText;
+    };
+    SegmentRow fromDocument;
+    fromDocument.setDocumentDuration(90.5);
+    SegmentRow rewritten = fromDocument;
+    rewritten.setDuration(3725);
+    const Case cases[] = {
+        {"editor", SegmentRow::ofDuration(185), QMetaType::LongLong, 185, "03:05", "185"},
+        {"marker", SegmentRow::ofDuration(0), QMetaType::LongLong, 0, "00:00", "0"},
+        {"document", fromDocument, QMetaType::Double, 90.5, "01:30", "90.5"},
+        {"rewritten by an editor", rewritten, QMetaType::LongLong, 3725, "62:05", "3725"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.row.durationTag.typeId(), c.tagType);
+        EXPECT_EQ(c.row.durationSeconds(), c.tag);
+        EXPECT_EQ(c.row[SegmentRow::Duration], QString::fromLatin1(c.durationText));
+        EXPECT_EQ(c.row[SegmentRow::Seconds], QString::fromLatin1(c.secondsText));
+    }
+}
+
+class SegmentTableDoor : public testing::Test {
+protected:
+    void SetUp() override {
+        table.setRows({named("A"), named("B"), named("C")});
+        changed = std::make_unique<QSignalSpy>(&table, &QAbstractItemModel::dataChanged);
+        inserted = std::make_unique<QSignalSpy>(&table, &QAbstractItemModel::rowsInserted);
+    }
+    SegmentTable table;
+    std::unique_ptr<QSignalSpy> changed, inserted;
+};
+
+TEST_F(SegmentTableDoor, SetRowAnnouncesTheWholeRowOnce) {
+    SegmentRow row = named("Weather", 185);
+    row[SegmentRow::Notes] = QStringLiteral("ask");
+    table.setRow(1, row);
+    EXPECT_EQ(table.row(1), row);
+    ASSERT_EQ(changed->count(), 1);
+    EXPECT_EQ((*changed)[0][0].toModelIndex(), table.index(1, 0));
+    EXPECT_EQ((*changed)[0][1].toModelIndex(), table.index(1, SegmentRow::ColumnCount - 1));
+
+    table.setRow(1, row);
+    EXPECT_EQ(changed->count(), 1) << "an unchanged row announces nothing";
+    table.setRow(3, row);
+    table.setRow(-1, row);
+    EXPECT_EQ(table.count(), 3);
+    EXPECT_EQ(changed->count(), 1);
+}
+
+TEST_F(SegmentTableDoor, AddedRowsArriveWholeWithOneAnnouncement) {
+    EXPECT_EQ(table.insertRowAt(1, named("New", 30)), 1);
+    EXPECT_EQ(table.appendRow(named("Last", 45)), 4);
+    EXPECT_EQ(inserted->count(), 2);
+    EXPECT_EQ(changed->count(), 0) << "no cell-by-cell writes after the insert";
+    EXPECT_EQ(table.cell(1, SegmentRow::Duration), "00:30");
+    EXPECT_EQ(table.cell(0, SegmentRow::Description), "A");
+    EXPECT_EQ(table.cell(2, SegmentRow::Description), "B");
+    EXPECT_EQ(table.cellTag(4).toLongLong(), 45);
+    EXPECT_EQ(table.lastAddedIndex(), 4);
+}
+
+TEST_F(SegmentTableDoor, ModelWritesGoThroughTheSameDoor) {
+    ASSERT_TRUE(table.setData(table.index(0, SegmentRow::Description), QStringLiteral("Z")));
+    ASSERT_TRUE(table.setData(table.index(0, SegmentRow::Duration), 12.5, SegmentTable::TagRole));
+    EXPECT_EQ(table.cell(0, SegmentRow::Description), "Z");
+    EXPECT_EQ(table.cellTag(0).toDouble(), 12.5);
+    EXPECT_EQ(changed->count(), 2);
+    for (const QList<QVariant>& signal : *changed)
+        EXPECT_EQ(signal[1].toModelIndex().column(), SegmentRow::ColumnCount - 1);
+}
+
+TEST_F(SegmentTableDoor, ARowIsFollowedThroughMovesAndLostWhenRemoved) {
+    const QPersistentModelIndex followed(table.index(0, SegmentRow::Card));
+    ASSERT_TRUE(table.moveRowTo(0, 2));
+    EXPECT_EQ(followed.row(), 2);
+    EXPECT_EQ(table.cell(2, SegmentRow::Description), "A");
+    EXPECT_FALSE(table.moveRowTo(1, 1)) << "a row moved onto itself does not move";
+    table.insertRowAt(0, named("First"));
+    EXPECT_EQ(followed.row(), 3);
+    table.removeRowAt(3);
+    EXPECT_FALSE(followed.isValid());
+}
+
+} // namespace
