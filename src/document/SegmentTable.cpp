@@ -2,7 +2,15 @@
 
 #include "document/TextForms.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
 #include <algorithm>
+
+namespace {
+const QString RowMimeType = QStringLiteral("application/x-quarnix-segment-row");
+} // namespace
 
 SegmentTable::SegmentTable(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -56,6 +64,35 @@ Qt::ItemFlags SegmentTable::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+QStringList SegmentTable::mimeTypes() const {
+    return {RowMimeType};
+}
+
+QMimeData* SegmentTable::mimeData(const QModelIndexList& indexes) const {
+    if (indexes.isEmpty() || !indexes.first().isValid())
+        return nullptr;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << QCoreApplication::applicationPid() << reinterpret_cast<quintptr>(this)
+        << qint32(indexes.first().row());
+    auto* data = new QMimeData;
+    data->setData(RowMimeType, bytes);
+    return data;
+}
+
+int SegmentTable::draggedRow(const QMimeData* data) const {
+    if (!data || !data->hasFormat(RowMimeType))
+        return -1;
+    QDataStream in(data->data(RowMimeType));
+    qint64 pid = 0;
+    quintptr table = 0;
+    qint32 row = -1;
+    in >> pid >> table >> row;
+    const bool ours = in.status() == QDataStream::Ok && pid == QCoreApplication::applicationPid() &&
+                      table == reinterpret_cast<quintptr>(this);
+    return ours && row >= 0 && row < count() ? row : -1;
 }
 
 bool SegmentTable::moveRows(const QModelIndex& sourceParent, int sourceRow, int countToMove,

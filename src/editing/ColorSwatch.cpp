@@ -13,6 +13,11 @@ void ColorSwatch::setFillColor(const QColor& color) {
     update();
 }
 
+void ColorSwatch::pick(const QColor& color) {
+    setFillColor(color);
+    emit picked(color);
+}
+
 void ColorSwatch::setBorderWidth(int width) {
     border = width;
     update();

@@ -12,12 +12,15 @@ public:
     QColor fillColor() const { return fill; }
     // Changes the fill; runs no handler.
     void setFillColor(const QColor& color);
+    // A colour picked for this swatch in the colour panel: changes the fill and says so.
+    void pick(const QColor& color);
     // 1 normally, 3 while the colour panel edits this swatch.
     int borderWidth() const { return border; }
     void setBorderWidth(int width);
 
 signals:
     void pressed();
+    void picked(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

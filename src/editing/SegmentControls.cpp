@@ -121,8 +121,7 @@ qint64 SegmentFields::popupSeconds() const {
 
 SegmentRow SegmentFields::edited(const SegmentRow& base) const {
     SegmentRow row = base;
-    const bool longerThanThePopups = base.durationSeconds() > 3659;
-    if (!shownSeconds || popupSeconds() != *shownSeconds || !longerThanThePopups)
+    if (!shownSeconds || popupSeconds() != *shownSeconds)
         row.setDuration(popupSeconds());
     row[SegmentRow::Description] = txtDescription->text();
     row[SegmentRow::Color] = TextForms::colorText(btnColor->fillColor());

@@ -59,8 +59,9 @@ public:
     void show(const SegmentRow& row);
     // Minutes and seconds as the popups show them.
     qint64 popupSeconds() const;
-    // `base` with the values the controls show. A duration longer than the popups reach stays
-    // as it is unless the popups were moved since the row was shown.
+    // `base` with the values the controls show. Its duration stays as it is (fractions and
+    // lengths the popups cannot show included) unless the popups were moved to another length
+    // since the row was shown; a row never shown takes the popups' length.
     SegmentRow edited(const SegmentRow& base) const;
     // The length the popups show is now the row's: it counts as unmoved from here on.
     void markWritten() { shownSeconds = popupSeconds(); }

@@ -77,7 +77,8 @@ int SegmentListView::selectedRow() const {
 
 void SegmentListView::selectRow(int row) {
     if (row < 0) {
-        clearSelection();
+        if (selectionModel())
+            selectionModel()->clear();
         return;
     }
     QTableView::selectRow(row);
@@ -109,22 +110,22 @@ void SegmentListView::paintEvent(QPaintEvent* event) {
 
 void SegmentListView::dragEnterEvent(QDragEnterEvent* event) {
     // Only rows of this list are dragged here.
-    if (event->source() == this)
+    if (table && table->draggedRow(event->mimeData()) >= 0)
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void SegmentListView::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->source() == this)
+    if (table && table->draggedRow(event->mimeData()) >= 0)
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void SegmentListView::dropEvent(QDropEvent* event) {
-    const int from = selectedRow();
-    if (event->source() != this || !table || from < 0) {
+    const int from = table ? table->draggedRow(event->mimeData()) : -1;
+    if (from < 0) {
         event->ignore();
         return;
     }
@@ -141,6 +142,7 @@ void SegmentListView::dropEvent(QDropEvent* event) {
 
 void SegmentListView::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    pressRefused = true;
     if (onMouseDown && onMouseDown(at.x(), at.y())) {
         event->accept();
         return;
@@ -153,11 +155,25 @@ void SegmentListView::mousePressEvent(QMouseEvent* event) {
             return;
         }
     }
+    pressRefused = false;
     QTableView::mousePressEvent(event);
 }
 
 void SegmentListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The press this double click began with was refused (and the user told why).
+    if (pressRefused) {
+        event->accept();
+        return;
+    }
     QTableView::mouseDoubleClickEvent(event);
     if (onDoubleClick)
         onDoubleClick();
+}
+
+QModelIndex SegmentListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    const int from = currentIndex().isValid() ? currentIndex().row() : -1;
+    if (next.isValid() && next.row() != from && onKeySelect && onKeySelect(next.row()))
+        return currentIndex();
+    return next;
 }

@@ -19,6 +19,7 @@ public:
 
     // Index of the selected row, -1 for none.
     int selectedRow() const;
+    // Selects a row; -1 leaves no row selected or current.
     void selectRow(int row);
     // The row at a point in the viewport, -1 below the last row.
     int rowAtPoint(const QPoint& viewportPoint) const;
@@ -32,7 +33,10 @@ public:
     // press there, so the selection does not move.
     std::function<bool(int x, int y)> onMouseDown;
     std::function<bool(int row, int column, int x, int y)> onCellClick;
+    // A double click; none follows a press that onMouseDown or onCellClick refused.
     std::function<void()> onDoubleClick;
+    // A key moving the selection to another row, before it moves; true refuses the move.
+    std::function<bool(int row)> onKeySelect;
 
 signals:
     // A drag moved a row from one index to another.
@@ -45,8 +49,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // The cards carry no text to search; typing selects nothing.
+    void keyboardSearch(const QString&) override {}
 
 private:
     void hideDataColumns();
     SegmentTable* table = nullptr;
+    bool pressRefused = false;
 };

@@ -72,6 +72,8 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect g
     label->setObjectName(QString::fromUtf8(name));
     label->setGeometry(geometry);
     label->setAlignment(alignment);
+    // Black on the panel's grey in either look, whatever the system's text colour.
+    setTextColour(label, QPalette::WindowText, Qt::black);
     return label;
 }
 
@@ -125,7 +127,6 @@ void contInspector::CreateControls() {
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    setTextColour(Label1, QPalette::WindowText, Qt::black);
 
     Label2 = addLabel(inner, "Label2", QStringLiteral("Minutes:"), at(10, 41, 78, 20));
     Label3 = addLabel(inner, "Label3", QStringLiteral("Description:"), at(10, 107, 78, 20));
@@ -210,6 +211,12 @@ void contInspector::connectHandlers() {
     connect(popMins, &QComboBox::currentIndexChanged, this, &contInspector::popMins_Change);
     connect(popSecs, &QComboBox::currentIndexChanged, this, &contInspector::popSecs_Change);
     connect(btnTextColor, &ColorSwatch::pressed, this, &contInspector::btnTextColor_MouseDown);
+    // A colour picked in the colour panel is an edit like any other.
+    connect(btnColor, &ColorSwatch::picked, this, [this](const QColor& colour) {
+        recordChange(QStringLiteral("colorBackground"), colour);
+    });
+    connect(btnTextColor, &ColorSwatch::picked, this,
+            [this](const QColor& colour) { recordChange(QStringLiteral("colorText"), colour); });
     connect(txtAnnotation, &QPlainTextEdit::textChanged, this,
             &contInspector::txtAnnotation_TextChange);
     connect(chkShowAnnotation, &QCheckBox::toggled, this, &contInspector::chkShowAnnotation_Action);
@@ -429,29 +436,26 @@ void contInspector::ClosingSteps() {
     emit closed();
 }
 
-QVariantMap contInspector::segmentOf(const SegmentRow& row) {
-    return {
-        {QStringLiteral("seconds"), row.durationSeconds()},
-        {QStringLiteral("description"), row[SegmentRow::Description]},
-        {QStringLiteral("annotation"), row[SegmentRow::Annotation]},
-        {QStringLiteral("notes"), row[SegmentRow::Notes]},
-        {QStringLiteral("useAnnotation"), TextForms::isFlagSet(row[SegmentRow::ShowAnnotation])},
-        {QStringLiteral("colorBackground"), TextForms::colorFromText(row[SegmentRow::Color])},
-        {QStringLiteral("colorText"), TextForms::colorFromText(row[SegmentRow::TextColor])}};
+QVariantMap contInspector::shownSegment() const {
+    return {{QStringLiteral("seconds"), static_cast<int>(fields.popupSeconds())},
+            {QStringLiteral("description"), txtDescription->text()},
+            {QStringLiteral("annotation"), txtAnnotation->toPlainText()},
+            {QStringLiteral("notes"), txtNotes->toPlainText()},
+            {QStringLiteral("useAnnotation"), chkShowAnnotation->isChecked()},
+            {QStringLiteral("colorBackground"), btnColor->fillColor()},
+            {QStringLiteral("colorText"), btnTextColor->fillColor()}};
 }
 
 void contInspector::setSegment(ClockState& clockToEdit, int row) {
     clock = &clockToEdit;
     segment = QPersistentModelIndex(clock->rows.index(row, SegmentRow::Card));
-    originalData = segmentOf(clock->rows.row(row));
-    newData = originalData;
+    newData = QVariantMap{};
     fields.show(clock->rows.row(row));
-    // Rows the controls cannot show as they are (longer than 60:59, texts over their limit)
-    // still open clean: opening the inspector changes nothing.
-    if (hasUnsavedChanges()) {
-        newData = originalData;
-        lblUpdated->clear();
-    }
+    // The baseline is what the controls now show, so a row they cannot show exactly (a
+    // fraction of a second, a length past 60:59, an over-long text) opens clean and stays so.
+    originalData = shownSegment();
+    newData = originalData;
+    lblUpdated->clear();
 }
 
 int contInspector::inspectedRow() const {

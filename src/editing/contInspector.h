@@ -53,7 +53,8 @@ public:
     // True while the working copy differs from what the panel was filled with.
     bool hasUnsavedChanges() const { return !CompareDictionaries(originalData, newData); }
 
-    // Fills the panel from one row of the clock; filling is no change.
+    // Fills the panel from one row of the clock. Filling is no change: afterwards both
+    // dictionaries hold what the controls show.
     void setSegment(ClockState& clock, int row);
     // The row the panel was filled from where it stands now; -1 once it is gone.
     int inspectedRow() const;
@@ -129,8 +130,8 @@ private:
     // Writes one entry of the working copy and shows whether the panel now differs.
     bool recordChange(const QString& key, const QVariant& value);
     void showDuration();
-    // The segment dictionary of a row.
-    static QVariantMap segmentOf(const SegmentRow& row);
+    // The segment dictionary of what the controls show.
+    QVariantMap shownSegment() const;
     bool pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target, const QString& key,
                      const QString& logLine);
     void anchorTo(QWidget* newContainer);

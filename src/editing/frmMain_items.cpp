@@ -9,8 +9,10 @@
 #include "shell/tbNew.h"
 
 namespace {
-// The segment dialog opens with the inspector taken down; its unapplied edits are dropped.
+// The segment dialog opens only over an inspector without unapplied changes, which it closes.
 bool makeRoomForTheSegmentDialog(frmMain& window) {
+    if (window.SidePanelRefuses())
+        return false;
     window.CloseSidePanel();
     return true;
 }
@@ -60,7 +62,7 @@ void frmMain::EditItem() {
         }
     }
     if (state.rows.count() == 0)
-        ResetToolbar();
+        DisableClockButtons();
 }
 
 void frmMain::CopyItem() {
@@ -95,11 +97,14 @@ void frmMain::DeleteItem() {
             UiServices::instance().inform(QStringLiteral("Please select a row to delete"));
         } else {
             state.rows.removeRowAt(selected);
+            // Nothing stays selected, so a second Delete asks for a row.
+            lbClock_->selectRow(-1);
+            state.iRow = -1;
             state.applyDirtyMark();
             ReCalculateTime();
         }
     }
-    // A clock without segments counts as clean, its title mark included.
+    // An emptied clock is still a changed one: the buttons go, the dirty mark stays.
     if (state.rows.count() == 0)
-        ResetToolbar();
+        DisableClockButtons();
 }

@@ -41,6 +41,16 @@ void frmMain::wireListEvents() {
     lbClock_->onDoubleClick = [this] {
         lbClock_DoubleClick();
     };
+    lbClock_->onKeySelect = [this](int row) {
+        return lbClock_KeySelect(row);
+    };
+    // A shown inspector whose segment is gone (deleted, or the whole clock replaced) closes.
+    const auto closeWhenItsRowIsGone = [this] {
+        if (conSidePanel && conSidePanel->inspectedRow() < 0)
+            CloseSidePanel();
+    };
+    connect(&state.rows, &QAbstractItemModel::rowsRemoved, this, closeWhenItsRowIsGone);
+    connect(&state.rows, &QAbstractItemModel::modelReset, this, closeWhenItsRowIsGone);
 }
 
 bool frmMain::SidePanelRefuses() {
@@ -76,9 +86,24 @@ bool frmMain::lbClock_CellClick(int row, int, int, int) {
     return false;
 }
 
+bool frmMain::lbClock_KeySelect(int row) {
+    if (SidePanelRefuses())
+        return true;
+    // The keys move what the shown inspector edits along with the selection.
+    if (conSidePanel && row >= 0 && row < state.rows.count())
+        conSidePanel->setSegment(state, row);
+    return false;
+}
+
 void frmMain::CloseSidePanel() {
     if (conSidePanel)
         conSidePanel->ClosingSteps();
+}
+
+bool frmMain::CloseSidePanelAsking() {
+    if (conSidePanel)
+        conSidePanel->lblClose_MouseDown();
+    return conSidePanel == nullptr;
 }
 
 void frmMain::SidePanelClosed() {

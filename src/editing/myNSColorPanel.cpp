@@ -46,7 +46,7 @@ void myNSColorPanel::Event_Changed() {
     modClock::SendToLog(QStringLiteral("Color Picker - ") + QString::number(iChoice));
     const QColor color = currentColor();
     if (ColorSwatch* swatch = targetSwatch())
-        swatch->setFillColor(color);
+        swatch->pick(color);
     chosenColor = color;
 }
 

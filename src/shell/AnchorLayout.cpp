@@ -6,10 +6,10 @@ void AnchorLayout::add(QWidget* widget, int edges, QSize container) {
     anchors.append({widget, edges, widget->geometry(), container});
 }
 
-void AnchorLayout::remeasure(QWidget* widget, QSize container) {
+void AnchorLayout::remeasure(QWidget* widget, const QRect& geometry, QSize container) {
     for (auto& anchor : anchors) {
         if (anchor.widget == widget) {
-            anchor.designed = widget->geometry();
+            anchor.designed = geometry;
             anchor.designContainer = container;
         }
     }
@@ -18,7 +18,11 @@ void AnchorLayout::remeasure(QWidget* widget, QSize container) {
 void AnchorLayout::apply(QSize container) const {
     for (const auto& anchor : anchors)
         anchor.widget->setGeometry(
-            place(anchor.designed, anchor.designContainer, anchor.edges, container));
+            shown(place(anchor.designed, anchor.designContainer, anchor.edges, container)));
+}
+
+QRect AnchorLayout::shown(const QRect& place) {
+    return {place.topLeft(), QSize(qMax(0, place.width()), qMax(0, place.height()))};
 }
 
 QRect AnchorLayout::place(const QRect& designed, QSize designContainer, int edges,

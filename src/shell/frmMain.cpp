@@ -267,9 +267,13 @@ void frmMain::tmrEdit_Action() {
 }
 
 void frmMain::ResetToolbar() {
+    DisableClockButtons();
+    state.markClean();
+}
+
+void frmMain::DisableClockButtons() {
     for (int index : tbNew::ClockDependentItems)
         tbMain1_->item(index)->setEnabled(false);
-    state.markClean();
 }
 
 void frmMain::EnableClockButtons() {
@@ -320,8 +324,8 @@ void frmMain::tbMain1_Action(const QString& itemName) {
 }
 
 void frmMain::setControlGeometry(QWidget* control, const QRect& geometry) {
-    control->setGeometry(geometry);
-    anchors.remeasure(control, centralWidget()->size());
+    anchors.remeasure(control, geometry, centralWidget()->size());
+    control->setGeometry(AnchorLayout::shown(geometry));
 }
 
 void frmMain::setControlWidth(QWidget* control, int width) {

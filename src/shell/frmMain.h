@@ -52,6 +52,8 @@ public:
     void tmrEdit_Action();
     // Disables the clock-dependent toolbar buttons and marks the clock clean.
     void ResetToolbar();
+    // Disables the clock-dependent toolbar buttons; the clock stays as changed as it was.
+    void DisableClockButtons();
     // Enables the clock-dependent toolbar buttons once there is a clock.
     void EnableClockButtons();
 
@@ -103,8 +105,13 @@ public:
     bool lbClock_CellClick(int row, int column, int x, int y);
     void lbClock_DoubleClick();
     bool lbClock_MouseDown(int x, int y);
+    // A row chosen with the keys; true refuses the move.
+    bool lbClock_KeySelect(int row);
     // Takes the side-panel inspector down without asking and gives the canvas its width back.
     void CloseSidePanel();
+    // Takes the inspector down, asking its close question first when it holds changes;
+    // false when the user kept it open.
+    bool CloseSidePanelAsking();
     // True, after saying so, while the inspector holds changes not yet applied.
     bool SidePanelRefuses();
     void wireListEvents();

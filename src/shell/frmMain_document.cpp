@@ -56,6 +56,9 @@ const QString MissingFontsWarning =
 } // namespace
 
 void frmMain::NewClock() {
+    // The inspector's segment belongs to the clock being replaced.
+    if (!CloseSidePanelAsking())
+        return;
     if (state.isDirty &&
         !confirmDiscard(QStringLiteral("New Clock"),
                         QStringLiteral("Are you sure you want to start a new clock before saving "
@@ -83,6 +86,8 @@ void frmMain::NewClock() {
 }
 
 void frmMain::OpenClock() {
+    if (!CloseSidePanelAsking())
+        return;
     if (state.isDirty &&
         !confirmDiscard(QStringLiteral("Open Clock"),
                         QStringLiteral("Are you sure you want to open a clock before saving the "

@@ -12,12 +12,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <memory>
 
 class EditingTest : public testing::Test {
 protected:
@@ -112,6 +115,23 @@ protected:
     }
     static void clickCard(int row) {
         QTest::mouseClick(window().lbClock()->viewport(), Qt::LeftButton, {}, cardCentre(row));
+    }
+
+    // Presses a card and drops it on another one: the drag events the platform delivers
+    // while a card is dragged, carrying what the list itself hands a drag.
+    static void dragCard(int from, int to) {
+        QWidget* viewport = window().lbClock()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, cardCentre(from));
+        std::unique_ptr<QMimeData> dragged(rows().mimeData({rows().index(from, SegmentRow::Card)}));
+        const QPoint at = cardCentre(to);
+        QDragEnterEvent enter(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        ASSERT_TRUE(move.isAccepted());
+        QDropEvent drop(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &drop);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     }
 
     FakeUiServices ui;

@@ -12,6 +12,7 @@
 #include "support/FakeUiServices.h"
 
 #include "support/QtPrinters.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -261,9 +262,9 @@ TEST_F(InspectorTest, EveryChangeIsRecordedAndUndoingItClearsTheStatus) {
         EXPECT_TRUE(panel.lblUpdated->text().isEmpty());
         EXPECT_TRUE(contInspector::CompareDictionaries(panel.originalData, panel.newData));
     }
-    // Popups write whole seconds as an integer, which still equals the loaded double.
+    // Popups write whole seconds as an integer, as the fill's baseline holds them.
     EXPECT_EQ(panel.newData->value(QStringLiteral("seconds")).typeId(), QMetaType::Int);
-    EXPECT_EQ(panel.originalData->value(QStringLiteral("seconds")).typeId(), QMetaType::Double);
+    EXPECT_EQ(panel.originalData->value(QStringLiteral("seconds")), QVariant(180));
 }
 
 TEST_F(InspectorTest, TypingIntoTheAnnotationTicksTheBoxAndEmptyingItClearsIt) {
@@ -457,6 +458,70 @@ TEST_F(InspectorTest, UpdateWritesNothingOnceItsRowIsGone) {
     EXPECT_EQ(standalone.iRow, 5);
     EXPECT_FALSE(standalone.isDirty);
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
+}
+
+TEST_F(InspectorTest, APickedColourIsAChangeThatTheCloseBoxProtects) {
+    // A text colour of the colour value 0: pressing its swatch alone changes nothing.
+    Segment segment;
+    segment.text = QColor(0, 0, 0);
+    setSegments({segment});
+    contInspector& panel = openOn(0);
+    QTest::mouseClick(panel.btnTextColor, Qt::LeftButton);
+    ASSERT_TRUE(panel.lblUpdated->text().isEmpty());
+
+    // A colour picked with the mouse in the colour panel's grid of basic colours.
+    myNSColorPanel* picker = modClock::colPicker();
+    QWidget* grid = nullptr;
+    for (QWidget* child : picker->findChildren<QWidget*>())
+        if (!grid && QByteArray(child->metaObject()->className()).contains("WellArray"))
+            grid = child;
+    ASSERT_NE(grid, nullptr);
+    QTest::mouseClick(grid, Qt::LeftButton, {},
+                      QPoint(grid->width() * 5 / 16, grid->height() * 5 / 12));
+    const QColor picked = picker->currentColor();
+
+    ASSERT_NE(picked, QColor(0, 0, 0));
+    EXPECT_EQ(panel.btnTextColor->fillColor(), picked);
+    EXPECT_EQ(panel.newData->value(QStringLiteral("colorText")).value<QColor>(), picked);
+    EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
+
+    ui.buttonAnswers.enqueue(QStringLiteral("Update Segment Info"));
+    QTest::mousePress(panel.lblClose, Qt::LeftButton);
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{"Do you want to save changes to this segment before closing?"});
+    EXPECT_EQ(clock().rows.cell(0, SegmentRow::TextColor), TextForms::colorText(picked));
+    EXPECT_EQ(window().conSidePanel, nullptr);
+}
+
+TEST_F(InspectorTest, LabelsStayBlackInTheDarkLook) {
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    Appearance::force(true);
+    {
+        contInspector panel;
+        panel.show();
+        for (QLabel* label : panel.findChildren<QLabel*>()) {
+            if (label == panel.lblClose || label == panel.txtDuration)
+                continue;
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        }
+        // What lands on the screen: dark letters on the dark grey, no light ones.
+        const QImage shot = panel.grab().toImage();
+        const QRect minutes(panel.Label2->mapTo(&panel, QPoint(0, 0)), panel.Label2->size());
+        int darkPixels = 0, lightPixels = 0;
+        for (int y = minutes.top(); y <= minutes.bottom(); ++y)
+            for (int x = minutes.left(); x <= minutes.right(); ++x) {
+                const int lightness = QColor(shot.pixel(x, y)).lightness();
+                darkPixels += lightness < 0x30;
+                lightPixels += lightness > 0x90;
+            }
+        EXPECT_GT(darkPixels, 0);
+        EXPECT_EQ(lightPixels, 0);
+    }
+    QApplication::setPalette(light);
 }
 
 TEST_F(InspectorTest, CloseAsksOnlyWithChangesAndClosesAsAnswered) {

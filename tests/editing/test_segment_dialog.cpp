@@ -2,6 +2,8 @@
 #include "editing/ColorSwatch.h"
 #include "editing/EditingFixture.h"
 #include "settings/dlgName.h"
+#include "shell/App.h"
+#include "shell/EventCanvas.h"
 #include "shell/tbNew.h"
 
 #include <QCheckBox>
@@ -374,7 +376,7 @@ TEST_F(SegmentDialogTest, CopyAppendsEverythingButTheNotes) {
     EXPECT_EQ(clock().title(), "Quarnix:*");
 }
 
-TEST_F(SegmentDialogTest, DeleteRemovesAndTheLastDeleteResetsTheToolbar) {
+TEST_F(SegmentDialogTest, DeleteRemovesAndAnEmptiedClockStaysChanged) {
     setSegments({60, 120});
     window().EnableClockButtons();
     window().lbClock()->selectRow(0);
@@ -389,10 +391,70 @@ TEST_F(SegmentDialogTest, DeleteRemovesAndTheLastDeleteResetsTheToolbar) {
     window().DeleteItem();
     EXPECT_EQ(rows().count(), 0);
     EXPECT_EQ(clock().iRunningTime, 0.0);
-    EXPECT_FALSE(clock().isDirty);
-    EXPECT_EQ(clock().title(), "Quarnix") << "the title mark and the dirty flag agree";
     for (int index : tbNew::ClockDependentItems)
         EXPECT_FALSE(window().tbMain1()->item(index)->isEnabled()) << index;
+    // The segments are gone but the clock is still changed, and says so; so does Edit after.
+    window().EditItem();
+    EXPECT_TRUE(clock().isDirty);
+    EXPECT_EQ(clock().title(), "Quarnix:*") << "the title mark and the dirty flag agree";
+    EXPECT_TRUE(App::instance().Event_CancelClose()) << "quitting asks, and No keeps the clock";
+    EXPECT_EQ(ui.messageTexts(), QStringList{"You have unsaved changes. Do you want to quit?"});
+}
+
+TEST_F(SegmentDialogTest, AfterDeleteNothingIsSelectedAndAnInspectorOnTheRowCloses) {
+    setSegments({60, 120, 180, 240});
+    window().EnableClockButtons();
+    QAction* deleteButton = window().tbMain1()->item(tbNew::tbDelete);
+    clickCard(1);
+    ASSERT_NE(window().conSidePanel, nullptr);
+    deleteButton->trigger();
+    EXPECT_EQ(rows().count(), 3);
+    EXPECT_EQ(window().lbClock()->selectedRow(), -1);
+    EXPECT_EQ(clock().iRow, -1);
+    EXPECT_EQ(window().conSidePanel, nullptr);
+    EXPECT_EQ(window().Canvas1()->width(), window().width() - 326);
+
+    deleteButton->trigger();
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Please select a row to delete"});
+    EXPECT_EQ(rows().count(), 3);
+
+    // An inspector on another row stays, on its row.
+    clickCard(2);
+    window().lbClock()->selectRow(0);
+    deleteButton->trigger();
+    ASSERT_NE(window().conSidePanel, nullptr);
+    EXPECT_EQ(window().conSidePanel->inspectedRow(), 1);
+    EXPECT_EQ(window().conSidePanel->txtDescription->text(), "Segment 3");
+}
+
+TEST_F(SegmentDialogTest, OkKeepsALengthThePopupsCannotShowUntilTheyAreMoved) {
+    clock().iClock = 7200;
+    for (double seconds : {5400.0, -30.0, 90.5}) {
+        SCOPED_TRACE(seconds);
+        setSegments({60});
+        editRow(0, [&](SegmentRow& row) { row.setDocumentDuration(seconds); });
+        clock().ReCalculateTime();
+        const SegmentRow before = rows().row(0);
+        window().lbClock()->selectRow(0);
+        runDialog([] { window().EditItem(); },
+                  [](frmAdd& d) {
+                      QTest::keyClicks(d.txtDescription, QStringLiteral(" renamed"));
+                      click(d.btnOK);
+                  });
+        EXPECT_EQ(rows().cell(0, SegmentRow::Description), "Segment 0 renamed");
+        EXPECT_EQ(rows().cellTag(0), before.durationTag);
+        EXPECT_EQ(rows().cell(0, SegmentRow::Duration), before[SegmentRow::Duration]);
+        EXPECT_EQ(rows().cell(0, SegmentRow::Seconds), before[SegmentRow::Seconds]);
+
+        runDialog([] { window().EditItem(); },
+                  [](frmAdd& d) {
+                      setDuration(d, 10, 0);
+                      click(d.btnOK);
+                  });
+        EXPECT_EQ(rows().cellTag(0), QVariant::fromValue<qlonglong>(600));
+        EXPECT_EQ(rows().cell(0, SegmentRow::Duration), "10:00");
+        rows().removeAllRows();
+    }
 }
 
 TEST_F(SegmentDialogTest, AddOnANamelessEmptyClockAsksForPropertiesFirst) {

@@ -1,7 +1,10 @@
 // The segment list's clicks, presses, double clicks and drops, with the side-panel inspector.
+#include "document/ClockWriter.h"
 #include "editing/EditingFixture.h"
+#include "settings/dlgName.h"
 #include "shell/EventCanvas.h"
 #include "shell/RoundedRect.h"
+#include "shell/tbNew.h"
 
 #include "editing/ColorSwatch.h"
 
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -60,7 +64,6 @@ TEST_F(SegmentListTest, ClickFillsTheSegmentDictionaryAndLeavesTheInspectorClean
     ASSERT_NE(inspector, nullptr);
     ASSERT_TRUE(inspector->originalData.has_value());
     const QVariantMap& data = *inspector->originalData;
-    EXPECT_EQ(data.value("seconds").typeId(), QMetaType::Double);
     EXPECT_EQ(data.value("seconds").toDouble(), 185.0);
     EXPECT_EQ(data.value("description").toString(), "Segment 0");
     EXPECT_EQ(data.value("annotation").toString(), "said");
@@ -91,31 +94,55 @@ TEST_F(SegmentListTest, RowsTheControlsCannotShowStillOpenClean) {
         double seconds;
         const char* flag;
         int annotationLength;
+        int shownSeconds;
     };
     for (const Case& c :
-         {Case{"185.9 seconds", 185.9, "TRUE", 5}, Case{"61 minutes", 3700, "", 0},
-          Case{"long annotation", 60, "true", 200}, Case{"flag without text", 60, "true", 0}}) {
+         {Case{"185.9 seconds", 185.9, "TRUE", 5, 185}, Case{"61 minutes", 3700, "", 0, 3659},
+          Case{"negative", -30, "", 0, 0}, Case{"long annotation", 60, "true", 200, 60},
+          Case{"flag without text", 60, "true", 0, 60}}) {
         SCOPED_TRACE(c.name);
         SetUp();
-        editRow(1, [&](SegmentRow& row) { row.setDocumentDuration(c.seconds); });
-        setCell(1, SegmentRow::ShowAnnotation, QString::fromUtf8(c.flag));
-        setCell(1, SegmentRow::Annotation, QString(c.annotationLength, QLatin1Char('a')));
+        editRow(1, [&](SegmentRow& row) {
+            row.setDocumentDuration(c.seconds);
+            row[SegmentRow::ShowAnnotation] = QString::fromUtf8(c.flag);
+            row[SegmentRow::Annotation] = QString(c.annotationLength, QLatin1Char('a'));
+        });
+        const SegmentRow before = rows().row(1);
         clickCard(1);
         contInspector* inspector = window().conSidePanel;
         ASSERT_NE(inspector, nullptr);
-        EXPECT_TRUE(
-            contInspector::CompareDictionaries(inspector->newData, inspector->originalData));
+        EXPECT_FALSE(inspector->hasUnsavedChanges());
         EXPECT_TRUE(inspector->lblUpdated->text().isEmpty());
         EXPECT_EQ(inspector->chkShowAnnotation->isChecked(),
                   TextForms::isFlagSet(QString::fromUtf8(c.flag)));
-        EXPECT_EQ(inspector->originalData->value("seconds").toDouble(), c.seconds);
-        EXPECT_EQ(rows().cellTag(1).toDouble(), c.seconds) << "opening changes nothing";
-        if (c.seconds == 185.9) {
-            EXPECT_EQ(inspector->popMins->currentIndex(), 3);
-            EXPECT_EQ(inspector->popSecs->currentIndex(), 5);
-        }
+        // The baseline is what the controls show, not the row's own value.
+        EXPECT_EQ(inspector->originalData->value("seconds").toDouble(), c.shownSeconds);
+        EXPECT_EQ(rows().row(1), before) << "opening changes nothing";
         window().CloseSidePanel();
     }
+}
+
+TEST_F(SegmentListTest, AFractionalRowStaysCleanWhenItsPopupsGoAwayAndBack) {
+    editRow(1, [](SegmentRow& row) { row.setDocumentDuration(90.5); });
+    clickCard(1);
+    contInspector* inspector = window().conSidePanel;
+    ASSERT_NE(inspector, nullptr);
+    QTest::keyClick(inspector->popSecs, Qt::Key_Down);
+    EXPECT_EQ(inspector->lblUpdated->text(), "Segment Data Changed");
+    QTest::keyClick(inspector->popSecs, Qt::Key_Up);
+    EXPECT_TRUE(inspector->lblUpdated->text().isEmpty());
+
+    // The list takes clicks again, and an Update of other edits keeps the row's own length.
+    clickCard(2);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(window().lbClock()->selectedRow(), 2);
+    clickCard(1);
+    QTest::keyClicks(inspector->txtDescription, QStringLiteral("!"));
+    QTest::mouseClick(inspector->btnUpdate, Qt::LeftButton);
+    EXPECT_EQ(rows().cell(1, SegmentRow::Description), "Segment 1!");
+    EXPECT_EQ(rows().cellTag(1), QVariant(90.5));
+    EXPECT_EQ(rows().cell(1, SegmentRow::Seconds), "90.5");
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_F(SegmentListTest, PressBelowTheCardsClosesTheInspector) {
@@ -156,18 +183,59 @@ TEST_F(SegmentListTest, UnappliedEditsRefuseClicksAndPresses) {
     EXPECT_EQ(window().conSidePanel->originalData->value("description").toString(), "Segment 0");
 }
 
-TEST_F(SegmentListTest, DoubleClickDropsUnappliedEditsAndOpensTheDialog) {
+TEST_F(SegmentListTest, TheSegmentDialogDoesNotOpenOverUnappliedEdits) {
+    const QString refusal =
+        "You have unsaved changes on the side panel. Please update or cancel them";
     clickCard(0);
-    makeUnappliedEdit();
-    runDialog([] { window().lbClock_DoubleClick(); },
-              [](frmAdd& d) {
-                  EXPECT_EQ(d.windowTitle(), "Modify Item");
-                  EXPECT_EQ(window().conSidePanel, nullptr);
-                  click(d.btnCancel);
-              });
-    EXPECT_TRUE(ui.messages.isEmpty());
+    contInspector* inspector = window().conSidePanel;
+    ASSERT_NE(inspector, nullptr);
+    QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
+    window().EnableClockButtons();
+    bool dialogShown = false;
+    const auto closeAnyDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            dialogShown = frmAdd::exists();
+            if (dialogShown)
+                frmAdd::instance().done(QDialog::Rejected);
+        });
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Way ways[] = {
+        {"double click",
+         [] {
+             // The first click of the two, then the second one as the double click.
+             QWidget* viewport = window().lbClock()->viewport();
+             QTest::mouseClick(viewport, Qt::LeftButton, {}, cardCentre(0));
+             QTest::mouseDClick(viewport, Qt::LeftButton, {}, cardCentre(0));
+         }},
+        {"Add",
+         [] {
+             window().tbMain1()->item(tbNew::tbAdd)->trigger();
+         }},
+        {"Insert",
+         [] {
+             window().tbMain1()->item(tbNew::tbInsert)->trigger();
+         }},
+        {"Edit",
+         [] {
+             window().tbMain1()->item(tbNew::tbEdit)->trigger();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ui.messages.clear();
+        closeAnyDialog();
+        way.open();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialogShown);
+        EXPECT_EQ(ui.messageTexts(), QStringList{refusal});
+        ASSERT_EQ(window().conSidePanel, inspector);
+        EXPECT_EQ(inspector->txtDescription->text(), "Segment 0 edited");
+    }
     EXPECT_EQ(rows().cell(0, SegmentRow::Description), "Segment 0");
-    EXPECT_EQ(canvasWidth(), 1280 - 326);
 }
 
 TEST_F(SegmentListTest, RealDoubleClickOnACardOpensTheDialogOnIt) {
@@ -183,9 +251,8 @@ TEST_F(SegmentListTest, RealDoubleClickOnACardOpensTheDialogOnIt) {
     EXPECT_EQ(window().conSidePanel, nullptr);
 }
 
-TEST_F(SegmentListTest, OpeningTheSegmentDialogClosesTheInspector) {
+TEST_F(SegmentListTest, OpeningTheSegmentDialogClosesACleanInspector) {
     clickCard(0);
-    makeUnappliedEdit();
     runDialog([] { window().AddItem(); },
               [](frmAdd& d) {
                   EXPECT_EQ(window().conSidePanel, nullptr);
@@ -196,27 +263,164 @@ TEST_F(SegmentListTest, OpeningTheSegmentDialogClosesTheInspector) {
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
-TEST_F(SegmentListTest, ReorderMarksTheClockOnceAndRecalculatesLater) {
-    clock().markClean(QStringLiteral("Quarnix - a.clock"));
+TEST_F(SegmentListTest, KeysMoveTheSelectionOnlyAsClicksWould) {
+    const QString refusal =
+        "You have unsaved changes on the side panel. Please update or cancel them";
     SegmentListView* list = window().lbClock();
-    ASSERT_TRUE(rows().moveRowTo(0, 2));
-    emit list->rowsReordered(0, 2);
+    clickCard(0);
+    contInspector* inspector = window().conSidePanel;
+    ASSERT_NE(inspector, nullptr);
+
+    // A clean inspector follows the selection: Update then writes the row it shows.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->selectedRow(), 1);
+    EXPECT_EQ(inspector->txtDescription->text(), "Segment 1");
+    EXPECT_EQ(inspector->inspectedRow(), 1);
+    const std::vector<SegmentRow> before = rows().allRows();
+    QTest::mouseClick(inspector->btnUpdate, Qt::LeftButton);
+    EXPECT_EQ(rows().allRows(), before) << "no segment written over another";
+
+    // With unapplied edits the keys are refused as clicks are.
+    QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown}) {
+        QTest::keyClick(list, key);
+        EXPECT_EQ(ui.messageTexts().size(), 1) << key;
+        ui.messages.clear();
+    }
+    EXPECT_EQ(list->selectedRow(), 1);
+    EXPECT_EQ(inspector->txtDescription->text(), "Segment 1 edited");
+
+    // Typing on the list selects nothing.
+    ui.messages.clear();
+    QTest::keyClicks(list, QStringLiteral("S"));
+    EXPECT_EQ(list->selectedRow(), 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(SegmentListTest, TheInspectorFollowsItsRowThroughADragAndWritesOnlyThere) {
+    clickCard(0);
+    contInspector* inspector = window().conSidePanel;
+    ASSERT_NE(inspector, nullptr);
+    QTest::keyClicks(inspector->txtDescription, QStringLiteral(" moved"));
+    dragCard(0, 2);
+    ASSERT_EQ(rows().cell(2, SegmentRow::Description), "Segment 0");
+    EXPECT_EQ(inspector->inspectedRow(), 2);
+    // Wherever the selection goes meanwhile, Update writes the inspected row.
+    window().lbClock()->selectRow(0);
+    QTest::mouseClick(inspector->btnUpdate, Qt::LeftButton);
+    EXPECT_EQ(rows().cell(2, SegmentRow::Description), "Segment 0 moved");
+    EXPECT_EQ(rows().cell(0, SegmentRow::Description), "Segment 1");
+    EXPECT_EQ(rows().cell(1, SegmentRow::Description), "Segment 2");
+    EXPECT_EQ(clock().iRow, 2);
+}
+
+TEST_F(SegmentListTest, NewAndOpenTakeTheInspectorDownAskingFirst) {
+    const QString question = "Do you want to save changes to this segment before closing?";
+    QTemporaryDir dir;
+    ClockState other;
+    other.szClockName = QStringLiteral("Other");
+    other.rows.setRows({SegmentRow::ofDuration(600)});
+    const QString file = dir.filePath(QStringLiteral("other.clock"));
+    ASSERT_TRUE(ClockWriter().writeFile(other, file));
+    QAction* open = window().tbMain1()->item(tbNew::tbOpen);
+
+    clickCard(0);
+    contInspector* inspector = window().conSidePanel;
+    ASSERT_NE(inspector, nullptr);
+    QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
+
+    // Kept open: the command goes no further.
+    ui.buttonAnswers.enqueue(QStringLiteral("Cancel"));
+    open->trigger();
+    EXPECT_EQ(ui.messageTexts(), QStringList{question});
+    EXPECT_TRUE(ui.openRequests.isEmpty());
+    ASSERT_EQ(window().conSidePanel, inspector);
+
+    // Not saved: the inspector goes before the other clock comes in, and writes nothing there.
+    ui.messages.clear();
+    ui.buttonAnswers.enqueue(QStringLiteral("Don't Save"));
+    ui.openAnswers.enqueue(file);
+    open->trigger();
+    EXPECT_EQ(ui.messageTexts(), QStringList{question});
+    EXPECT_EQ(window().conSidePanel, nullptr);
+    ASSERT_EQ(rows().count(), 1);
+    EXPECT_EQ(rows().cellTag(0).toDouble(), 600.0);
+    EXPECT_TRUE(rows().cell(0, SegmentRow::Description).isEmpty());
+
+    // Saved: the edit reaches its own clock first, whose unsaved-changes question follows.
+    clickCard(0);
+    inspector = window().conSidePanel;
+    QTest::keyClicks(inspector->txtDescription, QStringLiteral("Kept"));
+    ui.messages.clear();
+    ui.buttonAnswers.enqueue(QStringLiteral("Update Segment Info"));
+    ui.buttonAnswers.enqueue(QStringLiteral("No"));
+    QTimer::singleShot(0, [] { // a properties dialog must not be reached; never wait on it
+        if (dlgName::exists())
+            dlgName::instance().reject();
+    });
+    window().tbMain1()->item(tbNew::tbNewClock)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.messageTexts(),
+              (QStringList{question, "Are you sure you want to start a new clock before saving "
+                                     "the current one?"}));
+    EXPECT_EQ(window().conSidePanel, nullptr);
+    EXPECT_EQ(rows().cell(0, SegmentRow::Description), "Kept");
+}
+
+TEST_F(SegmentListTest, TheCanvasNeverGetsANegativeWidth) {
+    frmMain& w = window();
+    const QSize chrome = w.size() - w.contentArea()->size();
+    const auto resizeContent = [&](int width) {
+        w.resize(QSize(width, w.contentArea()->height()) + chrome);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.contentArea()->width(), width);
+    };
+    resizeContent(1280);
+    const int canvas = canvasWidth(), frame = frameWidth();
+    resizeContent(600);
+    clickCard(0);
+    ASSERT_NE(w.conSidePanel, nullptr);
+    EXPECT_EQ(canvasWidth(), 0);
+    EXPECT_EQ(frameWidth(), 0);
+    // Widening gives the canvas back exactly the room the inspector leaves.
+    resizeContent(1280);
+    EXPECT_EQ(canvasWidth(), canvas - 400);
+    EXPECT_EQ(frameWidth(), frame - 400);
+    resizeContent(600);
+    EXPECT_GE(canvasWidth(), 0);
+    EXPECT_GE(frameWidth(), 0);
+    w.CloseSidePanel();
+    EXPECT_EQ(canvasWidth(), 600 - 326);
+    resizeContent(1280);
+    EXPECT_EQ(canvasWidth(), 1280 - 326);
+}
+
+TEST_F(SegmentListTest, ADroppedCardMovesItsRowAndTheTimesFollow) {
+    clock().markClean(QStringLiteral("Quarnix - a.clock"));
+    const std::vector<SegmentRow> before = rows().allRows();
+    dragCard(0, 2);
+    ASSERT_EQ(rows().count(), 3);
+    EXPECT_EQ(rows().row(2)[SegmentRow::Description], "Segment 0");
+    EXPECT_EQ(rows().row(0)[SegmentRow::Description], "Segment 1");
+    EXPECT_EQ(window().lbClock()->selectedRow(), 2);
     EXPECT_EQ(clock().title(), "Quarnix - a.clock:*");
-    EXPECT_TRUE(window().tmrEdit()->isActive());
     EXPECT_TRUE(window().tmrEdit()->isSingleShot());
-    window().tmrEdit()->stop();
-    window().tmrEdit_Action();
-    EXPECT_EQ(rows().cell(2, SegmentRow::StartTime), "01:00");
+    // The start times follow once the timer has run, after the move.
+    EXPECT_EQ(rows().cell(2, SegmentRow::StartTime), "00:00");
+    EXPECT_TRUE(QTest::qWaitFor([] { return rows().cell(2, SegmentRow::StartTime) == "01:00"; }));
+    EXPECT_EQ(rows().cell(1, SegmentRow::StartTime), "00:00");
 
-    ASSERT_TRUE(rows().moveRowTo(2, 0));
-    emit list->rowsReordered(2, 0);
+    // A second reorder leaves the title alone; a drop on its own place changes nothing.
+    dragCard(2, 0);
+    EXPECT_EQ(rows().row(0)[SegmentRow::Description], "Segment 0");
     EXPECT_EQ(clock().title(), "Quarnix - a.clock:*");
-    EXPECT_TRUE(window().tmrEdit()->isActive());
-    window().tmrEdit()->stop();
-
-    QSignalSpy moved(list, &SegmentListView::rowsReordered);
-    EXPECT_FALSE(rows().moveRowTo(1, 1)) << "a drop on its own place is no move";
-    EXPECT_EQ(moved.count(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return rows().cell(0, SegmentRow::StartTime) == "00:00"; }));
+    clock().markClean(QStringLiteral("Quarnix - a.clock"));
+    const std::vector<SegmentRow> settled = rows().allRows();
+    dragCard(1, 1);
+    EXPECT_EQ(rows().allRows(), settled);
+    EXPECT_FALSE(clock().isDirty);
+    EXPECT_FALSE(window().tmrEdit()->isActive());
 }
 
 } // namespace
