@@ -62,6 +62,10 @@ void SegmentListView::setSegmentTable(SegmentTable* segmentTable) {
     setModel(segmentTable);
     hideDataColumns();
     connect(segmentTable, &QAbstractItemModel::modelReset, this, &SegmentListView::hideDataColumns);
+    // A card shows cells of hidden columns (start time, duration, ...): any change to a row
+    // repaints the cards, which a change to a hidden cell alone would not.
+    connect(segmentTable, &QAbstractItemModel::dataChanged, viewport(),
+            qOverload<>(&QWidget::update));
 }
 
 void SegmentListView::hideDataColumns() {
