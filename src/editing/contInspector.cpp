@@ -21,10 +21,6 @@
 
 namespace {
 
-const QColor PanelBackground(0xEB, 0xEB, 0xEB);
-const QColor InnerFill(0xD6, 0xD6, 0xD6);
-const QColor DarkPanelBackground(0x00, 0x00, 0x00);
-const QColor DarkInnerFill(0x55, 0x55, 0x55);
 const QColor CloseBoxText(0x79, 0x79, 0x79);
 const QColor MarkerRed(0xFF, 0x00, 0x00);
 
@@ -100,14 +96,14 @@ void contInspector::_Layout() {
     resize(DesignSize);
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
-    setBackgroundColor(PanelBackground);
+    setBackgroundColor(Appearance::LayoutLook.inspectorBackground);
 }
 
 void contInspector::CreateControls() {
     RoundRectangle1 = new RoundedRect(this);
     RoundRectangle1->setObjectName(QStringLiteral("RoundRectangle1"));
     RoundRectangle1->setGeometry(8, 0, 384, 686);
-    RoundRectangle1->setFillColor(InnerFill);
+    RoundRectangle1->setFillColor(Appearance::LayoutLook.inspectorInner);
 
     // Every control lies inside the rounded rectangle; places are in the panel's coordinates.
     QWidget* inner = RoundRectangle1;
@@ -229,8 +225,8 @@ void contInspector::connectHandlers() {
 
 void contInspector::Event_Open() {
     if (Appearance::isDarkMode()) {
-        RoundRectangle1->setFillColor(DarkInnerFill);
-        setBackgroundColor(DarkPanelBackground);
+        RoundRectangle1->setFillColor(Appearance::DarkLook.inspectorInner);
+        setBackgroundColor(Appearance::DarkLook.inspectorBackground);
     }
 }
 

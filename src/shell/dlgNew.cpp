@@ -1,10 +1,10 @@
 #include "shell/dlgNew.h"
 
-#include "quarnix/BuildSettings.h"
 #include "settings/Preferences.h"
 #include "shell/App.h"
 #include "shell/ModalWindows.h"
 #include "shell/UiServices.h"
+#include "shell/WebPages.h"
 #include "shell/modClock.h"
 
 #include <QCheckBox>
@@ -63,11 +63,7 @@ void dlgNew::setPageSource(PageSource source) {
 }
 
 QUrl dlgNew::pageUrl() {
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(QString::fromUtf8(BuildSettings::webHost));
-    url.setPath(QStringLiteral("/quarnix-whats-new/"));
-    return url;
+    return WebPages::whatsNew();
 }
 
 dlgNew::dlgNew() {

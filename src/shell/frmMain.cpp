@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "editing/SegmentListView.h"
+#include "editing/contInspector.h"
 #include "editing/myNSColorPanel.h"
 #include "settings/Preferences.h"
 #include "shell/App.h"
@@ -21,10 +22,6 @@ Q_LOGGING_CATEGORY(canvasLog, "quarnix.canvas", QtInfoMsg)
 
 namespace {
 frmMain* theWindow = nullptr;
-
-const QColor LightBackground(0xEB, 0xEB, 0xEB);
-const QColor DarkBackground(0x00, 0x00, 0x00);
-const QColor DarkFrameFill(0x42, 0x42, 0x42);
 } // namespace
 
 frmMain& frmMain::instance() {
@@ -61,7 +58,7 @@ void frmMain::_Layout() {
     content->setMinimumSize(MinimumSize);
     content->setAutoFillBackground(true);
     QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, LightBackground);
+    palette.setColor(QPalette::Window, Appearance::LayoutLook.windowBackground);
     content->setPalette(palette);
     setCentralWidget(content);
 }
@@ -73,6 +70,7 @@ void frmMain::CreateControls() {
         auto* frame = new RoundedRect(content);
         frame->setObjectName(QString::fromUtf8(name));
         frame->setGeometry(designed);
+        frame->setFillColor(Appearance::LayoutLook.frameFill);
         return frame;
     };
     const auto addCanvas = [content](const char* name, QRect designed) {
@@ -173,14 +171,9 @@ void frmMain::wireEvents() {
 
 void frmMain::Event_Open() {
     mnuPreference_->setText(QStringLiteral("Preferences"));
-    if (Appearance::isDarkMode()) {
-        QPalette palette = centralWidget()->palette();
-        palette.setColor(QPalette::Window, DarkBackground);
-        centralWidget()->setPalette(palette);
-        for (RoundedRect* frame : {rectCanvas_, rectListbox_, rectLogo_})
-            frame->setFillColor(DarkFrameFill);
-        tbMain1_->applyLook(true);
-    }
+    // In light appearance the layout's look stands.
+    if (Appearance::isDarkMode())
+        applyLook(true);
     for (int index : tbNew::ClockDependentItems)
         tbMain1_->item(index)->setEnabled(false);
 
@@ -250,6 +243,20 @@ void frmMain::closeEvent(QCloseEvent* event) {
     App::instance().quitNow(0);
 }
 
+void frmMain::applyLook(bool dark) {
+    const Appearance::Look& look = Appearance::look(dark);
+    tbMain1_->applyLook(dark);
+    QPalette palette = centralWidget()->palette();
+    palette.setColor(QPalette::Window, look.windowBackground);
+    centralWidget()->setPalette(palette);
+    for (RoundedRect* frame : {rectCanvas_, rectListbox_, rectLogo_})
+        frame->setFillColor(look.frameFill);
+    if (conSidePanel) {
+        conSidePanel->RoundRectangle1->setFillColor(look.inspectorInner);
+        conSidePanel->setBackgroundColor(look.inspectorBackground);
+    }
+}
+
 void frmMain::applyTitle(const QString& title) {
     setWindowTitle(title);
 }
@@ -281,46 +288,9 @@ void frmMain::EnableClockButtons() {
         tbMain1_->item(index)->setEnabled(true);
 }
 
-void frmMain::SaveCommand() {
-    if (!state.fClockFile.isEmpty())
-        SaveClock(state.fClockFile);
-    else
-        SaveAsClock();
-}
-
 void frmMain::lbClock_DragReorderRows(int, int) {
     state.applyDirtyMark();
     tmrEdit_.start();
-}
-
-void frmMain::tbMain1_Action(const QString& itemName) {
-    if (itemName == QLatin1String("tbNew"))
-        NewClock();
-    else if (itemName == QLatin1String("tbAdd"))
-        AddItem();
-    else if (itemName == QLatin1String("tbDelete"))
-        DeleteItem();
-    else if (itemName == QLatin1String("tbCopy"))
-        CopyItem();
-    else if (itemName == QLatin1String("tbInsert")) {
-        if (state.rows.count() == 0)
-            return;
-        if (lbClock_->selectedRow() < 0)
-            AddItem();
-        else
-            InsertItem();
-    } else if (itemName == QLatin1String("tbEdit"))
-        EditItem();
-    else if (itemName == QLatin1String("tbSave"))
-        SaveCommand();
-    else if (itemName == QLatin1String("tbOpen"))
-        OpenClock();
-    else if (itemName == QLatin1String("tbPictureAdd"))
-        LoadPicture();
-    else if (itemName == QLatin1String("tbPDF"))
-        CreatePDF(true);
-    else if (itemName == QLatin1String("tbProperties"))
-        NameClock();
 }
 
 void frmMain::setControlGeometry(QWidget* control, const QRect& geometry) {
@@ -332,13 +302,6 @@ void frmMain::setControlWidth(QWidget* control, int width) {
     QRect place = control->geometry();
     place.setWidth(width);
     setControlGeometry(control, place);
-}
-
-void frmMain::tbMain1_DropDownMenuAction(const QString& text) {
-    if (text == QLatin1String(tbNew::PdfWithAnnotations))
-        CreatePDF(true);
-    else if (text == QLatin1String(tbNew::PdfNoAnnotations))
-        CreatePDF(false);
 }
 
 void frmMain::clockWasModified() {

@@ -2,6 +2,8 @@
 
 #include "document/ClockState.h"
 #include "shell/AnchorLayout.h"
+#include "shell/Command.h"
+#include "shell/tbNew.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -14,7 +16,6 @@ class QAction;
 class QPainter;
 class RoundedRect;
 class SegmentListView;
-class tbNew;
 
 // The main window: the one window of the application, holding the open clock.
 class frmMain : public QMainWindow {
@@ -85,7 +86,8 @@ public:
     void LoadPicture();
     // Imports a logo file; false when it was refused (the user has been told why).
     bool OpenPicture(const QString& path);
-    void _tbClearLogo_Action();
+    // Takes the logo picture away; its file path stays.
+    void ClearLogo();
 
     // --- Clock properties (settings/) ---
     void NameClock();
@@ -99,6 +101,8 @@ public:
     void EditItem();
     void CopyItem();
     void DeleteItem();
+    // The Insert command: nothing on an empty list, Add without a selected row, else Insert.
+    void InsertCommand();
 
     // --- Segment list events (editing/frmMain_list.cpp) ---
     void lbClock_DragReorderRows(int from, int to);
@@ -118,7 +122,13 @@ public:
     // Paints one cell of the list: the segment's card in the visible column.
     bool lbClock_CellBackgroundPaint(QPainter& g, QSize cell, int row, int column);
 
-    // --- Menu bar and its commands (frmMain_menus.cpp) ---
+    // --- Commands of the toolbar and the menus (frmMain_commands.cpp) ---
+    // Runs one command; true once it has run (what a menu handler reports).
+    bool runCommand(Command command);
+    void tbMain1_Action(tbNew::Item item);
+    void tbMain1_DropDownMenuAction(tbNew::DropDownItem item);
+
+    // --- Menu bar and its handlers (frmMain_menus.cpp) ---
     MenuBar1* menuBar1() const;
     void AddMenuHandlers();
     void Event_EnableMenuItems();
@@ -137,6 +147,7 @@ public:
     bool _mnuInsert_Action();
     bool _mnuCopyItem_Action();
     bool _mnuAddLogo_Action();
+    bool _tbClearLogo_Action();
     bool _mnuNameClock_Action();
     bool _mnuSupport_Action();
     bool _mnuFLWebsite_Action();
@@ -145,9 +156,8 @@ public:
     bool _mnuCheckUpdates_Action();
     bool _mnuAbout2_Action();
 
-    // Toolbar.
-    void tbMain1_Action(const QString& itemName);
-    void tbMain1_DropDownMenuAction(const QString& text);
+    // Gives the window, its toolbar and a shown inspector the whole light or dark look.
+    void applyLook(bool dark);
 
     // Moves or resizes an anchored control and keeps its new margins on later resizes.
     void setControlGeometry(QWidget* control, const QRect& geometry);

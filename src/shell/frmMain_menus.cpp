@@ -1,29 +1,15 @@
 // The main window's menu bar: its commands, the enabling of the items that need a clock, the
 // What's New window at opening and following the system's appearance.
-#include "editing/SegmentListView.h"
-#include "quarnix/BuildSettings.h"
-#include "settings/frmPreferences.h"
 #include "shell/App.h"
 #include "shell/AppearanceWatcher.h"
 #include "shell/MenuBar1.h"
-#include "shell/UiServices.h"
 #include "shell/dlgNew.h"
 #include "shell/frmMain.h"
-#include "shell/winSplash.h"
 #include "update/UpdaterEngine.h"
 
 #include <QAction>
 
 namespace {
-// A page of the maker's web site, always over HTTPS.
-QUrl webPage(const QString& path) {
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(QString::fromUtf8(BuildSettings::webHost));
-    url.setPath(path);
-    return url;
-}
-
 // Enabled while the clock has unsaved changes or a document.
 const char* const ClockItems[] = {"mnuSaveClock", "mnuCreatePDF", "mnuDeleteItem", "mnuInsert",
                                   "mnuCopyItem",  "mnuAddLogo",   "tbClearLogo"};
@@ -66,10 +52,7 @@ void frmMain::AddMenuHandlers() {
     add("mnuInsert", &frmMain::_mnuInsert_Action);
     add("mnuCopyItem", &frmMain::_mnuCopyItem_Action);
     add("mnuAddLogo", &frmMain::_mnuAddLogo_Action);
-    bar->registerHandler(QStringLiteral("tbClearLogo"), [this] {
-        _tbClearLogo_Action();
-        return true;
-    });
+    add("tbClearLogo", &frmMain::_tbClearLogo_Action);
     add("mnuNameClock", &frmMain::_mnuNameClock_Action);
     add("mnuSupport", &frmMain::_mnuSupport_Action);
     add("mnuFLWebsite", &frmMain::_mnuFLWebsite_Action);
@@ -106,107 +89,87 @@ void frmMain::showWhatsNewWhenDue() {
         dlgNew::ShowModal();
 }
 
+// Each handler runs its item's command.
 bool frmMain::_mnuNewClock_Action() {
-    NewClock();
-    return true;
+    return runCommand(Command::NewClock);
 }
 
 bool frmMain::_mnuOpenClock_Action() {
-    OpenClock();
-    return true;
+    return runCommand(Command::OpenClock);
 }
 
 bool frmMain::_mnuSaveClock_Action() {
-    SaveCommand();
-    return true;
+    return runCommand(Command::SaveClock);
 }
 
 bool frmMain::_mnuSaveAsClock_Action() {
-    SaveAsClock();
-    return true;
+    return runCommand(Command::SaveAsClock);
 }
 
 bool frmMain::_mnuCreatePDF_Action() {
-    CreatePDF(true);
-    return true;
+    return runCommand(Command::PdfWithAnnotations);
 }
 
 bool frmMain::_mnuWithAnnotations_Action() {
-    CreatePDF(true);
-    return true;
+    return runCommand(Command::PdfWithAnnotations);
 }
 
 bool frmMain::_mnuNoAnnotations_Action() {
-    CreatePDF(false);
-    return true;
+    return runCommand(Command::PdfNoAnnotations);
 }
 
 bool frmMain::_mnupreference_Action() {
-    frmPreferences::ShowModal();
-    return true;
+    return runCommand(Command::Preferences);
 }
 
 bool frmMain::_mnuAddItem_Action() {
-    AddItem();
-    return true;
+    return runCommand(Command::AddItem);
 }
 
 bool frmMain::_mnuDeleteItem_Action() {
-    DeleteItem();
-    return true;
+    return runCommand(Command::DeleteItem);
 }
 
 bool frmMain::_mnuInsert_Action() {
-    if (state.rows.count() == 0)
-        return true;
-    if (lbClock_->selectedRow() < 0)
-        AddItem();
-    else
-        InsertItem();
-    return true;
+    return runCommand(Command::InsertItem);
 }
 
 bool frmMain::_mnuCopyItem_Action() {
-    CopyItem();
-    return true;
+    return runCommand(Command::CopyItem);
 }
 
 bool frmMain::_mnuAddLogo_Action() {
-    LoadPicture();
-    return true;
+    return runCommand(Command::AddLogo);
+}
+
+bool frmMain::_tbClearLogo_Action() {
+    return runCommand(Command::ClearLogo);
 }
 
 bool frmMain::_mnuNameClock_Action() {
-    NameClock();
-    return true;
+    return runCommand(Command::ClockProperties);
 }
 
 bool frmMain::_mnuSupport_Action() {
-    UiServices::instance().openWithSystem(webPage(QStringLiteral("/category/2/quarnix")));
-    return true;
+    return runCommand(Command::SupportWebsite);
 }
 
 bool frmMain::_mnuFLWebsite_Action() {
-    UiServices::instance().openWithSystem(webPage(QStringLiteral("/")));
-    return true;
+    return runCommand(Command::HomePage);
 }
 
 bool frmMain::_mnuWhatsNew_Action() {
-    dlgNew::ShowModal(true);
-    return true;
+    return runCommand(Command::WhatsNew);
 }
 
 bool frmMain::_mnuFeedback_Action() {
-    UiServices::instance().openWithSystem(webPage(QStringLiteral("/quarnix-roadmap/")));
-    return true;
+    return runCommand(Command::Feedback);
 }
 
 bool frmMain::_mnuCheckUpdates_Action() {
-    CheckVersion(false);
-    return true;
+    return runCommand(Command::CheckForUpdates);
 }
 
 bool frmMain::_mnuAbout2_Action() {
-    winSplash::ShowModal();
-    return true;
+    return runCommand(Command::About);
 }

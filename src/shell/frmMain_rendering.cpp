@@ -123,7 +123,7 @@ bool frmMain::OpenPicture(const QString& path) {
     return true;
 }
 
-void frmMain::_tbClearLogo_Action() {
+void frmMain::ClearLogo() {
     const bool hadLogo = !state.imgLogo.isNull() || !state.szPictureData.isEmpty();
     state.imgLogo = QImage();
     state.szPictureData.clear();

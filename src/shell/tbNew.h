@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Command.h"
+
 #include <QAction>
 #include <QToolBar>
 #include <array>
@@ -24,26 +26,29 @@ public:
         tbPDF,
         ItemCount
     };
+    // The items of the PDF button's drop-down menu, in their order.
+    enum DropDownItem : int { ExportWithAnnotations = 0, ExportNoAnnotations, DropDownCount };
     // The buttons that need a clock: disabled while the window shows none.
     static constexpr std::array<int, 7> ClockDependentItems{
         tbSave, tbEdit, tbDelete, tbInsert, tbCopy, tbPictureAdd, tbPDF};
-    static constexpr const char* PdfWithAnnotations = "Export PDF (With Annotations)";
-    static constexpr const char* PdfNoAnnotations = "Export PDF (No Annotations)";
 
     explicit tbNew(QWidget* parent = nullptr);
 
     QAction* item(int index) const { return items.at(index); }
     // Button name of an item: "tbNew", "tbOpen", ...
     static QString itemName(int index);
+    // The command a button or a drop-down item runs.
+    static Command commandOf(Item item);
+    static Command commandOf(DropDownItem item);
     QMenu* pdfMenu() const { return pdfDropDown; }
     // Gives every button its picture for the light or the dark look.
     void applyLook(bool dark);
 
 signals:
-    // A button was pressed; `name` is its button name.
-    void itemPressed(const QString& name);
+    // A button was pressed.
+    void itemPressed(tbNew::Item item);
     // An item of the PDF button's drop-down menu was chosen.
-    void dropDownChosen(const QString& text);
+    void dropDownChosen(tbNew::DropDownItem item);
 
 private:
     std::array<QAction*, ItemCount> items{};

@@ -413,11 +413,6 @@ TEST_F(MainWindowTest, ToolbarButtonsRunTheirCommands) {
     win.tbMain1()->item(tbNew::tbSave)->trigger();
     EXPECT_EQ(ui.saveRequests.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(clock.fClockFile));
-
-    // A name that is no button's does nothing.
-    win.tbMain1_Action(QStringLiteral("tbNothing"));
-    EXPECT_EQ(ui.openRequests.size(), 2);
-    EXPECT_EQ(ui.saveRequests.size(), 1);
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 

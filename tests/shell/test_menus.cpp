@@ -250,7 +250,7 @@ TEST_F(MenuTest, CommandsAskWhatTheirOperationsAsk) {
         {"mnuWithAnnotations", 0, 1, ""},
         {"mnuNoAnnotations", 0, 1, ""},
         {"mnuAddLogo", 1, 0, ""},
-        {"mnuSupport", 0, 0, "https://www.quarnix.example/category/2/quarnix"},
+        {"mnuSupport", 0, 0, "https://help.quarnix.example/category/2/quarnix"},
         {"mnuFLWebsite", 0, 0, "https://www.quarnix.example/"},
         {"mnuFeedback", 0, 0, "https://www.quarnix.example/quarnix-roadmap/"},
         {"mnuCheckUpdates", 0, 0, ""},
