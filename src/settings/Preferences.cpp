@@ -1,5 +1,7 @@
 #include "settings/Preferences.h"
 
+#include <utility>
+
 namespace {
 KeyValueStore* replacementStore = nullptr;
 
@@ -26,8 +28,8 @@ KeyValueStore& Preferences::store() {
     return userStore;
 }
 
-void Preferences::setStore(KeyValueStore* replacement) {
-    replacementStore = replacement;
+KeyValueStore* Preferences::setStore(KeyValueStore* replacement) {
+    return std::exchange(replacementStore, replacement);
 }
 
 void Preferences::ReadPreferences(const QString&, const QString&, Targets targets) {

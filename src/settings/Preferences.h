@@ -24,7 +24,8 @@ public:
 
     // The store the two operations use; the user's QSettings unless replaced (tests).
     static KeyValueStore& store();
-    static void setStore(KeyValueStore* replacement);
+    // nullptr restores the user's store. Returns the replacement it takes the place of.
+    static KeyValueStore* setStore(KeyValueStore* replacement);
 
     // Reads every key in its fixed order; the two texts are the brand and the product.
     static void ReadPreferences(const QString& brand, const QString& product, Targets targets);

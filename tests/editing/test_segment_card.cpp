@@ -6,6 +6,7 @@
 #include "shell/Appearance.h"
 #include "shell/ImageResources.h"
 #include "shell/frmMain.h"
+#include "support/ScopedPreferenceStore.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ TEST(SegmentCardTest, RowsBeyondTheLastGetOnlyTheDarkBase) {
 
 TEST(SegmentCardTest, TheListPaintsCardsAndTheDarkAreaBelowThem) {
     MemoryStore store;
-    Preferences::setStore(&store);
+    ScopedPreferenceStore storeInUse(store);
     Appearance::force(true);
     frmMain& window = frmMain::instance();
     window.clock().rows.appendRow(segment());
@@ -107,7 +108,6 @@ TEST(SegmentCardTest, TheListPaintsCardsAndTheDarkAreaBelowThem) {
     EXPECT_EQ(list.pixelColor(10, list.height() - 5), QColor(0x42, 0x42, 0x42));
     delete &window;
     Appearance::force(std::nullopt);
-    Preferences::setStore(nullptr);
 }
 
 } // namespace

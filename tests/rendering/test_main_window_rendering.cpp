@@ -9,6 +9,7 @@
 #include "shell/FileTypes.h"
 #include "shell/frmMain.h"
 #include "support/FakeUiServices.h"
+#include "support/ScopedPreferenceStore.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -29,12 +30,10 @@ protected:
     void SetUp() override {
         FileTypes::_InitFileTypes();
         Preferences::resetToInitial();
-        Preferences::setStore(&store);
     }
     void TearDown() override {
         if (frmMain::exists())
             delete &frmMain::instance();
-        Preferences::setStore(nullptr);
         Appearance::force(std::nullopt);
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
@@ -67,6 +66,7 @@ protected:
     }
 
     MemoryStore store;
+    ScopedPreferenceStore storeInUse{store};
     FakeUiServices ui;
 };
 

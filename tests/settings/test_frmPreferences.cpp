@@ -6,6 +6,7 @@
 #include "shell/EventCanvas.h"
 #include "shell/frmMain.h"
 #include "support/FakeUiServices.h"
+#include "support/ScopedPreferenceStore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,8 +58,9 @@ protected:
     void SetUp() override {
         // A main window made now reads the preferences at its start; make it before they are set.
         frmMain::instance();
+        storeInUse.reset(); // SetUp runs again for each case of a table
         store = MemoryStore();
-        Preferences::setStore(&store);
+        storeInUse.emplace(store);
         Preferences::resetToInitial();
         Preferences::dtCheck = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
         ClockState& c = clock();
@@ -75,7 +77,7 @@ protected:
         if (frmPreferences::exists())
             delete &frmPreferences::instance();
         Preferences::resetToInitial();
-        Preferences::setStore(&previousStore);
+        storeInUse.reset();
     }
 
     static ClockState& clock() { return frmMain::instance().clock(); }
@@ -114,8 +116,8 @@ protected:
 
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    KeyValueStore& previousStore = Preferences::store();
     MemoryStore store;
+    std::optional<ScopedPreferenceStore> storeInUse;
     FakeUiServices ui;
 };
 

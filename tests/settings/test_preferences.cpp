@@ -2,6 +2,7 @@
 #include "settings/Preferences.h"
 
 #include "support/QtPrinters.h"
+#include "support/ScopedPreferenceStore.h"
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,11 +13,9 @@ class PreferencesTest : public testing::Test {
 protected:
     void SetUp() override {
         Preferences::resetToInitial();
-        Preferences::setStore(&store);
         startedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 30));
         Preferences::dtCheck = startedAt;
     }
-    void TearDown() override { Preferences::setStore(nullptr); }
 
     void read() {
         Preferences::ReadPreferences(QStringLiteral("FernLark"), QStringLiteral("Quarnix"),
@@ -28,6 +27,7 @@ protected:
     }
 
     MemoryStore store;
+    ScopedPreferenceStore storeInUse{store};
     QDateTime startedAt;
     cmFont clockFont{QStringLiteral("Arial"), 0, 12};
     cmFont annotationFont{QStringLiteral("Arial"), 0, 10};
@@ -139,7 +139,7 @@ TEST_F(PreferencesTest, RoundTripThroughARealSettingsFile) {
     const QString file = dir.filePath(QStringLiteral("Quarnix.conf"));
     {
         SettingsStore settings(file);
-        Preferences::setStore(&settings);
+        ScopedPreferenceStore settingsInUse(settings);
         Preferences::iPaperSize = 3;
         Preferences::iTextRadius = 120;
         Preferences::iOrientation = 1;
@@ -157,7 +157,7 @@ TEST_F(PreferencesTest, RoundTripThroughARealSettingsFile) {
     annotationFont = cmFont(QStringLiteral("Arial"), 0, 10);
 
     SettingsStore settings(file);
-    Preferences::setStore(&settings);
+    ScopedPreferenceStore settingsInUse(settings);
     read();
     EXPECT_EQ(Preferences::iPaperSize, 3);
     EXPECT_EQ(Preferences::iTextRadius, 120);

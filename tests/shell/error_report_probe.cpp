@@ -4,6 +4,7 @@
 #include "shell/App.h"
 #include "shell/frmMain.h"
 #include "support/FakeUiServices.h"
+#include "support/ScopedPreferenceStore.h"
 
 #include <QClipboard>
 #include <QTimer>
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     App app(argc, argv);
     MemoryStore store;
     store.setIntegerValue(QStringLiteral("NewVersionCheck"), 1000000);
-    Preferences::setStore(&store);
+    ScopedPreferenceStore storeInUse(store);
     FakeUiServices ui;
     ui.onMessage = [](const UiServices::Message& m) {
         std::printf("TITLE:%s\nICON:%d\nBUTTONS:%s\nMAINVISIBLE:%d\nMESSAGE:%s\nEXPLANATION:%s\n"

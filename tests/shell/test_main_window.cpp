@@ -10,6 +10,7 @@
 #include "shell/frmMain.h"
 #include "shell/tbNew.h"
 #include "support/FakeUiServices.h"
+#include "support/ScopedPreferenceStore.h"
 
 #include "support/QtPrinters.h"
 #include <QCloseEvent>
@@ -29,13 +30,11 @@ class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         Preferences::resetToInitial();
-        Preferences::setStore(&store);
         App::instance().requestedExit.reset();
     }
     void TearDown() override {
         if (frmMain::exists())
             delete &frmMain::instance();
-        Preferences::setStore(nullptr);
         Appearance::force(std::nullopt);
     }
 
@@ -51,6 +50,7 @@ protected:
     }
 
     MemoryStore store;
+    ScopedPreferenceStore storeInUse{store};
     FakeUiServices ui;
 };
 

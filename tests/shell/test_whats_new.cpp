@@ -5,6 +5,7 @@
 #include "shell/dlgNew.h"
 #include "shell/frmMain.h"
 #include "support/FakeUiServices.h"
+#include "support/ScopedPreferenceStore.h"
 
 #include "support/QtPrinters.h"
 #include <QCheckBox>
@@ -23,7 +24,6 @@ class WhatsNewTest : public testing::Test {
 protected:
     void SetUp() override {
         Preferences::resetToInitial();
-        Preferences::setStore(&store);
         // Pages come from a local file; the address asked for is noted.
         dlgNew::setPageSource([this](const QUrl& url, QObject*, auto deliver) {
             requested.append(url);
@@ -35,7 +35,6 @@ protected:
     void TearDown() override {
         if (frmMain::exists())
             delete &frmMain::instance();
-        Preferences::setStore(nullptr);
         ModalWindows::setRunner([](QDialog&) {});
         dlgNew::setPageSource([](const QUrl&, QObject*, auto) {});
     }
@@ -52,6 +51,7 @@ protected:
     }
 
     MemoryStore store;
+    ScopedPreferenceStore storeInUse{store};
     FakeUiServices ui;
     QList<QUrl> requested;
     int shown = 0;
@@ -110,7 +110,7 @@ TEST_F(WhatsNewTest, ShownAtOpeningUntilTurnedOffForThisBuild) {
     for (const StartupCase& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryStore fresh;
-        Preferences::setStore(&fresh);
+        ScopedPreferenceStore freshInUse(fresh);
         if (c.stored)
             fresh.setIntegerValue(Key, *c.stored);
         shown = 0;
@@ -152,7 +152,7 @@ TEST_F(WhatsNewTest, CloseStoresTheBuildOnlyWhenTheBoxIsTicked) {
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryStore fresh;
-        Preferences::setStore(&fresh);
+        ScopedPreferenceStore freshInUse(fresh);
         bool closed = false;
         runWith([&](dlgNew& window) {
             if (c.tick && window.cbShow->isVisible())

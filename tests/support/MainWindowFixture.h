@@ -6,6 +6,7 @@
 #include "shell/ModalWindows.h"
 #include "shell/frmMain.h"
 #include "support/FakeUiServices.h"
+#include "support/ScopedPreferenceStore.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>
@@ -16,17 +17,16 @@ class MainWindowFixture : public testing::Test {
 protected:
     void SetUp() override {
         Preferences::resetToInitial();
-        Preferences::setStore(&store);
         store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
     }
     void TearDown() override {
         if (frmMain::exists())
             delete &frmMain::instance();
-        Preferences::setStore(nullptr);
         ModalWindows::setRunner([](QDialog&) {});
         Appearance::force(std::nullopt);
     }
 
     MemoryStore store;
+    ScopedPreferenceStore storeInUse{store};
     FakeUiServices ui;
 };

@@ -3,6 +3,7 @@
 #include "shell/App.h"
 #include "shell/ModalWindows.h"
 #include "shell/dlgNew.h"
+#include "support/ScopedPreferenceStore.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     App app(argc, argv);
     // Tests never touch the user's real preferences.
     MemoryStore store;
-    Preferences::setStore(&store);
+    ScopedPreferenceStore storeInUse(store);
     // Shell windows shown modally close at once, and no page is fetched from the network.
     ModalWindows::setRunner([](QDialog&) {});
     dlgNew::setPageSource([](const QUrl&, QObject*, auto) {});
