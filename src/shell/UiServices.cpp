@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 UiServices* replacement = nullptr;
@@ -45,8 +46,8 @@ UiServices& UiServices::instance() {
     return desktop;
 }
 
-void UiServices::setInstance(UiServices* services) {
-    replacement = services;
+UiServices* UiServices::setInstance(UiServices* services) {
+    return std::exchange(replacement, services);
 }
 
 QWidget* UiServices::dialogParent() {

@@ -45,8 +45,9 @@ public:
     bool askYesNo(const QString& title, const QString& message, const QString& explanation = {});
 
     static UiServices& instance();
-    // Replaces the real services (tests); nullptr restores them. Not owned.
-    static void setInstance(UiServices* services);
+    // Replaces the real services (tests); nullptr restores them. Not owned. Returns the
+    // replacement it takes the place of, or nullptr for the real services.
+    static UiServices* setInstance(UiServices* services);
 
     // Window that dialogs are shown over; the main window when it exists.
     static QWidget* dialogParent();

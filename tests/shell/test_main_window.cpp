@@ -14,11 +14,9 @@
 
 #include "support/QtPrinters.h"
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -385,35 +383,6 @@ TEST_F(MainWindowTest, ToolbarButtonsInTheirOrder) {
         menuItems.append(a->text());
     EXPECT_EQ(menuItems,
               QStringList({"Export PDF (With Annotations)", "Export PDF (No Annotations)"}));
-}
-
-TEST_F(MainWindowTest, ToolbarButtonsRunTheirCommands) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    frmMain& win = window();
-    ClockState& clock = win.clock();
-    win.EnableClockButtons();
-    SegmentRow row;
-    row[SegmentRow::Seconds] = QStringLiteral("60");
-    row.durationTag = qlonglong(60);
-    clock.rows.appendRow(row);
-
-    win.tbMain1()->item(tbNew::tbOpen)->trigger();
-    ASSERT_EQ(ui.openRequests.size(), 1);
-    EXPECT_EQ(ui.openRequests[0].title, "Open Clock");
-
-    win.tbMain1()->item(tbNew::tbPictureAdd)->trigger();
-    ASSERT_EQ(ui.openRequests.size(), 2);
-    EXPECT_NE(ui.openRequests[1].filter, ui.openRequests[0].filter);
-
-    // Save without a document goes through Save As; with one it writes there at once.
-    win.tbMain1()->item(tbNew::tbSave)->trigger();
-    EXPECT_EQ(ui.saveRequests.size(), 1);
-    clock.fClockFile = dir.filePath(QStringLiteral("noon.clock"));
-    win.tbMain1()->item(tbNew::tbSave)->trigger();
-    EXPECT_EQ(ui.saveRequests.size(), 1);
-    EXPECT_TRUE(QFileInfo::exists(clock.fClockFile));
-    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_F(MainWindowTest, ResetToolbarNeverEnablesAButton) {

@@ -1,10 +1,7 @@
 // The menu bar: its menus and items, the commands they run and when the clock items are enabled.
-#include "editing/SegmentListView.h"
 #include "settings/Preferences.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
-#include "shell/ModalWindows.h"
-#include "shell/dlgNew.h"
 #include "shell/frmMain.h"
 #include "support/FakeUiServices.h"
 
@@ -14,7 +11,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -231,147 +227,6 @@ TEST_F(MenuTest, PreferencesHandlerIsFoundWhateverTheCase) {
     EXPECT_EQ(closer.shown, QStringList{"frmPreferences"});
     EXPECT_FALSE(bar()->hasHandler(QStringLiteral("FileQuit")));
     EXPECT_FALSE(bar()->hasHandler(QStringLiteral("EditCopy")));
-}
-
-// Commands whose effect shows in what they ask: a file dialog or a web page.
-struct AskingCase {
-    const char* item;
-    int openRequests;
-    int saveRequests;
-    const char* url;
-};
-
-TEST_F(MenuTest, CommandsAskWhatTheirOperationsAsk) {
-    const AskingCase cases[] = {
-        {"mnuOpenClock", 1, 0, ""},
-        {"mnuSaveClock", 0, 1, ""},
-        {"mnuSaveAsClock", 0, 1, ""},
-        {"mnuCreatePDF", 0, 1, ""},
-        {"mnuWithAnnotations", 0, 1, ""},
-        {"mnuNoAnnotations", 0, 1, ""},
-        {"mnuAddLogo", 1, 0, ""},
-        {"mnuSupport", 0, 0, "https://help.quarnix.example/category/2/quarnix"},
-        {"mnuFLWebsite", 0, 0, "https://www.quarnix.example/"},
-        {"mnuFeedback", 0, 0, "https://www.quarnix.example/quarnix-roadmap/"},
-        {"mnuCheckUpdates", 0, 0, ""},
-    };
-    addSegment(); // a clock without segments is not saved
-    for (const AskingCase& c : cases) {
-        SCOPED_TRACE(c.item);
-        FakeUiServices fresh;
-        EXPECT_TRUE(bar()->runCommand(QString::fromLatin1(c.item)));
-        EXPECT_EQ(fresh.openRequests.size(), c.openRequests);
-        EXPECT_EQ(fresh.saveRequests.size(), c.saveRequests);
-        EXPECT_TRUE(fresh.messages.isEmpty());
-        const QList<QUrl> expected =
-            QByteArray(c.url).isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(c.url)};
-        EXPECT_EQ(fresh.openedUrls, expected);
-    }
-}
-
-TEST_F(MenuTest, SaveClockWithAFileWritesInPlace) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a.clock"));
-    window().clock().fClockFile = path;
-    window().clock().applyDirtyMark();
-    EXPECT_TRUE(window()._mnuSaveClock_Action());
-    EXPECT_TRUE(ui.saveRequests.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(path));
-}
-
-// Commands whose effect is the window they show (the About and What's New windows run
-// through the shell's modal runner, the others modally).
-struct WindowCase {
-    const char* item;
-    const char* window;
-};
-
-TEST_F(MenuTest, CommandsShowTheirWindows) {
-    window().clock().szClockName = QStringLiteral("Morning");
-    const WindowCase cases[] = {
-        {"mnuNewClock", "dlgName"}, {"mnuAddItem", "frmAdd"},  {"mnuNameClock", "dlgName"},
-        {"mnuAbout2", "winSplash"}, {"mnuWhatsNew", "dlgNew"},
-    };
-    QStringList run;
-    bool whatsNewFromMenu = false;
-    ModalWindows::setRunner([&](QDialog& dialog) {
-        run.append(QString::fromLatin1(dialog.metaObject()->className()));
-        if (auto* whatsNew = qobject_cast<dlgNew*>(&dialog))
-            whatsNewFromMenu = whatsNew->menuCalled;
-    });
-    for (const WindowCase& c : cases) {
-        SCOPED_TRACE(c.item);
-        ModalCloser closer;
-        run.clear();
-        EXPECT_TRUE(bar()->runCommand(QString::fromLatin1(c.item)));
-        EXPECT_EQ(closer.shown + run, QStringList{c.window});
-    }
-    EXPECT_TRUE(whatsNewFromMenu);
-    EXPECT_FALSE(dlgNew::exists());
-}
-
-TEST_F(MenuTest, ItemCommandsReachTheSegmentCommands) {
-    addSegment();
-    for (const char* item : {"mnuDeleteItem", "mnuCopyItem"}) {
-        FakeUiServices fresh;
-        EXPECT_TRUE(bar()->runCommand(QString::fromLatin1(item)));
-        EXPECT_EQ(fresh.messages.size(), 1) << item; // nothing selected
-    }
-    window().lbClock()->selectRow(0);
-    EXPECT_TRUE(window()._mnuCopyItem_Action());
-    EXPECT_EQ(window().clock().rows.count(), 2);
-    EXPECT_TRUE(window()._mnuDeleteItem_Action());
-    EXPECT_EQ(window().clock().rows.count(), 1);
-}
-
-struct InsertCase {
-    const char* state;
-    int rows;
-    int selected;
-    QStringList windows;
-    bool insert;
-};
-
-TEST_F(MenuTest, InsertAddsWithoutSelectionAndInsertsAtTheSelection) {
-    const InsertCase cases[] = {
-        {"empty list", 0, -1, {}, false},
-        {"no selection", 2, -1, {"frmAdd"}, false},
-        {"second row selected", 2, 1, {"frmAdd"}, true},
-    };
-    for (const InsertCase& c : cases) {
-        SCOPED_TRACE(c.state);
-        frmMain& win = window();
-        win.clock().szClockName = QStringLiteral("Morning");
-        for (int i = 0; i < c.rows; ++i)
-            addSegment();
-        if (c.selected >= 0)
-            win.lbClock()->selectRow(c.selected);
-        bool inserting = false;
-        int row = -1;
-        ModalCloser closer([&](QWidget*) {
-            inserting = win.clock().bInsert;
-            row = win.clock().iRow;
-        });
-        EXPECT_TRUE(bar()->runCommand(QStringLiteral("mnuInsert")));
-        EXPECT_EQ(closer.shown, c.windows);
-        EXPECT_EQ(inserting, c.insert);
-        if (c.insert) {
-            EXPECT_EQ(row, c.selected);
-        }
-        EXPECT_TRUE(ui.messages.isEmpty());
-        delete &win;
-    }
-}
-
-TEST_F(MenuTest, ClearLogoTakesThePictureAway) {
-    ClockState& clock = window().clock();
-    clock.imgLogo = QImage(8, 8, QImage::Format_RGB32);
-    clock.szPictureData = QStringLiteral("begin 755 logo.png\nend\n");
-    clock.szLogoFilePath = QStringLiteral("/tmp/logo.png");
-    EXPECT_TRUE(bar()->runCommand(QStringLiteral("tbClearLogo")));
-    EXPECT_TRUE(clock.imgLogo.isNull());
-    EXPECT_TRUE(clock.szPictureData.isEmpty());
-    EXPECT_EQ(clock.szLogoFilePath, "/tmp/logo.png");
 }
 
 TEST_F(MenuTest, QuitItemAsksTheQuitQuestion) {

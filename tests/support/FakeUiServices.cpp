@@ -1,11 +1,9 @@
 #include "FakeUiServices.h"
 
-FakeUiServices::FakeUiServices() {
-    UiServices::setInstance(this);
-}
+FakeUiServices::FakeUiServices() : previous(UiServices::setInstance(this)) {}
 
 FakeUiServices::~FakeUiServices() {
-    UiServices::setInstance(nullptr);
+    UiServices::setInstance(previous);
 }
 
 int FakeUiServices::showMessage(const Message& message) {

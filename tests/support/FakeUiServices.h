@@ -11,7 +11,7 @@
 class FakeUiServices : public UiServices {
 public:
     FakeUiServices();           // installs itself
-    ~FakeUiServices() override; // restores the real services
+    ~FakeUiServices() override; // restores the services it took the place of
 
     // Answers, used in order. A message without a scripted answer takes its cancel button
     // (or its only button); a file dialog without one is cancelled.
@@ -32,4 +32,7 @@ public:
     bool openWithSystem(const QUrl& url) override;
 
     QStringList messageTexts() const;
+
+private:
+    UiServices* previous = nullptr;
 };

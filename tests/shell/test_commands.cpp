@@ -1,0 +1,335 @@
+// Every toolbar button, the PDF drop-down and every menu item, pressed or chosen for real: each
+// must do what its command does, and a button and its menu twin must do the same thing.
+#include "editing/SegmentListView.h"
+#include "editing/frmAdd.h"
+#include "pdf/PdfTools.h"
+#include "settings/Preferences.h"
+#include "settings/dlgName.h"
+#include "shell/App.h"
+#include "shell/FileTypes.h"
+#include "shell/MenuBar1.h"
+#include "shell/ModalWindows.h"
+#include "shell/dlgNew.h"
+#include "shell/frmMain.h"
+#include "shell/tbNew.h"
+#include "support/FakeUiServices.h"
+#include "support/ScopedPreferenceStore.h"
+
+#include "support/QtPrinters.h"
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Annotation = QStringLiteral("Traffic and travel");
+
+// Ends every modal window that opens while it lives and notes what it was shown for. The
+// Clock Properties dialog is confirmed, so that New and Properties show apart in what follows.
+class ModalWatcher {
+public:
+    ModalWatcher() {
+        timer.setInterval(2);
+        QObject::connect(&timer, &QTimer::timeout, [this] { endShownDialog(); });
+        timer.start();
+        ModalWindows::setRunner([this](QDialog& window) { shown.append(describe(window)); });
+    }
+    ~ModalWatcher() {
+        ModalWindows::setRunner([](QDialog&) {});
+    }
+
+    QStringList shown;
+
+private:
+    static QString describe(QDialog& window) {
+        const ClockState& clock = frmMain::instance().clock();
+        if (qobject_cast<frmAdd*>(&window)) {
+            if (clock.bModify)
+                return QStringLiteral("frmAdd edit row %1").arg(clock.iRow);
+            if (clock.bInsert)
+                return QStringLiteral("frmAdd insert at row %1").arg(clock.iRow);
+            return QStringLiteral("frmAdd add");
+        }
+        if (auto* whatsNew = qobject_cast<dlgNew*>(&window))
+            return whatsNew->menuCalled ? QStringLiteral("dlgNew from the menu")
+                                        : QStringLiteral("dlgNew");
+        return QString::fromLatin1(window.metaObject()->className());
+    }
+
+    void endShownDialog() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        // Activation fills a dialog from the clock; it is answered once that has happened.
+        if (!dialog || !dialog->isVisible() || QApplication::activeWindow() != dialog)
+            return;
+        shown.append(describe(*dialog));
+        if (auto* properties = qobject_cast<dlgName*>(dialog))
+            properties->btnOK->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    }
+
+    QTimer timer;
+};
+
+// One fresh main window over a fresh store, holding the clock every command runs on: named,
+// rows A, B and C with B selected and B's annotation shown, a logo, a document file (not yet
+// on disk) and no unsaved changes. The first save dialog is answered with a PDF's path.
+class Scene {
+public:
+    Scene() {
+        FileTypes::_InitFileTypes(); // as start-up does, before any window
+        Preferences::resetToInitial();
+        store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
+        frmMain& win = frmMain::instance();
+        ClockState& clock = win.clock();
+        clock.szClockName = QStringLiteral("Morning");
+        for (const char* name : {"A", "B", "C"}) {
+            const bool annotated = QByteArray(name) == "B";
+            clock.rows.appendRow(PdfTools::segment(QString::fromLatin1(name), 60,
+                                                   annotated ? Annotation : QString(), annotated));
+        }
+        clock.ReCalculateTime();
+        clock.imgLogo = QImage(8, 8, QImage::Format_RGB32);
+        clock.szPictureData = QStringLiteral("begin 755 logo.png\nend\n");
+        clock.fClockFile = dir.filePath(QStringLiteral("morning.clock"));
+        clock.markClean();
+        win.EnableClockButtons();
+        win.lbClock()->selectRow(1);
+        ui.saveAnswers.enqueue(pdfPath());
+    }
+    ~Scene() { delete &frmMain::instance(); }
+
+    static frmMain& window() { return frmMain::instance(); }
+    static ClockState& clock() { return window().clock(); }
+    static MenuBar1* bar() { return window().menuBar1(); }
+    static tbNew* toolbar() { return window().tbMain1(); }
+    QString pdfPath() const { return dir.filePath(QStringLiteral("answer.pdf")); }
+
+    // Everything the command did, in words.
+    QStringList effects() const {
+        QStringList done;
+        for (const QString& window : watcher.shown)
+            done.append(QStringLiteral("window ") + window);
+        for (const auto& message : ui.messages)
+            done.append(QStringLiteral("message ") + message.message);
+        for (const auto& request : ui.openRequests)
+            done.append(request.filter.contains(QLatin1String("*.clock"))
+                            ? QStringLiteral("open a clock")
+                            : QStringLiteral("open a logo"));
+        for (const auto& request : ui.saveRequests)
+            done.append(QStringLiteral("save as ") + request.suggestedName);
+        for (const QUrl& url : ui.openedUrls)
+            if (!url.isLocalFile())
+                done.append(QStringLiteral("browse ") + url.toString());
+
+        QStringList rows;
+        for (int row = 0; row < clock().rows.count(); ++row)
+            rows.append(clock().rows.cell(row, SegmentRow::Description));
+        if (rows.isEmpty())
+            done.append(QStringLiteral("no rows"));
+        else if (rows.join(u',') != QLatin1String("A,B,C"))
+            done.append(QStringLiteral("rows ") + rows.join(u','));
+        if (clock().imgLogo.isNull())
+            done.append(QStringLiteral("logo cleared"));
+        if (clock().isDirty)
+            done.append(QStringLiteral("changed"));
+        if (QFileInfo::exists(clock().fClockFile))
+            done.append(QStringLiteral("written to its document"));
+        QFile answered(pdfPath());
+        if (answered.open(QIODevice::ReadOnly) && answered.read(5) == "%PDF-")
+            done.append(PdfTools::text(pdfPath()).contains(Annotation)
+                            ? QStringLiteral("pdf with annotation boxes")
+                            : QStringLiteral("pdf without annotation boxes"));
+        return done;
+    }
+
+    MemoryStore store;
+    ScopedPreferenceStore storeInUse{store};
+    FakeUiServices ui;
+    QTemporaryDir dir;
+    ModalWatcher watcher;
+};
+
+// What each command does to the clock of the scene.
+const QStringList NewClock{"window dlgName", "no rows", "logo cleared"};
+const QStringList OpenClock{"open a clock"};
+const QStringList SaveClock{"written to its document"};
+// The first save dialog is answered, so Save As writes the clock where it was told.
+const QStringList SaveAsClock{"save as mainclock.clock", "written to its document"};
+const QStringList PdfWith{"save as Morning.pdf", "pdf with annotation boxes"};
+const QStringList PdfWithout{"save as Morning.pdf", "pdf without annotation boxes"};
+const QStringList PreferencesWindow{"window frmPreferences"};
+const QStringList AddItem{"window frmAdd add"};
+const QStringList EditItem{"window frmAdd edit row 1"};
+const QStringList DeleteItem{"rows A,C", "changed"};
+const QStringList InsertItem{"window frmAdd insert at row 1"};
+const QStringList CopyItem{"rows A,B,C,B", "changed"};
+const QStringList AddLogo{"open a logo"};
+const QStringList ClearLogo{"logo cleared", "changed"};
+const QStringList ClockProperties{"window dlgName", "changed"};
+
+// Presses a toolbar button with the mouse, on the PDF button left of its menu arrow.
+void press(tbNew::Item button) {
+    tbNew* toolbar = Scene::toolbar();
+    auto* widget = qobject_cast<QToolButton*>(toolbar->widgetForAction(toolbar->item(button)));
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible());
+    ASSERT_TRUE(widget->isEnabled());
+    QTest::mouseClick(widget, Qt::LeftButton, {},
+                      QPoint(widget->width() / 3, widget->height() / 2));
+}
+
+// Chooses a menu item as the user does: the menu is brought up to date as it opens.
+void choose(const char* item) {
+    QAction* action = Scene::bar()->item(QString::fromLatin1(item));
+    ASSERT_NE(action, nullptr);
+    Scene::bar()->updateItems();
+    ASSERT_TRUE(action->isEnabled());
+    // The parent of a submenu cannot be chosen; its handler is reached by its name.
+    if (action->menu())
+        EXPECT_TRUE(Scene::bar()->runCommand(QString::fromLatin1(item)));
+    else
+        action->trigger();
+}
+
+struct ButtonCase {
+    tbNew::Item button;
+    QStringList effects;
+};
+
+TEST(CommandTest, EachToolbarButtonRunsItsCommand) {
+    const ButtonCase cases[] = {
+        {tbNew::tbNewClock, NewClock},  {tbNew::tbOpen, OpenClock},
+        {tbNew::tbSave, SaveClock},     {tbNew::tbAdd, AddItem},
+        {tbNew::tbEdit, EditItem},      {tbNew::tbDelete, DeleteItem},
+        {tbNew::tbInsert, InsertItem},  {tbNew::tbCopy, CopyItem},
+        {tbNew::tbPictureAdd, AddLogo}, {tbNew::tbProperties, ClockProperties},
+        {tbNew::tbPDF, PdfWith},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<size_t>(tbNew::ItemCount));
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(tbNew::itemName(c.button).toStdString());
+        Scene scene;
+        press(c.button);
+        EXPECT_EQ(scene.effects(), c.effects);
+    }
+}
+
+TEST(CommandTest, EachItemOfThePdfDropDownExportsItsWay) {
+    const QStringList expected[tbNew::DropDownCount] = {PdfWith, PdfWithout};
+    for (int i = 0; i < tbNew::DropDownCount; ++i) {
+        SCOPED_TRACE(i);
+        Scene scene;
+        QMenu* menu = Scene::toolbar()->pdfMenu();
+        ASSERT_EQ(Scene::toolbar()->item(tbNew::tbPDF)->menu(), menu);
+        menu->actions().at(i)->trigger();
+        EXPECT_EQ(scene.effects(), expected[i]);
+    }
+}
+
+struct MenuCase {
+    const char* item;
+    QStringList effects;
+};
+
+TEST(CommandTest, EachMenuItemRunsItsCommand) {
+    const MenuCase cases[] = {
+        {"mnuNewClock", NewClock},
+        {"mnuOpenClock", OpenClock},
+        {"mnuSaveClock", SaveClock},
+        {"mnuSaveAsClock", SaveAsClock},
+        {"mnuCreatePDF", PdfWith},
+        {"mnuWithAnnotations", PdfWith},
+        {"mnuNoAnnotations", PdfWithout},
+        {"mnuPreference", PreferencesWindow},
+        {"mnuAddItem", AddItem},
+        {"mnuDeleteItem", DeleteItem},
+        {"mnuInsert", InsertItem},
+        {"mnuCopyItem", CopyItem},
+        {"mnuAddLogo", AddLogo},
+        {"tbClearLogo", ClearLogo},
+        {"mnuNameClock", ClockProperties},
+        {"mnuSupport", {"browse https://help.quarnix.example/category/2/quarnix"}},
+        {"mnuFLWebsite", {"browse https://www.quarnix.example/"}},
+        {"mnuWhatsNew", {"window dlgNew from the menu"}},
+        {"mnuFeedback", {"browse https://www.quarnix.example/quarnix-roadmap/"}},
+        {"mnuCheckUpdates", {}},
+        {"mnuAbout2", {"window winSplash"}},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        Scene scene;
+        choose(c.item);
+        EXPECT_EQ(scene.effects(), c.effects);
+        EXPECT_FALSE(dlgNew::exists());
+    }
+}
+
+// The same command from the toolbar and from the menu, on clocks other than the scene's.
+struct TwinCase {
+    const char* state;
+    std::function<void(Scene&)> prepare;
+    QStringList effects;
+};
+
+void runTwins(tbNew::Item button, const char* item, const std::vector<TwinCase>& cases) {
+    for (bool fromMenu : {false, true}) {
+        for (const TwinCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << (fromMenu ? item : "toolbar") << ", " << c.state);
+            Scene scene;
+            c.prepare(scene);
+            if (fromMenu)
+                choose(item);
+            else
+                Scene::toolbar()->item(button)->trigger();
+            EXPECT_EQ(scene.effects(), c.effects);
+        }
+    }
+}
+
+void keepRows(int count) {
+    while (Scene::clock().rows.count() > count)
+        Scene::clock().rows.removeRowAt(Scene::clock().rows.count() - 1);
+}
+
+TEST(CommandTest, InsertAddsWithoutASelectionAndDoesNothingOnAnEmptyList) {
+    runTwins(
+        tbNew::tbInsert, "mnuInsert",
+        {{"empty list", [](Scene&) { keepRows(0); }, {"no rows"}},
+         {"no row selected", [](Scene&) { Scene::window().lbClock()->selectRow(-1); }, AddItem},
+         {"third row selected",
+          [](Scene&) { Scene::window().lbClock()->selectRow(2); },
+          {"window frmAdd insert at row 2"}}});
+}
+
+TEST(CommandTest, SaveWritesToTheDocumentOrAsksWhereWithoutOne) {
+    runTwins(tbNew::tbSave, "mnuSaveClock",
+             {{"with a document", [](Scene&) {}, SaveClock},
+              {"without a document",
+               [](Scene& scene) {
+                   scene.ui.saveAnswers.clear();
+                   Scene::clock().fClockFile.clear();
+                   Scene::clock().applyDirtyMark();
+               },
+               {"save as mainclock.clock", "changed"}}});
+}
+
+TEST(CommandTest, RowCommandsWithoutASelectedRowSaySo) {
+    const auto unselect = [](Scene&) {
+        Scene::window().lbClock()->selectRow(-1);
+    };
+    runTwins(tbNew::tbDelete, "mnuDeleteItem",
+             {{"no row selected", unselect, {"message Please select a row to delete"}}});
+    runTwins(tbNew::tbCopy, "mnuCopyItem",
+             {{"no row selected", unselect, {"message Please select a row to copy"}}});
+}
+
+} // namespace
