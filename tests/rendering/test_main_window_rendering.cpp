@@ -101,8 +101,9 @@ TEST_F(MainWindowRendering, StatusBarPressLeftOf200OpensClockProperties) {
     EXPECT_EQ(dialogsSeen, 1);
     QTest::mouseClick(window().StatusBar(), Qt::LeftButton, {}, QPoint(200, 12));
     QTest::mouseClick(window().StatusBar(), Qt::LeftButton, {}, QPoint(900, 12));
-    QTest::qWait(50);
+    // The dialog is modal: a press that opened it would have returned only once it closed.
     EXPECT_EQ(dialogsSeen, 1);
+    EXPECT_FALSE(dlgName::exists());
     EXPECT_TRUE(window().StatusBar_MouseDown(500, 3)); // every press is taken
 }
 

@@ -338,8 +338,7 @@ TEST_F(MainWindowTest, DragReorderRecalculatesOnceAfterTheTimer) {
     EXPECT_TRUE(win.tmrEdit()->isActive());
     EXPECT_TRUE(win.tmrEdit()->isSingleShot());
     EXPECT_EQ(clock.rows.cell(1, SegmentRow::StartTime), "00:00"); // moved, not yet recalculated
-    QTest::qWait(250);
-    EXPECT_FALSE(win.tmrEdit()->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !win.tmrEdit()->isActive(); }));
     EXPECT_EQ(clock.rows.cell(1, SegmentRow::StartTime), "02:00");
 }
 
