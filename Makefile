@@ -7,7 +7,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools \
 	qt6-svg-dev qt6-image-formats-plugins libgl-dev libcurl4-openssl-dev libfontconfig-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 poppler-utils sharutils \
-	libxml2-utils openssl xvfb xauth libxcb-damage0-dev
+	libxml2-utils openssl xvfb xauth libxcb-damage0-dev desktop-file-utils
 
 .PHONY: all deps configure build run test bench clean format
 
@@ -33,7 +33,7 @@ run: build
 	$(BUILD_DIR)/src/quarnix
 
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
 
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks

@@ -3,6 +3,8 @@
 #include "shell/FileTypes.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -75,6 +77,22 @@ TEST(Packaging, DesktopEntryOpensClockDocuments) {
     for (const char* line : {"Type=Application", "Exec=quarnix %f", "Icon=quarnix",
                              "MimeType=application/x-quarnix-clock;"})
         EXPECT_TRUE(lines.contains(QByteArray(line))) << line;
+}
+
+TEST(Packaging, DesktopEntryPassesTheDesktopValidator) {
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed";
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(validator, {packagingPath(QStringLiteral("quarnix.desktop"))});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QByteArray said = process.readAll();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << said.toStdString();
+    // Hints are advice; errors and warnings are not allowed.
+    EXPECT_FALSE(said.contains("error:") || said.contains("warning:")) << said.toStdString();
 }
 
 TEST(Packaging, SharedMimeInfoKnowsClockFiles) {
