@@ -5,7 +5,7 @@
 #include "document/DocumentRules.h"
 #include "document/TextForms.h"
 #include "document/Uuencode.h"
-#include "shell/modClock.h"
+#include "document/modClock.h"
 
 #include <QDir>
 #include <QFile>

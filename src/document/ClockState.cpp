@@ -1,7 +1,7 @@
 #include "document/ClockState.h"
 
 #include "document/TextForms.h"
-#include "shell/modClock.h"
+#include "document/modClock.h"
 
 #include <QFileInfo>
 #include <cmath>

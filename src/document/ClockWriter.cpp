@@ -3,7 +3,7 @@
 #include "document/ClockState.h"
 #include "document/DocumentNames.h"
 #include "document/DocumentRules.h"
-#include "shell/modClock.h"
+#include "document/modClock.h"
 
 #include <QBuffer>
 #include <QSaveFile>

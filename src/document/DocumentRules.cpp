@@ -1,7 +1,7 @@
 #include "document/DocumentRules.h"
 
 #include "document/TextForms.h"
-#include "shell/modClock.h"
+#include "document/modClock.h"
 
 #include <QString>
 #include <cmath>

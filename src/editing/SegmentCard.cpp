@@ -1,7 +1,7 @@
 #include "editing/SegmentCard.h"
 
 #include "document/TextForms.h"
-#include "shell/modClock.h"
+#include "document/modClock.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -3,13 +3,13 @@
 #include "document/ClockLengthCheck.h"
 #include "document/ClockState.h"
 #include "document/TextForms.h"
+#include "document/modClock.h"
 #include "editing/ColorSwatch.h"
 #include "editing/myNSColorPanel.h"
 #include "settings/Preferences.h"
 #include "shell/Appearance.h"
 #include "shell/RoundedRect.h"
 #include "shell/UiServices.h"
-#include "shell/modClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 
 #include "document/ClockLengthCheck.h"
 #include "document/ClockState.h"
+#include "document/modClock.h"
 #include "editing/ColorSwatch.h"
 #include "editing/myNSColorPanel.h"
 #include "settings/DialogParts.h"
 #include "settings/Preferences.h"
 #include "shell/UiServices.h"
-#include "shell/modClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,5 @@
 // The main window's segment list: how its cells are painted and what its clicks do.
+#include "document/modClock.h"
 #include "editing/SegmentCard.h"
 #include "editing/SegmentListView.h"
 #include "editing/contInspector.h"
@@ -8,7 +9,6 @@
 #include "shell/RoundedRect.h"
 #include "shell/UiServices.h"
 #include "shell/frmMain.h"
-#include "shell/modClock.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "editing/myNSColorPanel.h"
 
+#include "document/modClock.h"
 #include "editing/ColorSwatch.h"
 #include "editing/contInspector.h"
 #include "editing/frmAdd.h"
 #include "shell/frmMain.h"
-#include "shell/modClock.h"
 
 #include <QPointer>
 

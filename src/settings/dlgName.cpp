@@ -1,12 +1,12 @@
 #include "settings/dlgName.h"
 
 #include "document/ClockState.h"
+#include "document/modClock.h"
 #include "settings/DialogParts.h"
 #include "settings/Preferences.h"
 #include "settings/SegmentedControl.h"
 #include "settings/dlgFont.h"
 #include "shell/UiServices.h"
-#include "shell/modClock.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,5 +1,6 @@
 #include "settings/frmPreferences.h"
 
+#include "document/modClock.h"
 #include "settings/DialogParts.h"
 #include "settings/Preferences.h"
 #include "settings/SegmentedControl.h"
@@ -7,7 +8,6 @@
 #include "shell/EventCanvas.h"
 #include "shell/UiServices.h"
 #include "shell/frmMain.h"
-#include "shell/modClock.h"
 #include "shell/tbNew.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "shell/dlgNew.h"
 
+#include "document/modClock.h"
 #include "settings/Preferences.h"
 #include "shell/App.h"
 #include "shell/ModalWindows.h"
 #include "shell/UiServices.h"
 #include "shell/WebPages.h"
-#include "shell/modClock.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
