@@ -38,6 +38,13 @@ void fetchOverHttps(const QUrl& url, QObject* owner,
     });
 }
 
+// Shows a page from the web: what the page names is never read from this computer.
+class PageViewer : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
 dlgNew::PageSource& pageSource() {
     static dlgNew::PageSource source = fetchOverHttps;
     return source;
@@ -74,13 +81,12 @@ dlgNew::dlgNew() {
     setModal(true);
     setFixedSize(DesignSize);
 
-    HTMLViewer1 = new QTextBrowser(this);
+    HTMLViewer1 = new PageViewer(this);
     HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
     HTMLViewer1->setGeometry(0, 0, 836, 524);
     // Links leave the window for the browser.
     HTMLViewer1->setOpenLinks(false);
-    connect(HTMLViewer1, &QTextBrowser::anchorClicked, this,
-            [](const QUrl& link) { UiServices::instance().openWithSystem(link); });
+    connect(HTMLViewer1, &QTextBrowser::anchorClicked, this, &dlgNew::HTMLViewer1_LinkClicked);
 
     cbShow = new QCheckBox(QStringLiteral("Do not show again (for this version)."), this);
     cbShow->setObjectName(QStringLiteral("cbShow"));
@@ -114,6 +120,17 @@ void dlgNew::Event_Activate() {
     } else {
         modClock::SendToLog(QStringLiteral("Menu Called False"));
     }
+}
+
+void dlgNew::HTMLViewer1_LinkClicked(const QUrl& link) {
+    // A link within the page moves the view to its anchor.
+    if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
+        HTMLViewer1->scrollToAnchor(link.fragment());
+        return;
+    }
+    const QUrl target = pageUrl().resolved(link);
+    if (target.isValid() && target.scheme() == QLatin1String("https") && !target.host().isEmpty())
+        UiServices::instance().openWithSystem(target);
 }
 
 void dlgNew::btnClose_Action() {

@@ -37,6 +37,8 @@ public:
     void Event_Open();
     void Event_Activate();
     void btnClose_Action();
+    // A link on the page: resolved against the page's address; only https leaves for the browser.
+    void HTMLViewer1_LinkClicked(const QUrl& link);
 
 protected:
     bool event(QEvent* event) override;

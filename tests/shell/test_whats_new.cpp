@@ -88,9 +88,43 @@ TEST_F(WhatsNewTest, ShowsThePageFetchedOverHttps) {
     dlgNew& window = dlgNew::instance();
     EXPECT_EQ(requested, QList<QUrl>{dlgNew::pageUrl()});
     EXPECT_TRUE(window.HTMLViewer1->toPlainText().contains("What's new in 3.0.2"));
-    // A link goes to the browser.
-    emit window.HTMLViewer1->anchorClicked(QUrl("https://www.quarnix.example/quarnix-roadmap/"));
-    EXPECT_EQ(ui.openedUrls, QList<QUrl>{QUrl("https://www.quarnix.example/quarnix-roadmap/")});
+    delete &window;
+}
+
+TEST_F(WhatsNewTest, LinksResolveAgainstThePageAndOnlyHttpsLeavesForTheBrowser) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://www.quarnix.example/quarnix-roadmap/",
+         "https://www.quarnix.example/quarnix-roadmap/"},
+        {"/quarnix-roadmap/", "https://www.quarnix.example/quarnix-roadmap/"},
+        {"older/", "https://www.quarnix.example/quarnix-whats-new/older/"},
+        {"../download/", "https://www.quarnix.example/download/"},
+        {"//elsewhere.example/page", "https://elsewhere.example/page"},
+        {"#details", nullptr},
+        {"http://www.quarnix.example/", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"mailto:support@quarnix.example", nullptr},
+        {"ftp://www.quarnix.example/file", nullptr},
+    };
+    dlgNew& window = dlgNew::instance();
+    for (const auto& [href, opened] : cases) {
+        SCOPED_TRACE(href);
+        ui.openedUrls.clear();
+        // The viewer has no address of its own, so it reports a link as the page wrote it.
+        emit window.HTMLViewer1->anchorClicked(QUrl(QString::fromLatin1(href)));
+        EXPECT_EQ(ui.openedUrls,
+                  opened ? QList<QUrl>{QUrl(QString::fromLatin1(opened))} : QList<QUrl>{});
+    }
+    delete &window;
+}
+
+TEST_F(WhatsNewTest, ThePageReadsNothingFromThisComputer) {
+    dlgNew& window = dlgNew::instance();
+    const QUrl local =
+        QUrl::fromLocalFile(QStringLiteral(QUARNIX_TEST_DATA "/shell/whats_new.html"));
+    EXPECT_FALSE(window.HTMLViewer1->loadResource(QTextDocument::ImageResource, local).isValid());
+    EXPECT_FALSE(
+        window.HTMLViewer1->loadResource(QTextDocument::StyleSheetResource, local).isValid());
     delete &window;
 }
 
