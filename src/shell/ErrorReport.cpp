@@ -2,13 +2,47 @@
 
 #include "quarnix/BuildSettings.h"
 
+#include <array>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <memory>
 #include <typeinfo>
 
 namespace {
+// The stacks of the last few throws on this thread, by the thrown object. A report is made
+// where an error is caught, long after the stack of the place that threw it has unwound.
+struct ThrowRecord {
+    const void* object = nullptr;
+    std::array<void*, 64> frames{};
+    int count = 0;
+};
+thread_local std::array<ThrowRecord, 8> recentThrows;
+thread_local std::size_t throwCount = 0;
+
+[[gnu::noinline]] void recordThrow(const void* object) {
+    ThrowRecord& record = recentThrows[throwCount++ % recentThrows.size()];
+    record.object = object;
+    record.count = backtrace(record.frames.data(), static_cast<int>(record.frames.size()));
+}
+
+// Frames 0 and 1 are recordThrow and the throw hook; the thrower follows.
+constexpr int HookFrames = 2;
+
+const ThrowRecord* throwOf(const void* object) {
+    for (const ThrowRecord& record : recentThrows)
+        if (record.object == object && record.count > 0)
+            return &record;
+    return nullptr;
+}
+
+const ThrowRecord* latestThrow() {
+    if (throwCount == 0)
+        return nullptr;
+    return &recentThrows[(throwCount - 1) % recentThrows.size()];
+}
+
 QString demangle(const char* mangled) {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> plain(
@@ -25,6 +59,32 @@ QString readableFrame(const char* frame) {
         return line;
     const QByteArray symbol = line.mid(open + 1, plus - open - 1).toUtf8();
     return demangle(symbol.constData()) + line.mid(plus, line.indexOf(u')', plus) - plus);
+}
+} // namespace
+
+// Every C++ throw passes through here first to note its stack, then goes on as usual.
+namespace __cxxabiv1 {
+extern "C" void __cxa_throw(void* object, std::type_info* type, void (*destructor)(void*)) {
+    recordThrow(object);
+    using Throw = void (*)(void*, std::type_info*, void (*)(void*));
+    static const auto runtimeThrow = reinterpret_cast<Throw>(dlsym(RTLD_NEXT, "__cxa_throw"));
+    runtimeThrow(object, type, destructor);
+    __builtin_unreachable();
+}
+} // namespace __cxxabiv1
+
+namespace {
+QStringList readableStack(void* const* frames, int count, int skip) {
+    std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count),
+                                                         &std::free);
+    QStringList stack;
+    for (int i = skip; symbols && i < count; ++i)
+        stack.append(readableFrame(symbols.get()[i]));
+    return stack;
+}
+
+QStringList stackOf(const ThrowRecord& record) {
+    return readableStack(record.frames.data(), record.count, HookFrames);
 }
 } // namespace
 
@@ -45,21 +105,21 @@ QString ErrorDetails::message() {
 }
 
 ErrorDetails ErrorDetails::fromException(const std::exception& error) {
-    return {demangle(typeid(error).name()), currentStack(2)};
+    // The thrown object itself, whatever base it was caught as.
+    const ThrowRecord* thrown = throwOf(dynamic_cast<const void*>(&error));
+    return {demangle(typeid(error).name()), thrown ? stackOf(*thrown) : currentStack(2)};
 }
 
 ErrorDetails ErrorDetails::fromUnknown() {
+    // Which object is being handled is not known here: the latest throw is the likely one.
     const std::type_info* type = abi::__cxa_current_exception_type();
-    return {type ? demangle(type->name()) : QStringLiteral("unknown"), currentStack(2)};
+    const ThrowRecord* thrown = latestThrow();
+    return {type ? demangle(type->name()) : QStringLiteral("unknown"),
+            thrown ? stackOf(*thrown) : currentStack(2)};
 }
 
 QStringList ErrorDetails::currentStack(int skip) {
     void* frames[64];
     const int count = backtrace(frames, 64);
-    std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count),
-                                                         &std::free);
-    QStringList stack;
-    for (int i = skip; symbols && i < count; ++i)
-        stack.append(readableFrame(symbols.get()[i]));
-    return stack;
+    return readableStack(frames, count, skip);
 }

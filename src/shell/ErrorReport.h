@@ -14,8 +14,10 @@ struct ErrorDetails {
     // The dialog's message, naming the support address of this build.
     static QString message();
 
-    // Details of a caught exception, with the stack of the place that caught it.
+    // Details of a caught exception, with the stack of the place that threw it (where that
+    // is known; else the stack of the place that caught it).
     static ErrorDetails fromException(const std::exception& error);
+    // The same for an exception of any other type being handled.
     static ErrorDetails fromUnknown();
     static QStringList currentStack(int skip = 1);
 };

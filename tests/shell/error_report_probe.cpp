@@ -15,16 +15,21 @@ namespace {
 struct ProbeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+} // namespace
 
-class Thrower : public QObject {
+// Named outside an anonymous namespace, so that the report's stack can name them.
+[[gnu::noinline]] void throwFromTheProbe() {
+    throw ProbeError("deliberate");
+}
+
+class ProbeThrower : public QObject {
 protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::User)
-            throw ProbeError("deliberate");
+            throwFromTheProbe();
         return QObject::event(e);
     }
 };
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -42,7 +47,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     app.start(app.arguments());
-    Thrower thrower;
+    ProbeThrower thrower;
     QTimer::singleShot(0, &thrower, [&thrower] {
         QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
     });

@@ -45,7 +45,12 @@ TEST(ErrorReportTest, ThrownInAnEventHandlerReportsCopiesAndEndsWithCodeOne) {
     EXPECT_EQ(shown, copied);
     EXPECT_TRUE(shown.startsWith("(anonymous namespace)::ProbeError\nStack:\n"))
         << qPrintable(shown);
-    EXPECT_GT(shown.count(u'\n'), 3);
+    // The stack is the thrower's, named, with its caller next: not that of the place that
+    // caught the error.
+    const QStringList stack = shown.split(u'\n').mid(2);
+    ASSERT_GT(stack.size(), 2) << qPrintable(shown);
+    EXPECT_TRUE(stack[0].startsWith("throwFromTheProbe()")) << qPrintable(shown);
+    EXPECT_TRUE(stack[1].startsWith("ProbeThrower::event(QEvent*)")) << qPrintable(shown);
 }
 
 } // namespace
