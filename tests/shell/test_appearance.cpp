@@ -11,6 +11,7 @@
 
 #include "support/QtPrinters.h"
 #include <QApplication>
+#include <QTest>
 
 #include "support/MainWindowFixture.h"
 
@@ -130,6 +131,49 @@ TEST_F(AppearanceTest, AShownInspectorTakesItsColoursToo) {
     EXPECT_EQ(inspector->backgroundColor(), QColor(0xD6, 0xD6, 0xD6));
     win.conSidePanel = nullptr;
     delete inspector;
+}
+
+// Puts the application palette back however the test ends.
+class PaletteRestorer {
+public:
+    ~PaletteRestorer() { QApplication::setPalette(saved); }
+
+private:
+    QPalette saved = QApplication::palette();
+};
+
+QPalette paletteWith(const QColor& window, const QColor& text) {
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    return palette;
+}
+
+TEST_F(AppearanceTest, TheApplicationPaletteDecidesAndItsChangeSwitchesTheLook) {
+    PaletteRestorer restorer;
+    QApplication::setPalette(paletteWith(QColor(0xF0, 0xF0, 0xF0), Qt::black));
+    frmMain& win = frmMain::instance();
+    ASSERT_FALSE(Appearance::isDarkMode());
+    const auto background = [&] {
+        return win.contentArea()->palette().color(QPalette::Window);
+    };
+    EXPECT_EQ(background(), QColor(0xEB, 0xEB, 0xEB));
+
+    // Window darker than its text: dark.
+    QApplication::setPalette(paletteWith(QColor(0x2A, 0x2A, 0x2A), QColor(0xEE, 0xEE, 0xEE)));
+    EXPECT_TRUE(Appearance::isDarkMode());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return background() == QColor(0, 0, 0); }));
+    EXPECT_EQ(win.rectCanvas()->fillColor(), QColor(0x42, 0x42, 0x42));
+    EXPECT_EQ(win.tbMain1()->item(tbNew::tbPictureAdd)->icon().cacheKey(),
+              ImageResources::icon(QStringLiteral("v3_dark_image")).cacheKey());
+
+    // And back to light.
+    QApplication::setPalette(paletteWith(Qt::white, QColor(0x10, 0x10, 0x10)));
+    EXPECT_FALSE(Appearance::isDarkMode());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return background() == QColor(0xD6, 0xD6, 0xD6); }));
+    EXPECT_EQ(win.rectCanvas()->fillColor(), QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(win.tbMain1()->item(tbNew::tbPictureAdd)->icon().cacheKey(),
+              ImageResources::icon(QStringLiteral("v3_image")).cacheKey());
 }
 
 TEST_F(AppearanceTest, OtherEventsChangeNothing) {
