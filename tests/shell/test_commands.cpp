@@ -14,6 +14,7 @@
 #include "shell/tbNew.h"
 #include "support/FakeUiServices.h"
 #include "support/ScopedPreferenceStore.h"
+#include "update/UpdaterEngine.h"
 
 #include "support/QtPrinters.h"
 #include <QApplication>
@@ -320,6 +321,30 @@ TEST(CommandTest, SaveWritesToTheDocumentOrAsksWhereWithoutOne) {
                    Scene::clock().applyDirtyMark();
                },
                {"save as mainclock.clock", "changed"}}});
+}
+
+TEST(CommandTest, CheckForUpdatesAsksTheFeedAtOnce) {
+    Scene scene;
+    // A feed on this machine that refuses the connection; restored afterwards, as the checker
+    // lives as long as the program.
+    UpdaterEngine& checker = UpdaterEngine::instance();
+    const QString url = checker.URL, domain = checker.domainName, log = checker.logFile;
+    const auto proxy = checker.proxySource;
+    checker.URL = QStringLiteral("https://127.0.0.1:1/app-updates/appcast.xml");
+    checker.domainName = UpdaterEngine::FindDomainName(checker.URL);
+    checker.logFile = scene.dir.filePath(QStringLiteral("Updater.log"));
+    checker.proxySource = [](ProxySetting&, const QUrl&) {
+    };
+
+    choose("mnuCheckUpdates");
+    EXPECT_TRUE(checker.isChecking());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !checker.isChecking(); }, 20000));
+    EXPECT_TRUE(QFileInfo::exists(checker.logFile)) << "the failed fetch was logged";
+
+    checker.URL = url;
+    checker.domainName = domain;
+    checker.logFile = log;
+    checker.proxySource = proxy;
 }
 
 TEST(CommandTest, RowCommandsWithoutASelectedRowSaySo) {

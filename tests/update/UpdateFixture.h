@@ -7,6 +7,7 @@
 #include "settings/Preferences.h"
 #include "shell/App.h"
 #include "support/FakeUiServices.h"
+#include "support/ScopedPreferenceStore.h"
 #include "update/TransferEngine.h"
 #include "update/UpdatePrompts.h"
 #include "update/UpdateWindow.h"
@@ -22,8 +23,6 @@ protected:
     static constexpr int WaitMs = 20000;
 
     void SetUp() override {
-        previousStore = &Preferences::store();
-        Preferences::setStore(&store);
         UpdaterEngine& engine = checker();
         engine.certificateBundle = TestCertificates::trusted().caFile();
         engine.logFile = logDir.filePath(QStringLiteral("FernLark/Updater.log"));
@@ -46,7 +45,6 @@ protected:
         EXPECT_TRUE(
             QTest::qWaitFor([] { return TransferEngine::instance().runningCount() == 0; }, WaitMs));
         UpdateWindow::setOpener({});
-        Preferences::setStore(previousStore);
         for (const QString& folder : std::as_const(madeFolders))
             QDir(folder).removeRecursively();
     }
@@ -121,8 +119,8 @@ protected:
         return static_cast<int>(perms & std::filesystem::perms::mask);
     }
 
-    KeyValueStore* previousStore = nullptr;
     MemoryStore store;
+    ScopedPreferenceStore storeInUse{store};
     FakeUiServices ui;
     QTemporaryDir logDir;
     HttpsTestServer server;

@@ -41,7 +41,7 @@ TEST_F(UpdateChecks, StoredSwitchTurnsTheStartUpCheckOff) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(absent)");
         MemoryStore fresh;
-        Preferences::setStore(&fresh);
+        ScopedPreferenceStore freshInUse(fresh);
         fresh.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
         if (c.stored)
             fresh.setStringValue(QStringLiteral("automaticallyChecksForUpdates"),
@@ -50,7 +50,6 @@ TEST_F(UpdateChecks, StoredSwitchTurnsTheStartUpCheckOff) {
         checker().StartupCheck();
         EXPECT_EQ(checker().isChecking(), c.checks);
         EXPECT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
-        Preferences::setStore(&store);
     }
 }
 
