@@ -3,6 +3,7 @@
 #include "document/ClockState.h"
 #include "document/DocumentNames.h"
 #include "document/DocumentRules.h"
+#include "document/RegularFile.h"
 #include "document/TextForms.h"
 #include "document/Uuencode.h"
 #include "document/modClock.h"
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QVarLengthArray>
+#include <QVariant>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -27,13 +30,55 @@ struct Gathered {
     std::vector<QString> durations; // the Duration text of each row, read once the version is known
 };
 
+// Every text is read as valid Unicode, as the writer would store it.
 QString text(const QXmlStreamAttributes& attributes, const QString& name) {
-    return attributes.value(name).toString();
+    return DocumentRules::documentText(attributes.value(name).toString());
 }
 
 qint64 wholeNumber(const QXmlStreamAttributes& attributes, const QString& name) {
-    return TextForms::toInt64(TextForms::readDecimal(attributes.value(name)));
+    return TextForms::readInteger(attributes.value(name));
 }
+
+// A whole number of seconds stays a 64-bit integer, so that no digit is lost; a duration
+// with a fraction is a double.
+QVariant durationTag(QStringView duration) {
+    if (TextForms::isWholeNumber(duration))
+        return QVariant::fromValue<qlonglong>(TextForms::readInteger(duration));
+    return TextForms::readDecimal(duration);
+}
+
+// Hands on the bytes of another device up to a budget; a byte past it makes the document
+// too large. Reading stops there, whatever the source would still give.
+class BudgetDevice : public QIODevice {
+public:
+    BudgetDevice(QIODevice* source, qint64 budget) : source(source), left(budget) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    bool exceeded() const { return over; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (over || maxSize <= 0)
+            return 0;
+        if (left == 0) {
+            char probe;
+            over = source->read(&probe, 1) > 0;
+            return 0;
+        }
+        const qint64 n = source->read(data, std::min(maxSize, left));
+        if (n <= 0)
+            return 0;
+        left -= n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice* source;
+    qint64 left;
+    bool over = false;
+};
 
 void gatherEntry(const QXmlStreamAttributes& attributes, Gathered& into) {
     SegmentRow row;
@@ -61,14 +106,24 @@ bool gather(QXmlStreamReader& xml, Gathered& into) {
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
+        if (isRoot.size() == ClockReader::MaxDepth) {
+            xml.raiseError(
+                QStringLiteral("Elements are nested more than %1 deep").arg(ClockReader::MaxDepth));
+            break;
+        }
         const bool underRoot = !isRoot.isEmpty() && isRoot.last();
         const QStringView name = xml.qualifiedName();
         isRoot.append(name == N::Root);
         if (!underRoot)
             continue;
-        if (name == N::Entry)
+        if (name == N::Entry) {
+            if (into.rows.size() == static_cast<size_t>(ClockReader::MaxEntries)) {
+                xml.raiseError(
+                    QStringLiteral("More than %1 segments").arg(ClockReader::MaxEntries));
+                break;
+            }
             gatherEntry(xml.attributes(), into);
-        else if (name == N::Id && !into.id)
+        } else if (name == N::Id && !into.id)
             into.id = xml.attributes();
         else if (name == N::LogoPath && !into.logoPath)
             into.logoPath = text(xml.attributes(), N::Name);
@@ -138,13 +193,19 @@ void apply(Gathered& document, ClockState& clock,
     const bool firstVersion = clock.iClockVersion == 1;
     for (size_t i = 0; i < document.rows.size(); ++i) {
         const QString& duration = document.durations[i];
-        const double seconds = firstVersion
-                                   ? static_cast<double>(DocumentRules::ConvertVersion1(duration))
-                                   : TextForms::readDecimal(duration);
         SegmentRow& row = document.rows[i];
-        row[SegmentRow::Seconds] = TextForms::decimalText(seconds);
-        row.durationTag = seconds;
-        row[SegmentRow::Duration] = TextForms::durationText(seconds);
+        row.durationTag =
+            firstVersion ? QVariant::fromValue<qlonglong>(DocumentRules::ConvertVersion1(duration))
+                         : durationTag(duration);
+        if (DocumentRules::isWholeTag(row.durationTag)) {
+            const qint64 seconds = row.durationTag.toLongLong();
+            row[SegmentRow::Seconds] = QString::number(seconds);
+            row[SegmentRow::Duration] = TextForms::wholeDurationText(seconds);
+        } else {
+            const double seconds = row.durationTag.toDouble();
+            row[SegmentRow::Seconds] = TextForms::decimalText(seconds);
+            row[SegmentRow::Duration] = TextForms::durationText(seconds);
+        }
         modClock::SendToLog(QStringLiteral("iDur Duration is ") + row[SegmentRow::Seconds]);
     }
     clock.rows.setRows(std::move(document.rows));
@@ -172,9 +233,14 @@ bool ClockReader::read(QIODevice* device, ClockState& clock) {
     error.clear();
     if (!device || !device->isReadable())
         return fail(Failure::CannotOpen, QStringLiteral("The document is not open for reading"));
-    QXmlStreamReader xml(device);
+    BudgetDevice bounded(device, MaxDocumentBytes);
+    QXmlStreamReader xml(&bounded);
     Gathered document;
-    if (!gather(xml, document))
+    const bool wellFormed = gather(xml, document);
+    if (bounded.exceeded())
+        return fail(Failure::NotAClock, QStringLiteral("The document is larger than %1 MiB")
+                                            .arg(MaxDocumentBytes / (1024 * 1024)));
+    if (!wellFormed)
         return fail(Failure::NotAClock, QStringLiteral("Line %1, column %2: %3")
                                             .arg(xml.lineNumber())
                                             .arg(xml.columnNumber())
@@ -186,8 +252,9 @@ bool ClockReader::read(QIODevice* device, ClockState& clock) {
 }
 
 bool ClockReader::readFile(const QString& path, ClockState& clock) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(Failure::CannotOpen, file.errorString());
+    QFile file;
+    QString reason;
+    if (!RegularFile::openForReading(file, path, &reason))
+        return fail(Failure::CannotOpen, reason);
     return read(&file, clock);
 }

@@ -9,9 +9,18 @@ class QIODevice;
 // Reads a clock document into the open clock: name, length, orientation, version, logo,
 // fonts and one segment row per Entry; then runs the timing rule. The elements may stand in
 // any order; only the first ID, LOGOPATH, LOGO and FONTS under a Quarnix element count.
-// A document that is refused leaves the clock untouched.
+// A document that is refused leaves the clock untouched. What the reader accepts is bounded,
+// so that no file can make it run for long or take much more memory than its own size.
 class ClockReader {
 public:
+    // Far above any real clock: a 200000-byte logo is some 280 KB of text.
+    static constexpr qint64 MaxDocumentBytes = 64 * 1024 * 1024;
+    // A clock document needs three levels of elements.
+    static constexpr int MaxDepth = 256;
+    // A two-hour clock cut into one-second segments has 7200; each row costs some hundred
+    // bytes and its share of every repaint of the list, however short its element.
+    static constexpr int MaxEntries = 10000;
+
     enum class Failure {
         None,
         CannotOpen, // the file could not be opened for reading
@@ -28,6 +37,7 @@ public:
     std::function<void(const ClockState&)> idRead;
 
     bool read(QIODevice* device, ClockState& clock);
+    // Reads only a regular file (see RegularFile).
     bool readFile(const QString& path, ClockState& clock);
 
     Failure failure() const { return failed; }

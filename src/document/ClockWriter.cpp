@@ -13,42 +13,13 @@
 namespace {
 namespace N = DocumentNames;
 
-bool isXmlCharacter(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// XML cannot carry some characters at all (most control characters, lone surrogates);
-// they become U+FFFD so that the document stays readable.
-QString xmlSafe(const QString& value) {
-    QString safe;
-    qsizetype copied = 0;
-    const qsizetype n = value.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = value.at(i);
-        if (c.isHighSurrogate() && i + 1 < n && value.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (isXmlCharacter(c.unicode()))
-            continue;
-        safe += QStringView(value).mid(copied, i - copied);
-        safe += QChar::ReplacementCharacter;
-        copied = i + 1;
-    }
-    if (copied == 0)
-        return value;
-    safe += QStringView(value).mid(copied);
-    return safe;
-}
-
 class DocumentBuilder {
 public:
     explicit DocumentBuilder(QIODevice* device) : xml(device) { xml.setAutoFormatting(true); }
 
     void element(const QString& name) { xml.writeEmptyElement(name); }
     void attribute(const QString& name, const QString& value) {
-        xml.writeAttribute(name, xmlSafe(value));
+        xml.writeAttribute(name, DocumentRules::documentText(value));
     }
     void attribute(const QString& name, qint64 value) {
         xml.writeAttribute(name, QString::number(value));
@@ -71,7 +42,7 @@ public:
             const QString duration = firstVersion
                                          ? QString::number(DocumentRules::secondsFromDurationText(
                                                row[SegmentRow::Duration]))
-                                         : DocumentRules::durationAttribute(row.durationSeconds());
+                                         : DocumentRules::durationAttribute(row.durationTag);
             modClock::SendToLog(QStringLiteral("Saved Tag Duration is ") + duration);
             element(N::Entry);
             attribute(N::Duration, duration);

@@ -1,5 +1,7 @@
 #include "document/CmFont.h"
 
+#include <QStringDecoder>
+
 cmFont::cmFont(const QString& name, qint64 weight, qint64 size)
     : FontWeight(weight), FontSize(size) {
     setFontName(name);
@@ -15,4 +17,10 @@ void cmFont::setFontName(const QString& name) {
         utf8.truncate(cut);
     }
     nameField = utf8;
+}
+
+QString cmFont::FontName() const {
+    // A name may begin with U+FEFF: it is part of the name, not a byte order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(nameField);
 }

@@ -15,7 +15,7 @@ struct cmFont {
     cmFont() = default;
     cmFont(const QString& name, qint64 weight, qint64 size);
 
-    QString FontName() const { return QString::fromUtf8(nameField); }
+    QString FontName() const;
     // Keeps at most 50 bytes of UTF-8, cut at a character boundary.
     void setFontName(const QString& name);
 

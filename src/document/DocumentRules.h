@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
+#include <QVariant>
 #include <QtGlobal>
 
 // The value rules of the clock document that do not depend on the XML layer.
@@ -21,7 +23,16 @@ qint64 ConvertVersion1(QStringView minutesText);
 // Whole seconds from a duration text "MM:SS" ("-MM:SS" for a negative duration).
 qint64 secondsFromDurationText(QStringView durationText);
 
-// The Duration attribute of a current document: the seconds rounded to whole seconds.
-QString durationAttribute(double seconds);
+// The Duration attribute of a current document from a row's duration tag: a whole-number
+// tag exactly, any other rounded to whole seconds.
+QString durationAttribute(const QVariant& tag);
+
+// A text as a clock document can carry it: what XML cannot hold at all (lone surrogates, most
+// control characters, U+FFFE, U+FFFF) becomes U+FFFD. The reader applies it to every value it
+// reads and the writer to every value it writes, so a save never changes what was shown.
+QString documentText(const QString& text);
+
+// Whether a duration tag holds a whole number of seconds as an integer.
+bool isWholeTag(const QVariant& tag);
 
 } // namespace DocumentRules

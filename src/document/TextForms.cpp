@@ -4,60 +4,132 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace TextForms {
 
-double readDecimal(QStringView text) {
-    // Copy the leading number into a small buffer, then convert it in the C locale.
-    char buffer[64];
-    std::size_t length = 0;
-    bool digits = false;
-    bool tooLong = false;
-    const auto isDigit = [](QChar c) {
-        return c.unicode() >= '0' && c.unicode() <= '9';
-    };
-    const auto put = [&](QChar c) {
-        if (length < sizeof buffer)
-            buffer[length++] = static_cast<char>(c.unicode());
-        else
-            tooLong = true;
-    };
+namespace {
+bool isDigit(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// The number at the start of a text, split into views of its digits.
+struct LeadingNumber {
+    bool hasDigits = false;
+    bool negative = false;
+    QStringView integerDigits;  // without leading zeros
+    QStringView fractionDigits; // without trailing zeros
+};
+
+LeadingNumber scanNumber(QStringView text) {
+    LeadingNumber number;
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
-    const bool negative = i < n && text[i] == u'-';
+    number.negative = i < n && text[i] == u'-';
     if (i < n && (text[i] == u'-' || text[i] == u'+'))
         ++i;
-    qsizetype integerDigits = 0;
-    while (i < n && isDigit(text[i])) {
-        put(text[i++]);
-        digits = true;
-        ++integerDigits;
-    }
-    if (i < n && text[i] == u'.') {
-        put(u'.');
+    const qsizetype integerStart = i;
+    while (i < n && isDigit(text[i]))
         ++i;
-        while (i < n && isDigit(text[i])) {
-            if (length < sizeof buffer)
-                put(text[i]);
+    number.integerDigits = text.mid(integerStart, i - integerStart);
+    if (i < n && text[i] == u'.') {
+        const qsizetype fractionStart = ++i;
+        while (i < n && isDigit(text[i]))
             ++i;
-            digits = true;
-        }
+        number.fractionDigits = text.mid(fractionStart, i - fractionStart);
     }
-    if (!digits)
+    number.hasDigits = !number.integerDigits.isEmpty() || !number.fractionDigits.isEmpty();
+    while (!number.integerDigits.isEmpty() && number.integerDigits.front() == u'0')
+        number.integerDigits = number.integerDigits.mid(1);
+    while (!number.fractionDigits.isEmpty() && number.fractionDigits.back() == u'0')
+        number.fractionDigits.chop(1);
+    return number;
+}
+
+// The largest double has 309 integer digits; anything below 1e-400 rounds to zero.
+constexpr qsizetype MaxIntegerDigits = 309;
+constexpr qsizetype MaxLeadingFractionZeros = 400;
+// Correct rounding never needs more significant digits than this: past it, what matters is
+// only whether anything nonzero follows.
+constexpr qsizetype MaxSignificantDigits = 800;
+} // namespace
+
+double readDecimal(QStringView text) {
+    const LeadingNumber number = scanNumber(text);
+    if (!number.hasDigits)
         return 0.0;
-    double value = 0.0;
-    if (tooLong && integerDigits >= static_cast<qsizetype>(sizeof buffer)) {
-        value = std::numeric_limits<double>::max(); // more digits than any double holds
-    } else {
-        const auto [end, error] = std::from_chars(buffer, buffer + length, value);
-        if (error == std::errc::result_out_of_range)
-            value = std::numeric_limits<double>::max();
-        else if (error != std::errc())
-            value = 0.0;
+    const double zero = number.negative ? -0.0 : 0.0;
+    const double largest =
+        number.negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    const QStringView integer = number.integerDigits;
+    const QStringView fraction = number.fractionDigits;
+    if (integer.isEmpty() && fraction.isEmpty())
+        return zero;
+    if (integer.size() > MaxIntegerDigits)
+        return largest;
+
+    std::string digits;
+    digits.reserve(static_cast<std::size_t>(
+        integer.size() + std::min(fraction.size(), MaxLeadingFractionZeros + MaxSignificantDigits) +
+        3));
+    if (integer.isEmpty())
+        digits += '0';
+    for (const QChar c : integer)
+        digits += static_cast<char>(c.unicode());
+    qsizetype significant = integer.size();
+    if (!fraction.isEmpty()) {
+        digits += '.';
+        bool cut = false;
+        qsizetype leadingZeros = 0;
+        for (const QChar c : fraction) {
+            if (significant == 0 && c == u'0') {
+                if (++leadingZeros > MaxLeadingFractionZeros)
+                    return zero;
+                digits += '0';
+                continue;
+            }
+            if (significant == MaxSignificantDigits) {
+                cut = true;
+                break;
+            }
+            digits += static_cast<char>(c.unicode());
+            ++significant;
+        }
+        if (cut)
+            digits += '1'; // stands for the nonzero digits left out
     }
-    return negative ? -value : value;
+    double value = 0.0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                        std::chars_format::fixed);
+    if (result.ec == std::errc::result_out_of_range)
+        return integer.isEmpty() ? zero : largest;
+    if (result.ec != std::errc())
+        return 0.0;
+    return number.negative ? -value : value;
+}
+
+qint64 readInteger(QStringView text) {
+    const LeadingNumber number = scanNumber(text);
+    constexpr quint64 largest = std::numeric_limits<qint64>::max();
+    const quint64 limit = number.negative ? largest + 1 : largest;
+    quint64 value = 0;
+    for (const QChar c : number.integerDigits) {
+        const unsigned digit = c.unicode() - u'0';
+        if (value > (limit - digit) / 10) {
+            value = limit;
+            break;
+        }
+        value = value * 10 + digit;
+    }
+    if (!number.negative)
+        return static_cast<qint64>(value);
+    return value == largest + 1 ? std::numeric_limits<qint64>::min() : -static_cast<qint64>(value);
+}
+
+bool isWholeNumber(QStringView text) {
+    return scanNumber(text).fractionDigits.isEmpty();
 }
 
 qint64 toInt64(double value) {
@@ -72,7 +144,10 @@ qint64 toInt64(double value) {
 }
 
 QString durationText(double seconds) {
-    const qint64 whole = toInt64(seconds);
+    return wholeDurationText(toInt64(seconds));
+}
+
+QString wholeDurationText(qint64 whole) {
     // Work on the magnitude so the smallest qint64 cannot overflow.
     const quint64 magnitude = whole < 0 ? 0 - static_cast<quint64>(whole) : whole;
     char buffer[32];

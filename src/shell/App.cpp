@@ -1,6 +1,5 @@
 #include "shell/App.h"
 
-#include "document/ClockReader.h"
 #include "quarnix/BuildSettings.h"
 #include "shell/UiServices.h"
 #include "shell/frmMain.h"
@@ -8,7 +7,6 @@
 #include "update/UpdaterEngine.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -55,17 +53,13 @@ bool App::Event_CancelClose() {
 
 void App::Event_OpenDocument(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile())
+    if (!info.exists())
         return;
     frmMain& window = frmMain::instance();
     const QString file = info.absoluteFilePath();
     // A file that cannot be read leaves the open clock as it was, its document file included.
-    QFile probe(file);
-    if (!probe.open(QIODevice::ReadOnly)) {
-        UiServices::instance().inform(ClockReader::cannotOpenMessage(file), probe.errorString());
+    if (!window.canOpenDocument(file))
         return;
-    }
-    probe.close();
     window.clock().fClockFile = file;
     window.LoadClock();
 }

@@ -64,6 +64,9 @@ public:
     void SaveClock(const QString& file);
     void SaveAsClock();
     void LoadClock();
+    // Whether a document the user chose or the desktop handed over can be read at all: only a
+    // regular file within the reader's size. Otherwise the user is told and nothing changes.
+    bool canOpenDocument(const QString& path);
     // The Save command: to the clock's document, or Save As when it has none.
     void SaveCommand();
     // True when the family is installed or stood in for by a metric-compatible font.

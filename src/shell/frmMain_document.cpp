@@ -2,6 +2,7 @@
 #include "document/ClockReader.h"
 #include "document/ClockWriter.h"
 #include "document/InstalledFonts.h"
+#include "document/RegularFile.h"
 #include "settings/Preferences.h"
 #include "settings/dlgName.h"
 #include "shell/EventCanvas.h"
@@ -38,12 +39,19 @@ void reportUnreadable(const QString& path, const QString& reason) {
     UiServices::instance().inform(ClockReader::cannotOpenMessage(path), reason);
 }
 
-bool canRead(const QString& path, QString* reason) {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        return true;
-    *reason = file.errorString();
-    return false;
+// Opens a document for reading, or tells the user why it cannot be read. The kind of file
+// and its size are known before a byte is read, so a pipe or a device never blocks the window.
+bool openDocument(QFile& file, const QString& path) {
+    QString reason;
+    if (!RegularFile::openForReading(file, path, &reason)) {
+        reportUnreadable(path, reason);
+        return false;
+    }
+    if (file.size() > ClockReader::MaxDocumentBytes) {
+        UiServices::instance().inform(ClockReader::notAClockMessage());
+        return false;
+    }
+    return true;
 }
 
 const QString VersionOneWarning = QStringLiteral(
@@ -100,11 +108,8 @@ void frmMain::OpenClock() {
     if (chosen.isEmpty())
         return;
     // A file that cannot even be opened changes nothing of the open clock.
-    QString reason;
-    if (!canRead(chosen, &reason)) {
-        reportUnreadable(chosen, reason);
+    if (!canOpenDocument(chosen))
         return;
-    }
     state.fClockFile = QFileInfo(chosen).absoluteFilePath();
     state.markClean();
     state.imgLogo = QImage();
@@ -116,9 +121,8 @@ void frmMain::LoadClock() {
     const QString path = state.fClockFile;
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportUnreadable(path, file.errorString());
+    QFile file;
+    if (!openDocument(file, path)) {
         state.fClockFile.clear(); // never save over a file we could not read
         return;
     }
@@ -151,6 +155,11 @@ void frmMain::LoadClock() {
         state.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 12);
         state.announceChange();
     }
+}
+
+bool frmMain::canOpenDocument(const QString& path) {
+    QFile file;
+    return openDocument(file, path);
 }
 
 void frmMain::SaveClock(const QString& file) {

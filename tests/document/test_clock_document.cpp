@@ -106,9 +106,9 @@ TEST_P(RoundTrip, EveryValueReadsBackUnchanged) {
         for (auto column : {SegmentRow::Description, SegmentRow::Color, SegmentRow::ShowAnnotation,
                             SegmentRow::Annotation, SegmentRow::Notes, SegmentRow::TextColor})
             EXPECT_EQ(out[column], in[column]) << "row " << i << " column " << column;
-        // Durations are stored in whole seconds.
+        // Durations are stored in whole seconds and read back as integers.
         const double whole = std::round(in.durationSeconds());
-        EXPECT_EQ(out.durationTag.typeId(), QMetaType::Double);
+        EXPECT_EQ(out.durationTag.typeId(), QMetaType::LongLong);
         EXPECT_EQ(out.durationSeconds(), whole) << "row " << i;
         EXPECT_EQ(out[SegmentRow::Seconds], TextForms::decimalText(whole));
         EXPECT_EQ(out[SegmentRow::Duration], TextForms::durationText(whole));
@@ -198,11 +198,28 @@ struct ReadCase {
     std::function<void(const ClockState&)> check;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 namespace {
 QByteArray doc(const QByteArray& children) {
     return "<?xml version=\"1.0\"?>\n<Quarnix>" + children + "</Quarnix>";
 }
 const QByteArray Id = "<ID Name=\"C\" ClockDuration=\"3600\" Version=\"3\" Orientation=\"0\"/>";
+
+// A document in UTF-16 (little-endian, with its byte order mark), code unit by code unit, so
+// that it can carry what no valid text holds: a lone surrogate.
+QByteArray utf16Document(const QString& text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+        bytes += static_cast<char>(c.unicode() >> 8);
+    }
+    return bytes;
+}
+const QChar LoneHigh(0xD83D);
+const QChar LoneLow(0xDE00);
 } // namespace
 
 class Reading : public testing::TestWithParam<ReadCase> {};
@@ -307,6 +324,60 @@ const std::vector<ReadCase> readCases = {
          ASSERT_EQ(c.rows.count(), 2);
          EXPECT_EQ(c.rows.row(0).durationSeconds(), -30.0);
          EXPECT_TRUE(std::isfinite(c.rows.row(1).durationSeconds()));
+     }},
+    {"length_after_64_leading_zeros",
+     doc("<ID Version=\"3\" ClockDuration=\"" + QByteArray(64, '0') + "7200\"/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.iClock, 7200);
+     }},
+    {"duration_after_64_leading_zeros",
+     doc(Id + "<Entry Duration=\"" + QByteArray(64, '0') + "90\"/>"),
+     [](const ClockState& c) {
+         ASSERT_EQ(c.rows.count(), 1);
+         EXPECT_EQ(c.rows.row(0).durationSeconds(), 90.0);
+         EXPECT_EQ(c.iRunningTime, 90.0);
+     }},
+    {"integers_beyond_two_to_the_53",
+     doc("<ID Version=\"3\" Orientation=\"9007199254740993\"/>"
+         "<FONTS ClockFontName=\"Tahoma\" ClockFontWeight=\"-9007199254740993\" "
+         "ClockFontSize=\"99999999999999999999\"/><Entry Duration=\"9007199254740993\"/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.iClockOrientation, 9007199254740993);
+         EXPECT_EQ(c.fntClock.FontWeight, -9007199254740993);
+         EXPECT_EQ(c.fntClock.FontSize, std::numeric_limits<qint64>::max());
+         ASSERT_EQ(c.rows.count(), 1);
+         EXPECT_EQ(c.rows.cellTag(0).toLongLong(), 9007199254740993);
+         EXPECT_EQ(c.rows.cell(0, SegmentRow::Seconds), QStringLiteral("9007199254740993"));
+         EXPECT_EQ(c.rows.cell(0, SegmentRow::Duration), QStringLiteral("150119987579016:33"));
+     }},
+    {"font_name_beginning_with_a_zero_width_space",
+     doc(Id + "<FONTS ClockFontName=\"&#xFEFF;Tahoma\" AnnotationFontName=\"\xEF\xBB\xBF"
+              "Serif\"/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.fntClock.FontName(), QChar(0xFEFF) + QStringLiteral("Tahoma"));
+         EXPECT_EQ(c.fntAnnotation.FontName(), QChar(0xFEFF) + QStringLiteral("Serif"));
+     }},
+    {"lone_surrogates_in_utf16",
+     utf16Document(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><Quarnix>"
+                                  "<ID Version=\"3\" Name=\"a") +
+                   LoneHigh + QStringLiteral("b") + LoneLow +
+                   QStringLiteral("\"/><Entry Notes=\"") + LoneLow + LoneHigh +
+                   QStringLiteral("\" Description=\"\U0001F600\"/></Quarnix>")),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.szClockName, QStringLiteral("a\uFFFDb\uFFFD"));
+         ASSERT_EQ(c.rows.count(), 1);
+         EXPECT_EQ(c.rows.cell(0, SegmentRow::Notes), QStringLiteral("\uFFFD\uFFFD"));
+         EXPECT_EQ(c.rows.cell(0, SegmentRow::Description), QStringLiteral("\U0001F600"));
+     }},
+    {"lone_surrogate_in_utf7",
+     "<?xml version=\"1.0\" encoding=\"UTF-7\"?><Quarnix><ID Version=\"3\" Name=\"+2D3-x\"/>"
+     "</Quarnix>",
+     [](const ClockState& c) {
+         // How many replacement characters the decoder makes of the broken run is its own.
+         EXPECT_TRUE(c.szClockName.startsWith(QChar::ReplacementCharacter));
+         EXPECT_TRUE(c.szClockName.endsWith(u'x'));
+         for (const QChar ch : c.szClockName)
+             EXPECT_FALSE(ch.isSurrogate());
      }},
     {"font_name_empty_keeps_default_size_too",
      doc(Id + "<FONTS ClockFontName=\"\" ClockFontSize=\"30\" AnnotationFontName=\"Courier\" "

@@ -10,6 +10,7 @@
 #include "shell/frmMain.h"
 #include "shell/tbNew.h"
 #include "support/FakeUiServices.h"
+#include "support/HangGuard.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace DocumentTestSupport;
@@ -689,4 +691,50 @@ TEST_F(DocumentCommands, AMissingDesktopDocumentIsIgnored) {
     App::instance().Event_OpenDocument(path(QStringLiteral("gone.clock")));
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(snapshot(), before);
+}
+
+// ---- Paths that hold no clock document ----
+
+// A pipe, a folder, a device and a document far larger than any clock are refused at once,
+// whether chosen in the Open dialog or handed over by the desktop; the open clock stays as it
+// was. The guard turns a blocked read into a failure.
+TEST_F(DocumentCommands, PathsThatHoldNoClockDocumentAreRefusedAtOnce) {
+    const QString pipe = path(QStringLiteral("pipe.clock"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = path(QStringLiteral("folder.clock"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString huge = path(QStringLiteral("nested.clock"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<Quarnix><ID Name=\"deep\" Version=\"3\"/>" +
+                   QByteArray(3000, 'a').replace("a", "<a>"));
+        ASSERT_TRUE(file.resize(100 * 1024 * 1024)); // the rest reads as zero bytes
+    }
+    const std::tuple<const char*, QString, QString> cases[] = {
+        {"named pipe", pipe, ClockReader::cannotOpenMessage(pipe)},
+        {"folder", folder, ClockReader::cannotOpenMessage(folder)},
+        {"device", QStringLiteral("/dev/zero"),
+         ClockReader::cannotOpenMessage(QStringLiteral("/dev/zero"))},
+        {"100 MB document", huge, ClockReader::notAClockMessage()},
+    };
+    makeDirtyClockWithLogo();
+    const Snapshot before = snapshot();
+    for (const auto& [what, file, message] : cases) {
+        HangGuard guard(20);
+        ui.messages.clear();
+        ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+        ui.openAnswers.enqueue(file);
+        window().OpenClock();
+        EXPECT_EQ(ui.messageTexts(), (QStringList{OpenQuestion, message})) << what;
+        EXPECT_EQ(snapshot(), before) << what;
+
+        ui.messages.clear();
+        App::instance().Event_OpenDocument(file);
+        ASSERT_EQ(ui.messageTexts(), QStringList{message}) << what;
+        if (message != ClockReader::notAClockMessage()) {
+            EXPECT_FALSE(ui.messages[0].explanation.isEmpty()) << what;
+        }
+        EXPECT_EQ(snapshot(), before) << what;
+    }
 }

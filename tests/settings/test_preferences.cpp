@@ -1,9 +1,12 @@
 // The preferences module: read order and defaults, the save order, a real settings file.
 #include "settings/Preferences.h"
 
+#include "support/HangGuard.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedPreferenceStore.h"
+#include <QDir>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,40 @@ TEST_F(PreferencesTest, RoundTripThroughARealSettingsFile) {
     EXPECT_EQ(clockFont, cmFont(QStringLiteral("Liberation Serif"), FontStyle::Bold, 18));
     EXPECT_EQ(annotationFont, cmFont(QStringLiteral("Liberation Mono"), FontStyle::Italic, 9));
     EXPECT_EQ(lastVersionChecked, 0);
+}
+
+// A settings path that holds a named pipe or a folder: start-up must not block on it, the
+// defaults are used, and what is saved stays in memory instead of replacing it.
+TEST_F(PreferencesTest, ASettingsPathThatIsNoFileGivesTheDefaultsAndIsLeftAlone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe.conf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.conf"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& file : {pipe, folder}) {
+        HangGuard guard(20);
+        Preferences::resetToInitial();
+        lastVersionChecked = -1;
+        {
+            SettingsStore settings(file);
+            EXPECT_TRUE(settings.inMemoryOnly());
+            ScopedPreferenceStore settingsInUse(settings);
+            read();
+            EXPECT_EQ(Preferences::iTextRadius, 50);
+            EXPECT_EQ(lastVersionChecked, 0);
+            Preferences::iPaperSize = 3;
+            save();
+            settings.sync();
+            Preferences::iPaperSize = 0;
+            read();
+            EXPECT_EQ(Preferences::iPaperSize, 3) << "kept for this run";
+        }
+        struct stat info {};
+        ASSERT_EQ(stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(file == pipe ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode), true);
+        EXPECT_TRUE(QDir(folder).isEmpty());
+    }
 }
 
 } // namespace
