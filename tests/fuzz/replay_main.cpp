@@ -3,15 +3,34 @@
 #include "FuzzTarget.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+// The input being replayed, named when the target ends the process on it.
+std::string current;
+
+void say(const char* text, std::size_t length) {
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, text, length);
+}
+
+// Only writes: nothing here may allocate.
+void nameTheInput(int signal) {
+    say("While replaying ", 16);
+    say(current.data(), current.size());
+    say("\n", 1);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 std::vector<fs::path> inputsIn(const fs::path& place) {
     std::vector<fs::path> files;
     if (fs::is_regular_file(place))
@@ -27,13 +46,15 @@ std::vector<fs::path> inputsIn(const fs::path& place) {
 
 int main(int argc, char** argv) {
     LLVMFuzzerInitialize(&argc, &argv);
+    for (int signal : {SIGABRT, SIGSEGV, SIGFPE, SIGILL, SIGBUS})
+        std::signal(signal, nameTheInput);
     int replayed = 0;
     for (int i = 1; i < argc; ++i) {
         for (const fs::path& file : inputsIn(argv[i])) {
             std::ifstream in(file, std::ios::binary);
             const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
-            std::cerr << "Replaying " << file.string() << "\n";
+            current = file.string();
             LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                    bytes.size());
             ++replayed;
