@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 // A CA and a server certificate for 127.0.0.1 signed by it, made once per test program.
 class TestCertificates {
@@ -126,8 +127,9 @@ protected:
             socket->deleteLater();
         });
         connect(socket, &QSslSocket::sslErrors, socket, [](const QList<QSslError>&) {});
-        auto* request = new QByteArray;
-        connect(socket, &QObject::destroyed, this, [request] { delete request; });
+        // Owned by the connections below, so it goes with the socket even when the server
+        // goes first.
+        auto request = std::make_shared<QByteArray>();
         connect(socket, &QSslSocket::readyRead, this, [this, socket, request] {
             request->append(socket->readAll());
             const qsizetype end = request->indexOf("\r\n\r\n");
