@@ -28,7 +28,8 @@ SANITIZE_FLAGS := -fsanitize=address,undefined,float-cast-overflow -fno-sanitize
 	-fno-omit-frame-pointer
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
-.PHONY: all deps configure build run test bench clean format deps-clang fuzz check-sanitize
+.PHONY: all deps configure build run test bench clean format
+.PHONY: deps-clang fuzz check-sanitize
 
 all: build
 
