@@ -84,7 +84,12 @@ QStringList readableStack(void* const* frames, int count, int skip) {
 }
 
 QStringList stackOf(const ThrowRecord& record) {
-    return readableStack(record.frames.data(), record.count, HookFrames);
+    QStringList stack = readableStack(record.frames.data(), record.count, HookFrames);
+    // A library that wraps the runtime's throw as well (a sanitizer, a profiler) adds its own
+    // frame between the hook and the thrower.
+    while (!stack.isEmpty() && stack.constFirst().startsWith(QLatin1String("__cxa_throw")))
+        stack.removeFirst();
+    return stack;
 }
 } // namespace
 
