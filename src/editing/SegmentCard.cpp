@@ -65,8 +65,10 @@ void paintCell(QPainter& g, const Cell& cell, const SegmentRow& segment, const P
     g.setPen(cell.dark ? Qt::white : Qt::black);
     const QFont titleFont = cardFont(16, true);
     g.setFont(titleFont);
-    // One line: line breaks a document may carry show as spaces.
-    QString oneLine = segment[SegmentRow::Description];
+    // One line: line breaks a document may carry show as spaces. Only the start of a long
+    // description can show, and eliding a document's megabytes would stall every repaint.
+    const int visibleCharacters = 4 * std::max(1, w);
+    QString oneLine = segment[SegmentRow::Description].left(visibleCharacters);
     oneLine.replace(QLatin1String("\r\n"), QLatin1String(" "))
         .replace(u'\n', u' ')
         .replace(u'\r', u' ');

@@ -96,6 +96,17 @@ TEST(SegmentCardTest, RowsBeyondTheLastGetOnlyTheDarkBase) {
     EXPECT_FALSE(drawnIn(dark, QRect(QPoint(0, 0), CellSize), QColor(0x42, 0x42, 0x42)));
 }
 
+// A document may carry megabytes of description; only its start can show on the card.
+TEST(SegmentCardTest, AVeryLongDescriptionShowsAsItsElidedStart) {
+    SegmentRow shortRow = segment();
+    shortRow[SegmentRow::Description] = QString(40, u'W') + QStringLiteral("\nnews");
+    SegmentRow longRow = shortRow;
+    longRow[SegmentRow::Description] += QString(4'000'000, u'x');
+    const QImage shown = paint(longRow, false, false);
+    EXPECT_EQ(shown, paint(shortRow, false, false));
+    EXPECT_TRUE(drawnIn(shown, QRect(40, 8, 200, 20), Blank));
+}
+
 TEST(SegmentCardTest, TheListPaintsCardsAndTheDarkAreaBelowThem) {
     MemoryStore store;
     ScopedPreferenceStore storeInUse(store);
