@@ -305,6 +305,17 @@ void frmMain::setControlWidth(QWidget* control, int width) {
 }
 
 void frmMain::clockWasModified() {
-    Canvas1_->update();
     StatusBar_->update();
+    // One command sends several signals (rows, then the timing rule); the face is looked at
+    // once, after all of them.
+    if (faceCheckDue)
+        return;
+    faceCheckDue = true;
+    QMetaObject::invokeMethod(this, &frmMain::repaintFaceWhenChanged, Qt::QueuedConnection);
+}
+
+void frmMain::repaintFaceWhenChanged() {
+    faceCheckDue = false;
+    if (currentFace() != shownFace)
+        Canvas1_->update();
 }

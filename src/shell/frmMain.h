@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ClockState.h"
+#include "rendering/FaceInputs.h"
 #include "shell/AnchorLayout.h"
 #include "shell/Command.h"
 #include "shell/tbNew.h"
@@ -180,8 +181,11 @@ private:
     void Event_Open();
     void Event_Resized();
     void applyTitle(const QString& title);
-    // The clock changed: the canvas and the status bar show it anew.
+    // The clock changed: the status bar shows it anew, and the canvas too once the event
+    // loop comes round, when anything the face is drawn from differs from its last paint.
     void clockWasModified();
+    void repaintFaceWhenChanged();
+    FaceInputs currentFace() const;
     // The inspector ran its closing steps: the canvas and its frame get their room back.
     void SidePanelClosed();
     void setControlWidth(QWidget* control, int width);
@@ -198,4 +202,6 @@ private:
     RoundedRect* rectListbox_ = nullptr;
     SegmentListView* lbClock_ = nullptr;
     QAction* mnuPreference_ = nullptr;
+    FaceInputs shownFace; // what the canvas was last painted from
+    bool faceCheckDue = false;
 };

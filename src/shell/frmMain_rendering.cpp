@@ -41,6 +41,12 @@ void restorePointer() {
 void frmMain::Canvas1_Paint(QPainter& painter) {
     ClockFacePainter::paintBackground(painter, Canvas1_->size(), Appearance::isDarkMode());
     DrawClock(painter);
+    shownFace = currentFace();
+}
+
+FaceInputs frmMain::currentFace() const {
+    return FaceInputs::of(state, Canvas1_->size(), Canvas1_->devicePixelRatioF(),
+                          Appearance::isDarkMode());
 }
 
 void frmMain::DrawClock(QPainter& g) {

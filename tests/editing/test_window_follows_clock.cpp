@@ -1,9 +1,14 @@
 // The main window follows the clock: whatever changes it, the canvas and the status bar repaint.
+#include "document/ClockWriter.h"
 #include "editing/EditingFixture.h"
 #include "settings/dlgName.h"
 #include "shell/EventCanvas.h"
+#include "shell/tbNew.h"
+
+#include <QTemporaryDir>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -23,13 +28,15 @@ protected:
 
 class WindowFollowsClock : public EditingTest {
 protected:
-    // True when both the canvas and the status bar repaint after `change`.
-    bool repaintsAfter(const std::function<void()>& change) {
+    // True when the status bar repaints after `change`, and the canvas too unless the face
+    // stays as it was.
+    bool repaintsAfter(const std::function<void()>& change, bool faceChanges = true) {
         PaintCounter canvas(window().Canvas1()), status(window().StatusBar());
         QCoreApplication::processEvents(); // paints that were due already
         canvas.paints = status.paints = 0;
         change();
-        return QTest::qWaitFor([&] { return canvas.paints > 0 && status.paints > 0; }, 1000);
+        return QTest::qWaitFor(
+            [&] { return (canvas.paints > 0 || !faceChanges) && status.paints > 0; }, 1000);
     }
 };
 
@@ -58,10 +65,14 @@ TEST_F(WindowFollowsClock, EveryKindOfChangeRepaintsTheFaceAndTheStatusBar) {
          }},
         {"the timing rule",
          [] {
+             SegmentRow row = rows().row(0);
+             row.setDuration(45);
+             rows().setRow(0, row);
              clock().ReCalculateTime();
          }},
         {"the clock's own values",
          [] {
+             clock().iClock = 7200;
              clock().announceChange();
          }},
         {"every row replaced",
@@ -76,15 +87,187 @@ TEST_F(WindowFollowsClock, EveryKindOfChangeRepaintsTheFaceAndTheStatusBar) {
 }
 
 TEST_F(WindowFollowsClock, TheClockPropertiesDialogIsFollowedToo) {
-    EXPECT_TRUE(repaintsAfter([] {
-        QTimer::singleShot(0, [] {
-            dlgName& dialog = dlgName::instance();
-            dialog.edClockName->setText(QStringLiteral("Evening"));
-            QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
-        });
-        window().NameClock();
-    }));
+    // The face does not show the name; the status bar does.
+    EXPECT_TRUE(repaintsAfter(
+        [] {
+            QTimer::singleShot(0, [] {
+                dlgName& dialog = dlgName::instance();
+                dialog.edClockName->setText(QStringLiteral("Evening"));
+                QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+            });
+            window().NameClock();
+        },
+        false));
     EXPECT_EQ(clock().szClockName, "Evening");
+}
+
+} // namespace
+
+namespace {
+
+// Each change, driven as a user drives it, paints the clock face exactly once; a change to
+// nothing the face shows does not paint it at all.
+class OnePaintPerChange : public EditingTest {
+protected:
+    void SetUp() override {
+        EditingTest::SetUp();
+        window().resize(frmMain::DesignSize);
+        window().show();
+        setSegments({60, 120, 180});
+        window().EnableClockButtons();
+        settle();
+    }
+
+    // Everything posted has been handled: the window is drawn and quiet.
+    static void settle() {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    struct Paints {
+        int canvas = 0;
+        int status = 0;
+    };
+
+    // Canvas and status bar paints from `change` until the window is quiet again.
+    Paints paintsOf(const std::function<void()>& change) {
+        settle();
+        PaintCounter canvas(window().Canvas1()), status(window().StatusBar());
+        counted = {&canvas, &status};
+        change();
+        // After a drag the timing rule follows a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window().tmrEdit()->isActive(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status.paints > 0; }, 1000));
+        settle();
+        counted = {};
+        return {canvas.paints, status.paints};
+    }
+
+    // Paints so far belong to what came before the change (a dialog coming up over the
+    // window, the inspector making room for it): they are not counted.
+    static void countFromHere() {
+        settle();
+        for (PaintCounter* counter : counted)
+            counter->paints = 0;
+    }
+
+    static QWidget* button(tbNew::Item item) {
+        return window().tbMain1()->widgetForAction(window().tbMain1()->item(item));
+    }
+    static void press(tbNew::Item item) { QTest::mouseClick(button(item), Qt::LeftButton); }
+
+    // Runs `act` on the modal dialog of type D once a command has brought it up.
+    template <typename D> static void onDialog(const std::function<void(D&)>& act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            // The dialog fills itself from the clock when it becomes active.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+            countFromHere();
+            act(*dialog);
+        });
+    }
+
+    static void replaceText(QWidget* field, const QString& text) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    }
+
+    static inline std::array<PaintCounter*, 2> counted{};
+};
+
+TEST_F(OnePaintPerChange, EveryCommandDrivenByHandPaintsTheFaceOnce) {
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("other.clock"));
+    {
+        ClockState other;
+        for (qint64 seconds : {300, 600, 900})
+            other.rows.appendRow(SegmentRow::ofDuration(seconds));
+        other.ReCalculateTime();
+        ASSERT_TRUE(ClockWriter().writeFile(other, document));
+    }
+
+    struct Case {
+        const char* name;
+        std::function<void()> before; // not counted
+        std::function<void()> change;
+        int facePaints;
+    };
+    const Case cases[] = {
+        {"Add from the toolbar", [] {},
+         [] {
+             onDialog<frmAdd>([](frmAdd& d) {
+                 QTest::keyClick(d.popMins, Qt::Key_Down);
+                 QTest::keyClicks(d.txtDescription, QStringLiteral("Weather"));
+                 click(d.btnOK);
+             });
+             press(tbNew::tbAdd);
+         },
+         1},
+        {"Edit by a double click on a card", [] {},
+         [] {
+             onDialog<frmAdd>([](frmAdd& d) {
+                 replaceText(d.txtDescription, QStringLiteral("Sport"));
+                 click(d.btnOK);
+             });
+             QTest::mouseDClick(window().lbClock()->viewport(), Qt::LeftButton, {}, cardCentre(1));
+         },
+         1},
+        {"Delete from the toolbar", [] { clickCard(0); }, [] { press(tbNew::tbDelete); }, 1},
+        {"a card dragged to another place", [] {}, [] { dragCard(0, 2); }, 1},
+        {"Update in the inspector", [] { clickCard(1); },
+         [] {
+             contInspector* inspector = window().conSidePanel;
+             replaceText(inspector->txtDescription, QStringLiteral("Travel"));
+             QTest::keyClick(inspector->popSecs, Qt::Key_Down);
+             click(inspector->btnUpdate);
+         },
+         1},
+        {"notes updated in the inspector", [] {},
+         [] {
+             contInspector* inspector = window().conSidePanel;
+             QTest::keyClicks(inspector->txtNotes, QStringLiteral("Call the studio"));
+             click(inspector->btnUpdate);
+         },
+         0},
+        {"the clock made two hours long in its properties", [] {},
+         [] {
+             onDialog<dlgName>([](dlgName& d) {
+                 d.cboClock->setCurrentIndex(dlgName::Row120Minutes);
+                 click(d.btnOK);
+             });
+             press(tbNew::tbProperties);
+         },
+         1},
+        {"the clock renamed in its properties", [] {},
+         [] {
+             onDialog<dlgName>([](dlgName& d) {
+                 replaceText(d.edClockName, QStringLiteral("Evening"));
+                 click(d.btnOK);
+             });
+             press(tbNew::tbProperties);
+         },
+         0},
+        {"another clock opened from the toolbar", [] {},
+         [&] {
+             ui.buttonAnswers.enqueue(QStringLiteral("Yes")); // the changes made above go
+             ui.openAnswers.enqueue(document);
+             press(tbNew::tbOpen);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const Paints paints = paintsOf(c.change);
+        EXPECT_EQ(paints.canvas, c.facePaints);
+        EXPECT_GE(paints.status, 1);
+    }
+    EXPECT_EQ(clock().iClock, 3600) << "the opened clock";
+    EXPECT_EQ(rows().count(), 3);
+    EXPECT_EQ(ui.messages.size(), 1) << ui.messageTexts().join('\n').toStdString();
 }
 
 } // namespace
