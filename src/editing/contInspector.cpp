@@ -358,13 +358,7 @@ void contInspector::chkShowAnnotation_Action() {
 
 bool contInspector::pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target,
                                 const QString& key, const QString& logLine) {
-    if (myNSColorPanel* panel = modClock::colPicker()) {
-        panel->takeSwatchPress(pressed, other, target, logLine);
-    } else {
-        modClock::SendToLog(logLine);
-        pressed->setBorderWidth(3);
-        other->setBorderWidth(1);
-    }
+    modClock::colPicker()->takeSwatchPress(pressed, other, target, logLine);
     // The press itself counts: the colour that will be picked is not known yet.
     recordChange(key, QColor(Qt::black));
     return false;
@@ -398,7 +392,7 @@ bool contInspector::lblClose_MouseDown() {
         ClosingSteps();
         return false;
     case 1:
-        if (myNSColorPanel* panel = modClock::colPicker())
+        if (myNSColorPanel* panel = modClock::builtColPicker())
             panel->closePanel();
         ClosingSteps();
         return false;
@@ -479,7 +473,7 @@ bool contInspector::saveSegment() {
     clock->rows.setRow(row, edited);
     fields.markWritten();
     clock->ReCalculateTime();
-    if (myNSColorPanel* panel = modClock::colPicker())
+    if (myNSColorPanel* panel = modClock::builtColPicker())
         panel->closePanel();
     return true;
 }

@@ -161,16 +161,14 @@ void frmAdd::popSecs_Change() {
 }
 
 bool frmAdd::btnColor_MouseDown() {
-    if (myNSColorPanel* panel = modClock::colPicker())
-        panel->takeSwatchPress(btnColor, btnTextColor, myNSColorPanel::DialogBackground,
-                               QStringLiteral("btnColor Clicked"));
+    modClock::colPicker()->takeSwatchPress(btnColor, btnTextColor, myNSColorPanel::DialogBackground,
+                                           QStringLiteral("btnColor Clicked"));
     return false;
 }
 
 bool frmAdd::btnTextColor_MouseDown() {
-    if (myNSColorPanel* panel = modClock::colPicker())
-        panel->takeSwatchPress(btnTextColor, btnColor, myNSColorPanel::DialogText,
-                               QStringLiteral("btnTextColor Clicked"));
+    modClock::colPicker()->takeSwatchPress(btnTextColor, btnColor, myNSColorPanel::DialogText,
+                                           QStringLiteral("btnTextColor Clicked"));
     return false;
 }
 
@@ -205,7 +203,7 @@ void frmAdd::btnOK_Action() {
         clock.rows.appendRow(segment);
 
     clock.ReCalculateTime();
-    if (myNSColorPanel* panel = modClock::colPicker())
+    if (myNSColorPanel* panel = modClock::builtColPicker())
         panel->closePanel();
     btnColor->setBorderWidth(1);
     btnTextColor->setBorderWidth(1);
@@ -215,7 +213,7 @@ void frmAdd::btnOK_Action() {
 void frmAdd::btnCancel_Action() {
     btnColor->setBorderWidth(1);
     btnTextColor->setBorderWidth(1);
-    if (myNSColorPanel* panel = modClock::colPicker())
+    if (myNSColorPanel* panel = modClock::builtColPicker())
         panel->closePanel();
     QDialog::reject();
 }

@@ -79,9 +79,14 @@ void myNSColorPanel::closePanel() {
 
 namespace modClock {
 myNSColorPanel* colPicker() {
+    if (!thePanel) {
+        thePanel = new myNSColorPanel(frmMain::exists() ? &frmMain::instance() : nullptr);
+        thePanel->hide();
+        thePanel->iChoice = myNSColorPanel::NoTarget;
+    }
     return thePanel;
 }
-void setColPicker(myNSColorPanel* panel) {
-    thePanel = panel;
+myNSColorPanel* builtColPicker() {
+    return thePanel;
 }
 } // namespace modClock

@@ -45,7 +45,11 @@ private:
 };
 
 namespace modClock {
-// The application's one colour panel; null until the main window has opened.
+// The application's one colour panel, built hidden and without a target the first time it is
+// asked for (building it costs a good part of a start-up, so a swatch press does it); it ends
+// with the main window.
 myNSColorPanel* colPicker();
-void setColPicker(myNSColorPanel* panel);
+// The panel when it has been built, else null: a panel never built is off screen without a
+// target, which is all that closing it would make it.
+myNSColorPanel* builtColPicker();
 } // namespace modClock

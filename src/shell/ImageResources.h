@@ -25,7 +25,8 @@ public:
     // The picture rendered for a screen of the given pixel ratio: natural size times the ratio
     // in pixels, carrying that ratio, so painters draw it at its natural size but sharp.
     QImage picture(const QString& name, qreal devicePixelRatio);
-    // An icon with sharp renderings at one and two pixels per point; null when not found.
+    // An icon drawn at the sizes and pixel ratios it is shown at, when first shown so; never
+    // larger than the picture's own size. Null when not found.
     QIcon icon(const QString& name);
 
     // How often the store went looking for the name's file (once when found, every use when not).
@@ -34,7 +35,6 @@ public:
 private:
     struct Opened;
     Opened* open(const QString& name);
-    QImage render(Opened& picture, QSize pixels, qreal devicePixelRatio) const;
 
     QStringList folders;
     std::unordered_map<QString, std::unique_ptr<Opened>> opened;

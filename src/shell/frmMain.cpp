@@ -2,7 +2,6 @@
 
 #include "editing/SegmentListView.h"
 #include "editing/contInspector.h"
-#include "editing/myNSColorPanel.h"
 #include "settings/Preferences.h"
 #include "shell/App.h"
 #include "shell/Appearance.h"
@@ -203,13 +202,7 @@ void frmMain::Event_Open() {
     cLogo_->setAcceptDrops(true);
     state.rows.removeAllRows(); // the status bar follows
 
-    // The one colour panel, hidden until a swatch asks for a colour.
-    if (!modClock::colPicker()) {
-        auto* panel = new myNSColorPanel(this);
-        panel->hide();
-        panel->iChoice = myNSColorPanel::NoTarget;
-        modClock::setColPicker(panel);
-    }
+    // The one colour panel is built hidden, without a target, by the first swatch press.
     followAppearance();
     showWhatsNewWhenDue();
 }

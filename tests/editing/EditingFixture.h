@@ -37,7 +37,7 @@ protected:
         c.iRow = 0;
         c.markClean(QStringLiteral("Quarnix"));
         c.ReCalculateTime();
-        if (myNSColorPanel* panel = modClock::colPicker())
+        if (myNSColorPanel* panel = modClock::builtColPicker())
             panel->closePanel();
     }
     void TearDown() override {

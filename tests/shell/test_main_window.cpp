@@ -1,5 +1,8 @@
 // The main window: its frame, layout on resize, opening state, the quit question and closing.
+#include "editing/ColorSwatch.h"
 #include "editing/SegmentListView.h"
+#include "editing/contInspector.h"
+#include "editing/myNSColorPanel.h"
 #include "settings/Preferences.h"
 #include "shell/App.h"
 #include "shell/Appearance.h"
@@ -144,6 +147,24 @@ TEST_F(MainWindowTest, OpeningLeavesAnEmptyCleanClockWithDefaults) {
             tbNew::ClockDependentItems.end();
         EXPECT_EQ(win.tbMain1()->item(i)->isEnabled(), !needsClock) << i;
     }
+}
+
+TEST_F(MainWindowTest, TheColourPanelIsBuiltOnceByTheFirstSwatchPressAndEndsWithTheWindow) {
+    frmMain& win = window();
+    EXPECT_EQ(modClock::builtColPicker(), nullptr) << "opening builds no colour panel";
+    win.clock().rows.appendRow(SegmentRow::ofDuration(60));
+    win.lbClock_CellClick(0, SegmentRow::Card, 0, 0);
+    ASSERT_NE(win.conSidePanel, nullptr);
+    QTest::mouseClick(win.conSidePanel->btnColor, Qt::LeftButton);
+    const QPointer<myNSColorPanel> panel = modClock::builtColPicker();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->iChoice, myNSColorPanel::InspectorBackground);
+    QTest::mouseClick(win.conSidePanel->btnTextColor, Qt::LeftButton);
+    EXPECT_EQ(modClock::colPicker(), panel.data()) << "one panel for every swatch";
+    EXPECT_EQ(panel->iChoice, myNSColorPanel::InspectorText);
+    delete &win;
+    EXPECT_TRUE(panel.isNull());
 }
 
 TEST_F(MainWindowTest, OpeningTakesStoredFontsAndOrientation) {
