@@ -218,6 +218,8 @@ struct Case {
     std::vector<std::string> command;
     bool quarnix = false;
     std::vector<Run> runs;
+    // Further stored settings of the user who starts it.
+    QByteArray settings = {};
 };
 
 double median(std::vector<double> values) {
@@ -249,6 +251,8 @@ int main(int argc, char** argv) {
         {"bare Qt window", {PLAIN_WINDOW, "--bare"}, false, {}},
         {"plain Qt window with text (floor)", {PLAIN_WINDOW}, false, {}},
         {"quarnix, no document", {QUARNIX}, true, {}},
+        // A user who has started it before: the start-up check of the update feed runs.
+        {"quarnix, no document, launched before", {QUARNIX}, true, {}, "SecondLaunchFlag=true\n"},
         {"quarnix, 100 segments", {QUARNIX, small.toStdString()}, true, {}},
         {"quarnix, 10,000 segments", {QUARNIX, large.toStdString()}, true, {}},
     };
@@ -263,7 +267,8 @@ int main(int argc, char** argv) {
                 QFile settings(home + "/.config/FernLark/Quarnix.conf");
                 if (settings.open(QIODevice::WriteOnly))
                     settings.write(QByteArray("[General]\nNewVersionCheck=") +
-                                   QByteArray::number(BuildSettings::buildNumber) + "\n");
+                                   QByteArray::number(BuildSettings::buildNumber) + "\n" +
+                                   c.settings);
             }
             c.runs.push_back(measure(display, c.command, home));
         }
@@ -294,6 +299,6 @@ int main(int argc, char** argv) {
                     fails);
     }
     std::printf("opening 10,000 segments against 100, drawn: %.2f\n",
-                column(cases[4], &Run::drawnMs) / column(cases[3], &Run::drawnMs));
+                column(cases[5], &Run::drawnMs) / column(cases[4], &Run::drawnMs));
     return 0;
 }

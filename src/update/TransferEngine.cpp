@@ -67,7 +67,17 @@ void TransferEngine::CURLRun(Transfer* transfer) {
         connect(multiTimer, &QTimer::timeout, this, &TransferEngine::CURLMultiTimerAction);
         multiTimer->start(TickMs);
     }
-    curl_multi_add_handle(multi, transfer->handle());
+    if (curl_multi_add_handle(multi, transfer->handle()) != CURLM_OK) {
+        // Without libcurl (a broken installation) the transfer fails as a network error does.
+        QMetaObject::invokeMethod(
+            this,
+            [transfer] {
+                transfer->refuse(CURLE_FAILED_INIT, "The transfer library could not be used.\n");
+                transfer->deleteLater();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     running.append(transfer);
 }
 

@@ -190,6 +190,9 @@ QString UpdaterEngine::LoadPrefValue(const QString& key) const {
 
 void UpdaterEngine::SavePrefValue(const QString& key, const QString& value) {
     KeyValueStore& store = Preferences::store();
+    // Every start stores the launch flag: a value already stored is not written to disk again.
+    if (store.contains(key) && store.stringForKey(key) == value)
+        return;
     store.setStringValue(key, value);
     if (auto* settings = dynamic_cast<SettingsStore*>(&store))
         settings->sync();

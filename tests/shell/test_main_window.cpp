@@ -17,6 +17,7 @@
 
 #include "support/QtPrinters.h"
 #include <QCloseEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -165,6 +166,13 @@ TEST_F(MainWindowTest, TheColourPanelIsBuiltOnceByTheFirstSwatchPressAndEndsWith
     EXPECT_EQ(panel->iChoice, myNSColorPanel::InspectorText);
     delete &win;
     EXPECT_TRUE(panel.isNull());
+}
+
+TEST_F(MainWindowTest, OpeningLoadsNoTransferLibrary) {
+    window();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("libcurl")) << "libcurl waits for the first transfer";
 }
 
 TEST_F(MainWindowTest, OpeningTakesStoredFontsAndOrientation) {

@@ -21,7 +21,10 @@ TEST_F(UpdateChecks, FirstLaunchNeverChecksAndLaterLaunchesDo) {
     EXPECT_FALSE(checker().isChecking());
     EXPECT_EQ(store.value(QStringLiteral("SecondLaunchFlag")).toString(), "true");
 
+    store.writtenKeys.clear();
     checker().Init(feedUrl(), QStringLiteral("Quarnix")); // the second start
+    EXPECT_FALSE(store.writtenKeys.contains(QStringLiteral("SecondLaunchFlag")))
+        << "a flag stored already is not written again";
     checker().StartupCheck();
     EXPECT_TRUE(checker().isChecking());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
