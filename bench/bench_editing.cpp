@@ -30,13 +30,28 @@ public:
     bool openWithSystem(const QUrl&) override { return false; }
 };
 
+// Counts the canvas's paint events and the time its paint handler takes.
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    double paintMs = 0;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             ++paints;
         return false;
+    }
+    void timePaintsOf(EventCanvas* canvas) {
+        canvas->installEventFilter(this);
+        canvas->onPaint = [this, paint = canvas->onPaint](QPainter& painter) {
+            QElapsedTimer timer;
+            timer.start();
+            paint(painter);
+            paintMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        };
+    }
+    void reset() {
+        paints = 0;
+        paintMs = 0;
     }
 };
 
@@ -64,66 +79,80 @@ frmMain& shownWindow(PaintCounter& counter) {
     frmMain& window = frmMain::instance();
     window.resize(frmMain::DesignSize);
     window.show();
-    window.Canvas1()->installEventFilter(&counter);
+    counter.timePaintsOf(window.Canvas1());
     settle();
     return window;
 }
 
 double deleteFloorMilliseconds();
 
-void reportAgainstFloor(benchmark::State& state, double totalMilliseconds, int paints,
-                        int commands) {
-    const double perCommand = totalMilliseconds / commands;
+struct Measured {
+    double totalMs = 0;
+    int paints = 0;
+    double paintMs = 0;
+    int commands = 0;
+    void add(double ms, const PaintCounter& counter) {
+        totalMs += ms;
+        paints += counter.paints;
+        paintMs += counter.paintMs;
+        ++commands;
+    }
+};
+
+void reportAgainstFloor(benchmark::State& state, const Measured& measured) {
+    const double perCommand = measured.totalMs / measured.commands;
     state.counters["ms_per_command"] = perCommand;
-    state.counters["canvas_paints_per_command"] = static_cast<double>(paints) / commands;
+    state.counters["canvas_paints_per_command"] =
+        static_cast<double>(measured.paints) / measured.commands;
+    state.counters["paint_ms_per_command"] = measured.paintMs / measured.commands;
     state.counters["x_floor"] = perCommand / deleteFloorMilliseconds();
 }
 
 // Delete the middle row, then (untimed) copy a row to keep the count.
-double timeDeletes(int segments, int repeats, int& paints) {
+Measured timeDeletes(int segments, int repeats) {
     PaintCounter counter;
     frmMain& window = shownWindow(counter);
     App::instance().Event_OpenDocument(clockFile(segments));
     settle();
-    double total = 0;
+    Measured measured;
     for (int i = 0; i < repeats; ++i) {
         window.lbClock()->selectRow(segments / 2);
         settle();
-        counter.paints = 0;
+        counter.reset();
         QElapsedTimer timer;
         timer.start();
         window.DeleteItem();
         settle();
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        paints += counter.paints;
+        measured.add(static_cast<double>(timer.nsecsElapsed()) / 1e6, counter);
         window.lbClock()->selectRow(segments / 3);
         window.CopyItem();
         settle();
     }
     window.clock().markClean();
     delete &window;
-    return total;
+    return measured;
 }
 
 double deleteFloorMilliseconds() {
     static const double floor = [] {
-        int paints = 0;
-        timeDeletes(100, 3, paints); // warm up
-        return timeDeletes(100, 20, paints) / 20;
+        timeDeletes(100, 3); // warm up
+        const Measured measured = timeDeletes(100, 20);
+        return measured.totalMs / measured.commands;
     }();
     return floor;
 }
 
 void BM_DeleteRow(benchmark::State& state) {
     const int segments = static_cast<int>(state.range(0));
-    int paints = 0;
-    double total = 0;
-    int commands = 0;
+    Measured all;
     for (auto _ : state) {
-        total += timeDeletes(segments, 3, paints);
-        commands += 3;
+        const Measured measured = timeDeletes(segments, 3);
+        all.totalMs += measured.totalMs;
+        all.paints += measured.paints;
+        all.paintMs += measured.paintMs;
+        all.commands += measured.commands;
     }
-    reportAgainstFloor(state, total, paints, commands);
+    reportAgainstFloor(state, all);
 }
 BENCHMARK(BM_DeleteRow)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -131,24 +160,20 @@ BENCHMARK(BM_DeleteRow)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->It
 // kept from before.
 void BM_OpenClock(benchmark::State& state) {
     const int segments = static_cast<int>(state.range(0));
-    double total = 0;
-    int paints = 0;
-    int commands = 0;
+    Measured measured;
     for (auto _ : state) {
         PaintCounter counter;
         frmMain& window = shownWindow(counter);
         LabelPictures::shared().clear();
-        counter.paints = 0;
+        counter.reset();
         QElapsedTimer timer;
         timer.start();
         App::instance().Event_OpenDocument(clockFile(segments));
         settle();
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        paints += counter.paints;
-        ++commands;
+        measured.add(static_cast<double>(timer.nsecsElapsed()) / 1e6, counter);
         delete &window;
     }
-    reportAgainstFloor(state, total, paints, commands);
+    reportAgainstFloor(state, measured);
 }
 BENCHMARK(BM_OpenClock)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -95,15 +95,19 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
     }
     g.setRenderHint(QPainter::Antialiasing, true);
 
-    // The 12 o'clock line and one divider closing every segment, markers included.
+    // The 12 o'clock line and one divider closing every segment, markers included, handed
+    // over at once: each is drawn as it would be alone, without a call per line.
     g.setPen(QPen(foreground, 1));
     const QPointF centre = QPointF(face.centre) + PixelCentre;
-    g.drawLine(centre, centre - QPointF(0, face.wedgeRadius));
+    std::vector<QLineF> lines;
+    lines.reserve(face.wedges.size() + 1);
+    lines.emplace_back(centre, centre - QPointF(0, face.wedgeRadius));
     for (const DialWedge& wedge : face.wedges) {
         if (wedge.drawable)
-            g.drawLine(centre,
-                       onCircle(face.centre, face.wedgeRadius, wedge.endAngle) + PixelCentre);
+            lines.emplace_back(centre, onCircle(face.centre, face.wedgeRadius, wedge.endAngle) +
+                                           PixelCentre);
     }
+    g.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 void ClockFacePainter::prepareLabels(const ClockFace& face, size_t first, int maxWidth) {
