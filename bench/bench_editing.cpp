@@ -4,6 +4,7 @@
 // multiple of the floor measured in the same run: the same Delete on a 100-segment clock.
 #include "BenchClocks.h"
 #include "editing/SegmentListView.h"
+#include "editing/contInspector.h"
 #include "rendering/LabelPictures.h"
 #include "settings/Preferences.h"
 #include "shell/App.h"
@@ -15,6 +16,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -97,6 +100,13 @@ struct Measured {
         paintMs += counter.paintMs;
         ++commands;
     }
+    Measured& operator+=(const Measured& other) {
+        totalMs += other.totalMs;
+        paints += other.paints;
+        paintMs += other.paintMs;
+        commands += other.commands;
+        return *this;
+    }
 };
 
 void reportAgainstFloor(benchmark::State& state, const Measured& measured) {
@@ -146,15 +156,63 @@ void BM_DeleteRow(benchmark::State& state) {
     const int segments = static_cast<int>(state.range(0));
     Measured all;
     for (auto _ : state) {
-        const Measured measured = timeDeletes(segments, 3);
-        all.totalMs += measured.totalMs;
-        all.paints += measured.paints;
-        all.paintMs += measured.paintMs;
-        all.commands += measured.commands;
+        all += timeDeletes(segments, 3);
     }
     reportAgainstFloor(state, all);
 }
 BENCHMARK(BM_DeleteRow)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One row edited in the inspector and applied with Update: its description, which the face
+// shows, or its notes, which it does not.
+enum class Field { Description, Notes };
+
+Measured timeInspectorUpdates(int segments, Field field, int repeats) {
+    PaintCounter counter;
+    frmMain& window = shownWindow(counter);
+    App::instance().Event_OpenDocument(clockFile(segments));
+    settle();
+    const int row = segments / 2;
+    window.lbClock_CellClick(row, SegmentRow::Card, 0, 0);
+    window.lbClock()->selectRow(row);
+    settle();
+    Measured measured;
+    for (int i = 0; i < repeats; ++i) {
+        contInspector* inspector = window.conSidePanel;
+        const QString text = QStringLiteral("Edited %1").arg(i);
+        if (field == Field::Description)
+            inspector->txtDescription->setText(text);
+        else
+            inspector->txtNotes->setPlainText(text);
+        settle();
+        counter.reset();
+        QElapsedTimer timer;
+        timer.start();
+        inspector->btnUpdate_Action();
+        settle();
+        measured.add(static_cast<double>(timer.nsecsElapsed()) / 1e6, counter);
+    }
+    window.clock().markClean();
+    delete &window;
+    return measured;
+}
+
+void BM_UpdateDescription(benchmark::State& state) {
+    Measured all;
+    for (auto _ : state) {
+        all += timeInspectorUpdates(static_cast<int>(state.range(0)), Field::Description, 3);
+    }
+    reportAgainstFloor(state, all);
+}
+BENCHMARK(BM_UpdateDescription)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_UpdateNotes(benchmark::State& state) {
+    Measured all;
+    for (auto _ : state) {
+        all += timeInspectorUpdates(static_cast<int>(state.range(0)), Field::Notes, 3);
+    }
+    reportAgainstFloor(state, all);
+}
+BENCHMARK(BM_UpdateNotes)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Opening a clock handed over by the desktop until the window has drawn it, with no labels
 // kept from before.
