@@ -1,5 +1,7 @@
 #include "rendering/ClockFacePainter.h"
 
+#include "rendering/CanvasTiles.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -55,6 +57,12 @@ void ClockFacePainter::paintBackground(QPainter& painter, QSize canvas, bool dar
     painter.fillRect(QRect(QPoint(0, 0), canvas), dark ? DarkBackground : LightBackground);
 }
 
+void ClockFacePainter::paint(const ClockFace& face, QSize canvas, const CanvasTiles& tiles) {
+    only = &tiles;
+    paint(face, canvas);
+    only = nullptr;
+}
+
 void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
     g.save();
     g.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
@@ -78,17 +86,12 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
     for (size_t i = 0; i < face.wedges.size(); ++i) {
         const DialWedge& wedge = face.wedges[i];
         // Labels not kept yet are made a batch ahead, side by side, before they are drawn.
-        if (keepLabels && i % LabelBatch == 0)
+        if (keepLabels && !only && i % LabelBatch == 0)
             prepareLabels(face, i, labelWidthLimit(canvas));
         if (!wedge.drawable || wedge.isMarker())
             continue;
-        // Within one turn: rows far beyond the ring would give angles no arc can take.
-        const double start = std::remainder(-wedge.startAngle * DegreesPerRadian, 360.0);
-        const double sweep = std::clamp(-wedge.span * DegreesPerRadian, -360.0, 360.0);
-        QPainterPath sector(face.centre);
-        sector.arcTo(face.wedgeRect, start, sweep);
-        sector.closeSubpath();
-        g.fillPath(sector, wedge.fill);
+        if (!only || sectorReaches(face, wedge, *only))
+            g.fillPath(sector(face, wedge), wedge.fill);
         if (face.showLabels)
             drawRotatedText(wedge.labelCentre.x(), wedge.labelCentre.y(), wedge.labelAngle,
                             wedge.text, wedge.textColor, labelWidthLimit(canvas));
@@ -107,7 +110,65 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
             lines.emplace_back(centre, onCircle(face.centre, face.wedgeRadius, wedge.endAngle) +
                                            PixelCentre);
     }
+    if (only) {
+        // A smoothed line of one pixel touches no pixel two pixels away from it.
+        std::erase_if(lines, [this](const QLineF& line) { return !only->touchesLine(line, 2.0); });
+    }
     g.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+QPainterPath ClockFacePainter::sector(const ClockFace& face, const DialWedge& wedge) {
+    // Within one turn: rows far beyond the ring would give angles no arc can take.
+    const double start = std::remainder(-wedge.startAngle * DegreesPerRadian, 360.0);
+    const double sweep = std::clamp(-wedge.span * DegreesPerRadian, -360.0, 360.0);
+    QPainterPath path(face.centre);
+    path.arcTo(face.wedgeRect, start, sweep);
+    path.closeSubpath();
+    return path;
+}
+
+bool ClockFacePainter::sectorReaches(const ClockFace& face, const DialWedge& wedge,
+                                     const CanvasTiles& tiles) {
+    // A thin wedge lies within half its far end's width of its middle line.
+    const double halfSpan = std::abs(wedge.span) / 2.0;
+    if (halfSpan < std::numbers::pi / 12.0) {
+        const double radius = face.wedgeRect.width() / 2.0;
+        const QPointF centre = face.wedgeRect.center();
+        const double middle = wedge.startAngle + wedge.span / 2.0;
+        const QLineF line(centre,
+                          centre + (radius + 2.0) * QPointF(std::cos(middle), std::sin(middle)));
+        return tiles.touchesLine(line, radius * std::tan(halfSpan) + 2.0);
+    }
+    return tiles.touches(sectorBounds(face, wedge));
+}
+
+QRect ClockFacePainter::sectorBounds(const ClockFace& face, const DialWedge& wedge) {
+    const QRect whole = face.wedgeRect.toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (!(std::abs(wedge.span) < 2.0 * std::numbers::pi))
+        return whole;
+    // The centre, both ends of the arc and every point of the circle straight left, right,
+    // up or down of the centre that the arc passes.
+    const double radius = face.wedgeRect.width() / 2.0;
+    const QPointF centre = face.wedgeRect.center();
+    const double from = std::min(wedge.startAngle, wedge.endAngle);
+    const double to = std::max(wedge.startAngle, wedge.endAngle);
+    double left = face.centre.x(), right = left, top = face.centre.y(), bottom = top;
+    const auto include = [&](double angle) {
+        const QPointF point = centre + radius * QPointF(std::cos(angle), std::sin(angle));
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        top = std::min(top, point.y());
+        bottom = std::max(bottom, point.y());
+    };
+    include(from);
+    include(to);
+    const double quarter = std::numbers::pi / 2.0;
+    for (double angle = std::ceil(from / quarter) * quarter; angle < to; angle += quarter)
+        include(angle);
+    return QRectF(QPointF(left, top), QPointF(right, bottom))
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2)
+        .intersected(whole);
 }
 
 void ClockFacePainter::prepareLabels(const ClockFace& face, size_t first, int maxWidth) {
@@ -191,17 +252,24 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
     const std::optional<LabelPictures::Key> key = labelKey(angle, text, color, maxWidth);
     if (!key)
         return;
+    if (only) {
+        // Turned and halved, the picture reaches no further from its centre than this.
+        const int reach =
+            static_cast<int>(std::ceil(std::hypot(key->width, LabelTextSize) / 4.0)) + 2;
+        if (!only->touches(QRect(x - reach, y - reach, 2 * reach + 1, 2 * reach + 1)))
+            return;
+    }
     if (labels && copiesExactly(g)) {
         const LabelPictures::Picture* kept = labels->find(*key);
         if (!kept) {
             const LabelPictures::Picture made = LabelDrawing::finished(*key);
             kept = labels->insert(*key, made);
             if (!kept) {
-                made.drawAt(g, QPoint(x, y));
+                made.drawAt(g, QPoint(x, y), only);
                 return;
             }
         }
-        kept->drawAt(g, QPoint(x, y));
+        kept->drawAt(g, QPoint(x, y), only);
         return;
     }
     g.save();
@@ -209,4 +277,21 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
     LabelDrawing::drawTurned(g, LabelDrawing::textPicture(key->text, key->width, color, labelFont),
                              key->turn);
     g.restore();
+}
+
+bool ClockFacePainter::addLabelArea(const DialWedge& wedge, QSize canvas, CanvasTiles& area) {
+    if (!labels)
+        return false;
+    const std::optional<LabelPictures::Key> key =
+        labelKey(wedge.labelAngle, wedge.text, wedge.textColor, labelWidthLimit(canvas));
+    if (!key)
+        return true; // nothing is drawn
+    const LabelPictures::Picture* kept = labels->find(*key);
+    if (!kept)
+        kept = labels->insert(*key, LabelDrawing::finished(*key));
+    if (!kept)
+        return false;
+    for (const QRect& rect : kept->areas(wedge.labelCentre))
+        area.add(rect);
+    return true;
 }

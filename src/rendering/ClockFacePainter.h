@@ -8,7 +8,9 @@
 #include <QFontMetricsF>
 #include <optional>
 
+class CanvasTiles;
 class QPainter;
+class QPainterPath;
 
 // Draws a laid-out clock face onto any painter: the window's canvas or a picture.
 // Text sizes are pixel sizes, so the face looks the same on every screen.
@@ -28,6 +30,21 @@ public:
     static void paintBackground(QPainter& painter, QSize canvas, bool dark);
 
     void paint(const ClockFace& face, QSize canvas);
+    // Draws, in the order of a whole paint, only what reaches the tiles of `only`: on a
+    // picture that holds just the background, those tiles come out as a whole paint leaves
+    // them, pixel for pixel.
+    void paint(const ClockFace& face, QSize canvas, const CanvasTiles& only);
+
+    // Marks where the kept picture of a wedge's label lands (making it when it is not kept
+    // yet); false when the label cannot be kept, so that its place is not known.
+    bool addLabelArea(const DialWedge& wedge, QSize canvas, CanvasTiles& area);
+    // The wedge's fill as it is drawn.
+    static QPainterPath sector(const ClockFace& face, const DialWedge& wedge);
+    // A box holding every pixel the wedge's fill can touch.
+    static QRect sectorBounds(const ClockFace& face, const DialWedge& wedge);
+    // Whether the wedge's fill can touch any of the tiles.
+    static bool sectorReaches(const ClockFace& face, const DialWedge& wedge,
+                              const CanvasTiles& tiles);
 
     // One label rotated about its centre (x, y); angle in degrees, anticlockwise.
     // Labels on the left half are turned half a turn so that they never read upside down.
@@ -55,6 +72,7 @@ private:
 
     QPainter& g;
     LabelPictures* labels;
+    const CanvasTiles* only = nullptr; // while a paint draws only what reaches these tiles
     QColor foreground;
     QFont labelFont;
     QFontMetricsF labelMetrics;

@@ -1,5 +1,7 @@
 #include "rendering/LabelPictures.h"
 
+#include "rendering/CanvasTiles.h"
+
 #include <QHashFunctions>
 #include <QPainter>
 #include <QSemaphore>
@@ -47,9 +49,20 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
     return picture;
 }
 
-void LabelPictures::Picture::drawAt(QPainter& g, QPoint centre) const {
+void LabelPictures::Picture::drawAt(QPainter& g, QPoint centre, const CanvasTiles* only) const {
+    for (const Strip& strip : strips) {
+        const QPoint at = centre + strip.offset;
+        if (!only || only->touches(QRect(at, strip.image.size())))
+            g.drawImage(at, strip.image);
+    }
+}
+
+std::vector<QRect> LabelPictures::Picture::areas(QPoint centre) const {
+    std::vector<QRect> rects;
+    rects.reserve(strips.size());
     for (const Strip& strip : strips)
-        g.drawImage(centre + strip.offset, strip.image);
+        rects.emplace_back(centre + strip.offset, strip.image.size());
+    return rects;
 }
 
 qint64 LabelPictures::Picture::bytes() const {

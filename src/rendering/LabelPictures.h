@@ -7,11 +7,13 @@
 #include <QHash>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QRgba64>
 #include <QString>
 #include <QtGlobal>
 #include <vector>
 
+class CanvasTiles;
 class QPainter;
 
 // Labels as they land on the face, kept between paints: a label set into its picture, turned
@@ -43,7 +45,10 @@ public:
         // `turned` is the label turned onto a clear picture; `offset` where its top-left
         // corner lies, seen from the label's centre.
         static Picture fromTurnedLabel(const QImage& turned, QPoint offset);
-        void drawAt(QPainter& g, QPoint centre) const;
+        // Draws the strips; with `only`, just the strips that reach its tiles.
+        void drawAt(QPainter& g, QPoint centre, const CanvasTiles* only = nullptr) const;
+        // Where the strips land.
+        std::vector<QRect> areas(QPoint centre) const;
         qint64 bytes() const;
 
     private:

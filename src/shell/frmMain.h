@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ClockState.h"
+#include "rendering/FaceImage.h"
 #include "rendering/FaceInputs.h"
 #include "shell/AnchorLayout.h"
 #include "shell/Command.h"
@@ -203,5 +204,6 @@ private:
     SegmentListView* lbClock_ = nullptr;
     QAction* mnuPreference_ = nullptr;
     FaceInputs shownFace; // what the canvas was last painted from
+    FaceImage keptFace;   // the finished face of a large clock
     bool faceCheckDue = false;
 };

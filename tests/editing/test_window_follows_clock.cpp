@@ -1,10 +1,14 @@
 // The main window follows the clock: whatever changes it, the canvas and the status bar repaint.
 #include "document/ClockWriter.h"
 #include "editing/EditingFixture.h"
+#include "rendering/ClockFace.h"
+#include "rendering/ClockFacePainter.h"
 #include "settings/dlgName.h"
+#include "shell/Appearance.h"
 #include "shell/EventCanvas.h"
 #include "shell/tbNew.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <QLineEdit>
@@ -268,6 +272,56 @@ TEST_F(OnePaintPerChange, EveryCommandDrivenByHandPaintsTheFaceOnce) {
     EXPECT_EQ(clock().iClock, 3600) << "the opened clock";
     EXPECT_EQ(rows().count(), 3);
     EXPECT_EQ(ui.messages.size(), 1) << ui.messageTexts().join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A large clock keeps its finished face between paints; after an edit the canvas shows the
+// face a whole paint of the edited clock gives.
+TEST_F(WindowFollowsClock, ALargeClockEditedInTheInspectorShowsWhatAWholePaintShows) {
+    window().resize(frmMain::DesignSize);
+    window().show();
+    std::vector<SegmentRow> many;
+    for (int i = 0; i < 600; ++i) {
+        SegmentRow row;
+        row.setDocumentDuration(6.0);
+        row[SegmentRow::Description] = QStringLiteral("Local news and sport %1").arg(i);
+        row[SegmentRow::Color] = TextForms::colorText(QColor::fromHsv((i * 37) % 360, 90, 240));
+        row[SegmentRow::TextColor] = QStringLiteral("&h00000000");
+        many.push_back(row);
+    }
+    rows().setRows(many);
+    clock().ReCalculateTime();
+    const auto drawnAndQuiet = [] {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    drawnAndQuiet();
+    EXPECT_FALSE(window().lbClock_CellClick(300, SegmentRow::Card, 0, 0));
+    window().lbClock()->selectRow(300);
+    drawnAndQuiet();
+    window().conSidePanel->txtDescription->setText(QStringLiteral("Weather and travel"));
+    click(window().conSidePanel->btnUpdate);
+    drawnAndQuiet();
+    ASSERT_EQ(rows().row(300)[SegmentRow::Description], "Weather and travel");
+
+    const QSize canvas = window().Canvas1()->size();
+    QImage shown(canvas, QImage::Format_RGB32);
+    window().Canvas1()->render(&shown);
+    QImage whole(canvas, QImage::Format_RGB32);
+    QPainter painter(&whole);
+    const bool dark = Appearance::isDarkMode();
+    ClockFacePainter::paintBackground(painter, canvas, dark);
+    ClockFacePainter(painter, dark, nullptr)
+        .paint(
+            ClockFace::layout(clock().iClock, clock().iRunningTime, dialSegments(rows()), canvas),
+            canvas);
+    painter.end();
+    EXPECT_TRUE(shown == whole);
 }
 
 } // namespace

@@ -1,0 +1,162 @@
+// The kept face of a large clock: a paint that draws only the parts a few changed wedges
+// cover gives the face a whole paint gives, pixel for pixel.
+#include "rendering/CanvasTiles.h"
+#include "rendering/ClockFace.h"
+#include "rendering/ClockFacePainter.h"
+#include "rendering/FaceImage.h"
+#include "rendering/LabelPictures.h"
+
+#include <QPainter>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Clock {
+    const char* name;
+    qint64 length;
+    bool dark;
+    std::vector<DialSegment> segments;
+    QSize canvas;
+};
+
+// Document-style labels in black, white and colours, with a clock marker every seventh row.
+std::vector<DialSegment> segments(int count, double total, int shift) {
+    std::vector<DialSegment> list;
+    for (int i = 0; i < count; ++i) {
+        const QColor text = i % 3 == 0   ? QColor(Qt::black)
+                            : i % 3 == 1 ? QColor(Qt::white)
+                                         : QColor::fromHsv((i * 53 + shift) % 360, 200, 120);
+        list.push_back(
+            {i % 7 == 3 ? 0.0 : total / count, QColor::fromHsv((i * 37 + shift) % 360, 90, 240),
+             QStringLiteral("Local news and sport %1").arg(i + 1, 5, 10, QLatin1Char('0')), text});
+    }
+    return list;
+}
+
+const std::vector<Clock>& clocks() {
+    static const std::vector<Clock> list = {
+        {"crowded", 3600, false, segments(300, 3600, 2), {948, 669}},
+        {"crowded dark", 3600, true, segments(300, 3600, 9), {948, 669}},
+        {"over-run", 3600, false, segments(25, 4700, 5), {948, 669}},
+        {"two hours", 7200, false, segments(60, 7000, 17), {1100, 800}},
+    };
+    return list;
+}
+
+ClockFace layout(const Clock& clock) {
+    double total = 0;
+    for (const DialSegment& segment : clock.segments)
+        total += segment.seconds;
+    return ClockFace::layout(clock.length, total, clock.segments, clock.canvas);
+}
+
+QImage wholePaint(const Clock& clock, QImage::Format format) {
+    QImage image(clock.canvas, format);
+    QPainter painter(&image);
+    ClockFacePainter::paintBackground(painter, clock.canvas, clock.dark);
+    ClockFacePainter(painter, clock.dark, nullptr).paint(layout(clock), clock.canvas);
+    return image;
+}
+
+struct Change {
+    const char* name;
+    std::function<void(std::vector<DialSegment>&)> apply;
+    FaceImage::Drawn drawn;
+};
+
+const Change changes[] = {
+    {"a description", [](auto& s) { s[10].description = QStringLiteral("Weather and travel"); },
+     FaceImage::Drawn::Parts},
+    {"a fill", [](auto& s) { s[11].fill = QColor(0x20, 0x40, 0x60); }, FaceImage::Drawn::Parts},
+    {"a text colour", [](auto& s) { s[12].textColor = QColor(0xFF, 0x00, 0x80); },
+     FaceImage::Drawn::Parts},
+    {"a description emptied", [](auto& s) { s[13].description.clear(); }, FaceImage::Drawn::Parts},
+    {"a marker's description", [](auto& s) { s[3].description = QStringLiteral("Top"); },
+     FaceImage::Drawn::Parts},
+    {"three rows at once",
+     [](auto& s) {
+         s[0].description = QStringLiteral("News");
+         s[1].fill = Qt::yellow;
+         s[s.size() - 1].textColor = Qt::red;
+     },
+     FaceImage::Drawn::Parts},
+    {"nothing", [](auto&) {}, FaceImage::Drawn::Kept},
+    {"many rows",
+     [](auto& s) {
+         for (int i = 0; i < 20; ++i)
+             s[i].fill = Qt::green;
+     },
+     FaceImage::Drawn::Whole},
+    {"a length", [](auto& s) { s[5].seconds += 1; }, FaceImage::Drawn::Whole},
+};
+
+QString firstDifference(const QImage& a, const QImage& b) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("(%1, %2)").arg(x).arg(y);
+    return {};
+}
+
+TEST(FaceImage, DrawingTheChangedPartsGivesTheFaceAWholePaintGives) {
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const Clock& clock : clocks()) {
+            for (const Change& change : changes) {
+                SCOPED_TRACE(std::string(clock.name) + ", " + change.name + ", format " +
+                             std::to_string(format));
+                LabelPictures labels;
+                FaceImage kept(&labels);
+                kept.paint(layout(clock), clock.canvas, clock.dark, format);
+                Clock changed = clock;
+                change.apply(changed.segments);
+                const QImage parts =
+                    kept.paint(layout(changed), changed.canvas, changed.dark, format);
+                EXPECT_EQ(kept.lastDrawn(), change.drawn);
+                const QImage whole = wholePaint(changed, format);
+                EXPECT_EQ(parts, whole) << firstDifference(parts, whole).toStdString();
+            }
+        }
+    }
+}
+
+TEST(FaceImage, ANewSizeOrLookIsAWholePaint) {
+    const Clock& clock = clocks()[0];
+    FaceImage kept;
+    kept.paint(layout(clock), clock.canvas, false, QImage::Format_RGB32);
+    kept.paint(layout(clock), clock.canvas, true, QImage::Format_RGB32);
+    EXPECT_EQ(kept.lastDrawn(), FaceImage::Drawn::Whole);
+    Clock smaller = clock;
+    smaller.canvas = QSize(700, 600);
+    const QImage face = kept.paint(layout(smaller), smaller.canvas, false, QImage::Format_RGB32);
+    EXPECT_EQ(kept.lastDrawn(), FaceImage::Drawn::Whole);
+    EXPECT_EQ(face.size(), smaller.canvas);
+}
+
+TEST(CanvasTiles, MarksWhatRectanglesPixelsAndLinesReach) {
+    CanvasTiles tiles(QSize(100, 80));
+    EXPECT_TRUE(tiles.isEmpty());
+    tiles.add(QRect(40, 40, 1, 1));
+    EXPECT_TRUE(tiles.touches(QRect(42, 42, 1, 1))) << "same tile";
+    EXPECT_FALSE(tiles.touches(QRect(60, 60, 5, 5)));
+    EXPECT_TRUE(tiles.touchesLine(QLineF(0, 41, 100, 41), 1.0));
+    EXPECT_FALSE(tiles.touchesLine(QLineF(0, 70, 100, 70), 1.0));
+    EXPECT_FALSE(tiles.touches(QRect(-20, -20, 10, 10))) << "outside the canvas";
+
+    QImage mask(100, 80, QImage::Format_Alpha8);
+    mask.fill(0);
+    mask.scanLine(10)[10] = 255;
+    CanvasTiles pixels(QSize(100, 80));
+    pixels.addPixels(mask, mask.rect());
+    EXPECT_TRUE(pixels.touches(QRect(9, 9, 1, 1))) << "a pixel either side";
+    EXPECT_FALSE(pixels.touches(QRect(30, 30, 1, 1)));
+
+    QImage from(100, 80, QImage::Format_RGB32), to(100, 80, QImage::Format_RGB32);
+    from.fill(Qt::red);
+    to.fill(Qt::blue);
+    pixels.copy(from, to);
+    EXPECT_EQ(to.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(to.pixelColor(50, 50), QColor(Qt::blue));
+}
+
+} // namespace
