@@ -196,23 +196,22 @@ Measured timeInspectorUpdates(int segments, Field field, int repeats) {
     return measured;
 }
 
-void BM_UpdateDescription(benchmark::State& state) {
+void BM_Update(benchmark::State& state, Field field) {
     Measured all;
-    for (auto _ : state) {
-        all += timeInspectorUpdates(static_cast<int>(state.range(0)), Field::Description, 3);
-    }
+    for (auto _ : state)
+        all += timeInspectorUpdates(static_cast<int>(state.range(0)), field, 3);
     reportAgainstFloor(state, all);
 }
-BENCHMARK(BM_UpdateDescription)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_UpdateNotes(benchmark::State& state) {
-    Measured all;
-    for (auto _ : state) {
-        all += timeInspectorUpdates(static_cast<int>(state.range(0)), Field::Notes, 3);
-    }
-    reportAgainstFloor(state, all);
-}
-BENCHMARK(BM_UpdateNotes)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Update, Description, Field::Description)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Update, Notes, Field::Notes)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // Opening a clock handed over by the desktop until the window has drawn it, with no labels
 // kept from before.

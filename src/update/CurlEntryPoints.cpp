@@ -3,8 +3,8 @@
 // load and set themselves up at every start: tens of milliseconds and several megabytes that a
 // run without an update transfer never uses.
 #define CURL_DISABLE_TYPECHECK
-#include <curl/curl.h>
 #include <cstdarg>
+#include <curl/curl.h>
 #include <dlfcn.h>
 
 namespace {

@@ -5,6 +5,7 @@
 #include "rendering/ClockFacePainter.h"
 #include "rendering/FaceImage.h"
 #include "rendering/LabelPictures.h"
+#include "rendering/TestClocks.h"
 
 #include <QPainter>
 #include <functional>
@@ -12,27 +13,10 @@
 
 namespace {
 
-struct Clock {
-    const char* name;
-    qint64 length;
-    bool dark;
-    std::vector<DialSegment> segments;
-    QSize canvas;
-};
-
-// Document-style labels in black, white and colours, with a clock marker every seventh row.
-std::vector<DialSegment> segments(int count, double total, int shift) {
-    std::vector<DialSegment> list;
-    for (int i = 0; i < count; ++i) {
-        const QColor text = i % 3 == 0   ? QColor(Qt::black)
-                            : i % 3 == 1 ? QColor(Qt::white)
-                                         : QColor::fromHsv((i * 53 + shift) % 360, 200, 120);
-        list.push_back(
-            {i % 7 == 3 ? 0.0 : total / count, QColor::fromHsv((i * 37 + shift) % 360, 90, 240),
-             QStringLiteral("Local news and sport %1").arg(i + 1, 5, 10, QLatin1Char('0')), text});
-    }
-    return list;
-}
+using TestClocks::Clock;
+using TestClocks::firstDifference;
+using TestClocks::layout;
+using TestClocks::segments;
 
 const std::vector<Clock>& clocks() {
     static const std::vector<Clock> list = {
@@ -42,13 +26,6 @@ const std::vector<Clock>& clocks() {
         {"two hours", 7200, false, segments(60, 7000, 17), {1100, 800}},
     };
     return list;
-}
-
-ClockFace layout(const Clock& clock) {
-    double total = 0;
-    for (const DialSegment& segment : clock.segments)
-        total += segment.seconds;
-    return ClockFace::layout(clock.length, total, clock.segments, clock.canvas);
 }
 
 QImage wholePaint(const Clock& clock, QImage::Format format) {
@@ -90,14 +67,6 @@ const Change changes[] = {
      FaceImage::Drawn::Whole},
     {"a length", [](auto& s) { s[5].seconds += 1; }, FaceImage::Drawn::Whole},
 };
-
-QString firstDifference(const QImage& a, const QImage& b) {
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QStringLiteral("(%1, %2)").arg(x).arg(y);
-    return {};
-}
 
 TEST(FaceImage, DrawingTheChangedPartsGivesTheFaceAWholePaintGives) {
     for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {

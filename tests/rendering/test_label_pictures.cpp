@@ -3,6 +3,7 @@
 #include "rendering/ClockFace.h"
 #include "rendering/ClockFacePainter.h"
 #include "rendering/LabelPictures.h"
+#include "rendering/TestClocks.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,28 +11,10 @@
 
 namespace {
 
-struct Clock {
-    const char* name;
-    qint64 length;
-    bool dark;
-    std::vector<DialSegment> segments;
-    QSize canvas;
-};
-
-// Labels of the length a document's descriptions have, in black, white and colours, on
-// wedges of every colour, with a clock marker every seventh row.
-std::vector<DialSegment> segments(int count, double total, int shift) {
-    std::vector<DialSegment> list;
-    for (int i = 0; i < count; ++i) {
-        const QColor text = i % 3 == 0   ? QColor(Qt::black)
-                            : i % 3 == 1 ? QColor(Qt::white)
-                                         : QColor::fromHsv((i * 53 + shift) % 360, 200, 120);
-        list.push_back(
-            {i % 7 == 3 ? 0.0 : total / count, QColor::fromHsv((i * 37 + shift) % 360, 90, 240),
-             QStringLiteral("Local news and sport %1").arg(i + 1, 5, 10, QLatin1Char('0')), text});
-    }
-    return list;
-}
+using TestClocks::Clock;
+using TestClocks::firstDifference;
+using TestClocks::runningTime;
+using TestClocks::segments;
 
 const std::vector<Clock>& clocks() {
     static const std::vector<Clock> list = {
@@ -42,13 +25,6 @@ const std::vector<Clock>& clocks() {
         {"crowded", 3600, false, segments(400, 3600, 2), {948, 669}},
     };
     return list;
-}
-
-double runningTime(const Clock& clock) {
-    double total = 0;
-    for (const DialSegment& segment : clock.segments)
-        total += segment.seconds;
-    return total;
 }
 
 // The face painted into a picture of `format`, the face standing `shift` pixels into it.
@@ -66,21 +42,6 @@ QImage paint(const Clock& clock, LabelPictures* labels,
     ClockFacePainter::paintBackground(painter, clock.canvas, clock.dark);
     ClockFacePainter(painter, clock.dark, labels).paint(face, clock.canvas);
     return image;
-}
-
-// The first pixel where two pictures differ, for the message.
-QString firstDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return QStringLiteral("sizes differ");
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QStringLiteral("(%1, %2): %3 against %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(a.pixel(x, y), 8, 16)
-                    .arg(b.pixel(x, y), 8, 16);
-    return {};
 }
 
 TEST(LabelPictures, FaceFromKeptLabelsIsTheFaceDrawnAfresh) {
