@@ -1,8 +1,7 @@
 #include "update/Transfer.h"
 
+#include "update/CurlLibrary.h"
 #include "update/UpdaterLog.h"
-
-#include <curl/curl.h>
 
 // libcurl calls these with the transfer as its user pointer.
 struct TransferCallbacks {
@@ -25,36 +24,36 @@ struct TransferCallbacks {
 };
 
 Transfer::Transfer(const QString& url, QObject* parent)
-    : QObject(parent), easy(curl_easy_init()), address(url), urlText(url.toUtf8()) {
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(easy, CURLOPT_URL, urlText.constData());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TransferCallbacks::body);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &TransferCallbacks::trace);
-    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &TransferCallbacks::progress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    : QObject(parent), easy(CurlLibrary::easyInit()), address(url), urlText(url.toUtf8()) {
+    CurlLibrary::setOption(easy, CURLOPT_PRIVATE, this);
+    CurlLibrary::setOption(easy, CURLOPT_URL, urlText.constData());
+    CurlLibrary::setOption(easy, CURLOPT_WRITEFUNCTION, &TransferCallbacks::body);
+    CurlLibrary::setOption(easy, CURLOPT_WRITEDATA, this);
+    CurlLibrary::setOption(easy, CURLOPT_DEBUGFUNCTION, &TransferCallbacks::trace);
+    CurlLibrary::setOption(easy, CURLOPT_DEBUGDATA, this);
+    CurlLibrary::setOption(easy, CURLOPT_NOPROGRESS, 0L);
+    CurlLibrary::setOption(easy, CURLOPT_XFERINFOFUNCTION, &TransferCallbacks::progress);
+    CurlLibrary::setOption(easy, CURLOPT_XFERINFODATA, this);
     setProxy(QString());
 }
 
 Transfer::~Transfer() {
-    curl_easy_cleanup(easy);
+    CurlLibrary::easyCleanup(easy);
 }
 
 void Transfer::setProxy(const QString& proxy) {
     // Always set, so libcurl never falls back on proxies named in the environment.
     proxyText = proxy.toUtf8();
-    curl_easy_setopt(easy, CURLOPT_PROXY, proxyText.constData());
+    CurlLibrary::setOption(easy, CURLOPT_PROXY, proxyText.constData());
 }
 
 void Transfer::setCertificateBundle(const QString& file) {
     if (file.isEmpty())
         return;
     bundleText = file.toLocal8Bit();
-    curl_easy_setopt(easy, CURLOPT_CAINFO, bundleText.constData());
+    CurlLibrary::setOption(easy, CURLOPT_CAINFO, bundleText.constData());
     // In place of the system's store: the built-in certificate folder is not consulted either.
-    curl_easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+    CurlLibrary::setOption(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
 }
 
 bool Transfer::takeBody(const char* data, size_t size) {
@@ -84,7 +83,7 @@ void Transfer::refuse(int result, const QByteArray& reason) {
 void Transfer::complete(int result) {
     resultCode = result;
     long code = 0;
-    if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK)
+    if (CurlLibrary::getInfo(easy, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK)
         status = code;
     if (!succeeded() && !failureLog.isEmpty())
         UpdaterLog::write(failureLog, traceText);

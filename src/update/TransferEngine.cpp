@@ -1,10 +1,10 @@
 #include "update/TransferEngine.h"
 
+#include "update/CurlLibrary.h"
 #include "update/Transfer.h"
 
 #include <QCoreApplication>
 #include <QUrl>
-#include <curl/curl.h>
 
 namespace {
 QPointer<TransferEngine> theEngine;
@@ -23,28 +23,28 @@ TransferEngine& TransferEngine::instance() {
 }
 
 TransferEngine::TransferEngine() : QObject(QCoreApplication::instance()) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CurlLibrary::globalInit(CURL_GLOBAL_DEFAULT);
 }
 
 TransferEngine::~TransferEngine() {
     for (const QPointer<Transfer>& transfer : std::as_const(running)) {
         if (transfer)
-            curl_multi_remove_handle(multi, transfer->handle());
+            CurlLibrary::multiRemoveHandle(multi, transfer->handle());
     }
     if (multi)
-        curl_multi_cleanup(multi);
+        CurlLibrary::multiCleanup(multi);
 }
 
 void TransferEngine::CURLConfigure(Transfer& transfer) {
     CURL* easy = transfer.handle();
-    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 10L);
+    CurlLibrary::setOption(easy, CURLOPT_VERBOSE, 1L);
+    CurlLibrary::setOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    CurlLibrary::setOption(easy, CURLOPT_FRESH_CONNECT, 1L);
+    CurlLibrary::setOption(easy, CURLOPT_MAXREDIRS, 3L);
+    CurlLibrary::setOption(easy, CURLOPT_CONNECTTIMEOUT, 10L);
     // Nothing but https, for the first address and for every redirect.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    CurlLibrary::setOption(easy, CURLOPT_PROTOCOLS_STR, "https");
+    CurlLibrary::setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
 }
 
 void TransferEngine::CURLRun(Transfer* transfer) {
@@ -62,12 +62,12 @@ void TransferEngine::CURLRun(Transfer* transfer) {
         return;
     }
     if (!multi) {
-        multi = curl_multi_init();
+        multi = CurlLibrary::multiInit();
         multiTimer = new QTimer(this);
         connect(multiTimer, &QTimer::timeout, this, &TransferEngine::CURLMultiTimerAction);
         multiTimer->start(TickMs);
     }
-    if (curl_multi_add_handle(multi, transfer->handle()) != CURLM_OK) {
+    if (CurlLibrary::multiAddHandle(multi, transfer->handle()) != CURLM_OK) {
         // Without libcurl (a broken installation) the transfer fails as a network error does.
         QMetaObject::invokeMethod(
             this,
@@ -87,17 +87,17 @@ void TransferEngine::CURLMultiTimerAction() {
         return;
     performing = true;
     int stillRunning = 0;
-    curl_multi_perform(multi, &stillRunning);
+    CurlLibrary::multiPerform(multi, &stillRunning);
     QList<QPair<Transfer*, int>> ended;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = CurlLibrary::multiInfoRead(multi, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         char* owner = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+        CurlLibrary::getInfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
         auto* transfer = reinterpret_cast<Transfer*>(owner);
         const int result = message->data.result;
-        curl_multi_remove_handle(multi, message->easy_handle);
+        CurlLibrary::multiRemoveHandle(multi, message->easy_handle);
         running.removeAll(transfer);
         if (transfer)
             ended.append({transfer, result});

@@ -35,8 +35,8 @@ struct Segment {
     double seconds = 180;
     QString description = QStringLiteral("News");
     QString flag = QStringLiteral("false");
-    QString annotation;
-    QString notes;
+    QString annotation{};
+    QString notes{};
     QColor background = QColor(0xC0, 0x39, 0x2B);
     QColor text = QColor(0xFF, 0xFF, 0xFF);
 };
