@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QVarLengthArray>
-#include <QVariant>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <optional>
@@ -37,14 +36,6 @@ QString text(const QXmlStreamAttributes& attributes, const QString& name) {
 
 qint64 wholeNumber(const QXmlStreamAttributes& attributes, const QString& name) {
     return TextForms::readInteger(attributes.value(name));
-}
-
-// A whole number of seconds stays a 64-bit integer, so that no digit is lost; a duration
-// with a fraction is a double.
-QVariant durationTag(QStringView duration) {
-    if (TextForms::isWholeNumber(duration))
-        return QVariant::fromValue<qlonglong>(TextForms::readInteger(duration));
-    return TextForms::readDecimal(duration);
 }
 
 // Hands on the bytes of another device up to a budget; a byte past it makes the document
@@ -194,18 +185,12 @@ void apply(Gathered& document, ClockState& clock,
     for (size_t i = 0; i < document.rows.size(); ++i) {
         const QString& duration = document.durations[i];
         SegmentRow& row = document.rows[i];
-        row.durationTag =
-            firstVersion ? QVariant::fromValue<qlonglong>(DocumentRules::ConvertVersion1(duration))
-                         : durationTag(duration);
-        if (DocumentRules::isWholeTag(row.durationTag)) {
-            const qint64 seconds = row.durationTag.toLongLong();
-            row[SegmentRow::Seconds] = QString::number(seconds);
-            row[SegmentRow::Duration] = TextForms::wholeDurationText(seconds);
-        } else {
-            const double seconds = row.durationTag.toDouble();
-            row[SegmentRow::Seconds] = TextForms::decimalText(seconds);
-            row[SegmentRow::Duration] = TextForms::durationText(seconds);
-        }
+        if (firstVersion)
+            row.setDuration(DocumentRules::ConvertVersion1(duration));
+        else if (TextForms::isWholeNumber(duration)) // no digit of a whole number is lost
+            row.setDuration(TextForms::readInteger(duration));
+        else
+            row.setDocumentDuration(TextForms::readDecimal(duration));
         modClock::SendToLog(QStringLiteral("iDur Duration is ") + row[SegmentRow::Seconds]);
     }
     clock.rows.setRows(std::move(document.rows));

@@ -10,7 +10,7 @@ SegmentRow SegmentRow::ofDuration(qint64 seconds) {
 
 void SegmentRow::setDuration(qint64 seconds) {
     durationTag = QVariant::fromValue<qlonglong>(seconds);
-    cells[Duration] = TextForms::durationText(static_cast<double>(seconds));
+    cells[Duration] = TextForms::wholeDurationText(seconds);
     cells[Seconds] = QString::number(seconds);
 }
 

@@ -23,16 +23,18 @@ struct SegmentRow {
     };
 
     std::array<QString, ColumnCount> cells;
-    // Seconds as qlonglong when an editor wrote the row, as double when a document did.
+    // Seconds as qlonglong when whole (every editor's, and a document's whole numbers), as
+    // double when a document brought a fraction.
     QVariant durationTag = QVariant::fromValue<qlonglong>(0);
 
     // A row of the given whole seconds, everything else empty.
     static SegmentRow ofDuration(qint64 seconds);
 
     // The duration lives in three places (the tag, the duration text and the seconds text);
-    // these set all three at once. Whole seconds as an editor writes them (an integer tag):
+    // these set all three at once. Whole seconds, exactly over the 64-bit range (an integer
+    // tag):
     void setDuration(qint64 seconds);
-    // Seconds as a document brings them, fractions included (a double tag):
+    // Seconds with a fraction, as only a document brings them (a double tag):
     void setDocumentDuration(double seconds);
 
     const QString& operator[](Column c) const { return cells[c]; }
