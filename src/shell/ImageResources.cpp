@@ -74,16 +74,6 @@ public:
 
     QIconEngine* clone() const override { return new PictureIconEngine(*this); }
 
-    void virtual_hook(int id, void* data) override {
-        if (id == ScaledPixmapHook) {
-            auto& argument = *static_cast<ScaledPixmapArgument*>(data);
-            argument.pixmap =
-                scaledPixmap(argument.size, argument.mode, argument.state, argument.scale);
-            return;
-        }
-        QIconEngine::virtual_hook(id, data);
-    }
-
 private:
     struct Drawings {
         std::shared_ptr<QSvgRenderer> renderer;
