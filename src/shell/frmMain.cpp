@@ -173,8 +173,7 @@ void frmMain::Event_Open() {
     // In light appearance the layout's look stands.
     if (Appearance::isDarkMode())
         applyLook(true);
-    for (int index : tbNew::ClockDependentItems)
-        tbMain1_->item(index)->setEnabled(false);
+    DisableClockButtons();
 
     state.fntDefaultClock = cmFont(QStringLiteral("Arial"), 0, 12);
     state.fntDefaultAnnotation = cmFont(QStringLiteral("Arial"), 0, 10);
@@ -202,7 +201,6 @@ void frmMain::Event_Open() {
     cLogo_->setAcceptDrops(true);
     state.rows.removeAllRows(); // the status bar follows
 
-    // The one colour panel is built hidden, without a target, by the first swatch press.
     followAppearance();
     showWhatsNewWhenDue();
 }
