@@ -1,16 +1,16 @@
 #include "update/UpdaterLog.h"
 
+#include "settings/KeyValueStore.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStringDecoder>
 
 namespace UpdaterLog {
 
 QString defaultPath() {
-    const QSettings settings(QStringLiteral("FernLark"), QStringLiteral("Quarnix"));
-    return QFileInfo(settings.fileName()).dir().filePath(QStringLiteral("Updater.log"));
+    return QFileInfo(SettingsStore::userFile()).dir().filePath(QStringLiteral("Updater.log"));
 }
 
 QString traceText(const QByteArray& trace) {
