@@ -45,8 +45,7 @@ struct Walk {
         offer.version = version;
         offer.releaseNotesUrl = notes;
         offer.downloadUrl = enclosure.attribute(QStringLiteral("urlWin64"));
-        offer.length = TextForms::toInt64(
-            TextForms::readDecimal(enclosure.attribute(QStringLiteral("lengthWin64"))));
+        offer.length = TextForms::readInteger(enclosure.attribute(QStringLiteral("lengthWin64")));
         offer.checksum = enclosure.attribute(QStringLiteral("MD5Win64"));
         return true;
     }

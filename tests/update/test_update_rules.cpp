@@ -136,7 +136,9 @@ TEST(UpdateFeed, LengthAndMissingFields) {
     const struct {
         QByteArray length;
         qint64 expected;
-    } cases[] = {{"12345.9", 12345}, {"", 0}, {"abc", 0}, {"77", 77}, {"-3.5", -3}};
+    } cases[] = {{"12345.9", 12345}, {"", 0},      {"abc", 0},
+                 {"77", 77},         {"-3.5", -3}, {"9007199254740993", 9007199254740993},
+                 {"1e5", 1}};
     for (const auto& c : cases) {
         const FeedReading reading =
             readFeed(feed(item("sparkle:version=\"3.1\" lengthWin64=\"" + c.length + "\"")));
