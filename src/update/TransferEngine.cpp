@@ -8,12 +8,6 @@
 
 namespace {
 QPointer<TransferEngine> theEngine;
-
-bool isHttpsAddress(const QString& url) {
-    const QUrl parsed(url);
-    return parsed.isValid() && !parsed.host().isEmpty() &&
-           parsed.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-}
 } // namespace
 
 TransferEngine& TransferEngine::instance() {
@@ -35,6 +29,11 @@ TransferEngine::~TransferEngine() {
         CurlLibrary::multiCleanup(multi);
 }
 
+bool TransferEngine::isHttpsAddress(const QUrl& address) {
+    return address.isValid() && !address.host().isEmpty() &&
+           address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
 void TransferEngine::CURLConfigure(Transfer& transfer) {
     CURL* easy = transfer.handle();
     CurlLibrary::setOption(easy, CURLOPT_VERBOSE, 1L);
@@ -49,7 +48,7 @@ void TransferEngine::CURLConfigure(Transfer& transfer) {
 
 void TransferEngine::CURLRun(Transfer* transfer) {
     transfer->setParent(this);
-    if (!isHttpsAddress(transfer->url())) {
+    if (!isHttpsAddress(QUrl(transfer->url()))) {
         const QByteArray reason = "Refused to fetch " + transfer->url().toUtf8() +
                                   ": only https addresses are fetched.\n";
         QMetaObject::invokeMethod(

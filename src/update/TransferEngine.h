@@ -5,6 +5,7 @@
 #include <QTimer>
 
 typedef void CURLM;
+class QUrl;
 class Transfer;
 
 // Drives every transfer of the update checker: one libcurl multi handle serviced by a 20 ms
@@ -21,6 +22,8 @@ public:
     // The options every transfer shares: verbose trace, redirects followed (at most 3), https
     // only, a fresh connection and 10 seconds to connect.
     static void CURLConfigure(Transfer& transfer);
+    // Whether an address is one the engine fetches: valid, with a host, over https.
+    static bool isHttpsAddress(const QUrl& address);
     // Takes the transfer over and starts it; it ends with `finished` and is deleted afterwards.
     // An address that is not https is refused at once, before any connection.
     void CURLRun(Transfer* transfer);

@@ -30,11 +30,6 @@ public:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
-bool isHttps(const QUrl& url) {
-    return url.isValid() && !url.host().isEmpty() &&
-           url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-}
-
 // The texts' placeholders are filled at their first occurrence only.
 QString replaceFirst(QString text, QLatin1String placeholder, const QString& value) {
     const qsizetype at = text.indexOf(placeholder);
@@ -196,7 +191,7 @@ void UpdateWindow::CreateControls() {
     connect(web, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         // Links leave for the browser, and only over https.
         const QUrl target = notesPage.resolved(link);
-        if (isHttps(target))
+        if (TransferEngine::isHttpsAddress(target))
             UiServices::instance().openWithSystem(target);
     });
     anchors.add(web, E::AllEdges, DesignSize);
@@ -264,7 +259,7 @@ void UpdateWindow::Init(const QString& version, const QString& releaseNotesLink,
 void UpdateWindow::loadReleaseNotes(const QString& link) {
     // Only pages we fetch ourselves over https are shown; any other link leaves the viewer empty.
     const QUrl page(link);
-    if (!isHttps(page))
+    if (!TransferEngine::isHttpsAddress(page))
         return;
     notesPage = page;
     UpdaterEngine& checker = UpdaterEngine::instance();
