@@ -82,12 +82,19 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
     // exceeds their area; the smoothed dividers and outline drawn over every edge hide it.
     g.setRenderHint(QPainter::Antialiasing, false);
     g.setPen(Qt::NoPen);
-    const bool keepLabels = face.showLabels && labels && copiesExactly(g);
+    const bool makeLabelsAhead = face.showLabels && labels && copiesExactly(g) && !only;
+    // Labels not kept yet are made side by side on the helper threads, a batch at a time:
+    // while the wedges of one batch are drawn, the next batch is being made.
+    std::unique_ptr<LabelPictures::Making> nextBatch;
+    if (makeLabelsAhead)
+        nextBatch = startLabels(face, 0, labelWidthLimit(canvas));
     for (size_t i = 0; i < face.wedges.size(); ++i) {
         const DialWedge& wedge = face.wedges[i];
-        // Labels not kept yet are made a batch ahead, side by side, before they are drawn.
-        if (keepLabels && !only && i % LabelBatch == 0)
-            prepareLabels(face, i, labelWidthLimit(canvas));
+        if (makeLabelsAhead && i % LabelBatch == 0) {
+            std::unique_ptr<LabelPictures::Making> batch = std::move(nextBatch);
+            nextBatch = startLabels(face, i + LabelBatch, labelWidthLimit(canvas));
+            labels->keep(std::move(batch));
+        }
         if (!wedge.drawable || wedge.isMarker())
             continue;
         if (!only || sectorReaches(face, wedge, *only))
@@ -171,7 +178,8 @@ QRect ClockFacePainter::sectorBounds(const ClockFace& face, const DialWedge& wed
         .intersected(whole);
 }
 
-void ClockFacePainter::prepareLabels(const ClockFace& face, size_t first, int maxWidth) {
+std::unique_ptr<LabelPictures::Making> ClockFacePainter::startLabels(const ClockFace& face,
+                                                                     size_t first, int maxWidth) {
     std::vector<LabelPictures::Key> keys;
     const size_t end = std::min(face.wedges.size(), first + LabelBatch);
     for (size_t i = first; i < end; ++i) {
@@ -181,7 +189,7 @@ void ClockFacePainter::prepareLabels(const ClockFace& face, size_t first, int ma
         if (auto key = labelKey(wedge.labelAngle, wedge.text, wedge.textColor, maxWidth))
             keys.push_back(std::move(*key));
     }
-    labels->prepare(keys);
+    return labels->startMaking(keys);
 }
 
 void ClockFacePainter::paintOutlines(const ClockFace& face) {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <memory>
 #include <optional>
 
 class CanvasTiles;
@@ -66,7 +67,8 @@ private:
 
     // Labels are made this many wedges ahead, so that a batch stays well within the store.
     static constexpr size_t LabelBatch = 256;
-    void prepareLabels(const ClockFace& face, size_t first, int maxWidth);
+    std::unique_ptr<LabelPictures::Making> startLabels(const ClockFace& face, size_t first,
+                                                       int maxWidth);
     std::optional<LabelPictures::Key> labelKey(double angle, const QString& text,
                                                const QColor& color, int maxWidth) const;
 

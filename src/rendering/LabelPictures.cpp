@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -24,21 +25,31 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
                                                                QPoint offset) {
     Q_ASSERT(turned.format() == QImage::Format_ARGB32_Premultiplied);
     Picture picture;
-    for (int top = 0; top < turned.height(); top += StripRows) {
-        const int rows = std::min(StripRows, turned.height() - top);
-        int left = turned.width();
+    const int width = turned.width();
+    const int height = turned.height();
+    for (int top = 0; top < height; top += StripRows) {
+        const int rows = std::min(StripRows, height - top);
+        int left = width;
         int right = -1;
-        bool black = true;
+        QRgb colour = 0; // every colour bit any pixel of the strip has
         for (int y = top; y < top + rows; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(turned.constScanLine(y));
-            for (int x = 0; x < turned.width(); ++x) {
-                if (line[x] == 0)
-                    continue; // premultiplied: nothing at all
-                left = std::min(left, x);
-                right = std::max(right, x);
-                black = black && (line[x] & 0x00FFFFFFu) == 0;
-            }
+            // Premultiplied: a pixel of nothing at all is zero. Only what lies between a
+            // line's first and last such pixel is looked at.
+            int first = 0;
+            while (first < width && line[first] == 0)
+                ++first;
+            if (first == width)
+                continue;
+            int last = width - 1;
+            while (line[last] == 0)
+                --last;
+            for (int x = first; x <= last; ++x)
+                colour |= line[x];
+            left = std::min(left, first);
+            right = std::max(right, last);
         }
+        const bool black = (colour & 0x00FFFFFFu) == 0;
         if (right < left)
             continue;
         QImage strip = turned.copy(left, top, right - left + 1, rows);
@@ -97,33 +108,54 @@ const LabelPictures::Picture* LabelPictures::insert(const Key& key, const Pictur
     return kept;
 }
 
-void LabelPictures::prepare(const std::vector<Key>& keys) {
-    std::vector<const Key*> missing;
+struct LabelPictures::Making::Shared {
+    std::vector<Key> keys;
+    std::vector<std::optional<Picture>> made;
+    std::atomic<size_t> next{0};
+    QSemaphore finished;
+};
+
+LabelPictures::Making::Making(std::shared_ptr<Shared> work, int workers)
+    : work(std::move(work)), workers(workers) {}
+
+LabelPictures::Making::~Making() {
+    if (workers > 0)
+        work->finished.acquire(workers);
+}
+
+std::unique_ptr<LabelPictures::Making> LabelPictures::startMaking(const std::vector<Key>& keys) {
+    auto work = std::make_shared<Making::Shared>();
     QSet<Key> seen;
     for (const Key& key : keys) {
         if (!seen.contains(key) && !pictures.contains(key)) {
             seen.insert(key);
-            missing.push_back(&key);
+            work->keys.push_back(key);
         }
     }
     // A few labels are made as quickly as they are handed over.
     QThreadPool* helpers = QThreadPool::globalInstance();
-    const int workers = std::min(helpers->maxThreadCount(), static_cast<int>(missing.size() / 4));
+    const int workers =
+        std::min(helpers->maxThreadCount(), static_cast<int>(work->keys.size() / 4));
     if (workers < 2)
-        return;
-    std::vector<std::optional<Picture>> made(missing.size());
-    std::atomic<size_t> next{0};
-    QSemaphore finished;
+        return nullptr;
+    work->made.resize(work->keys.size());
+    // Each helper holds the work as well, so that it outlives whoever waits for it.
     for (int i = 0; i < workers; ++i) {
-        helpers->start([&] {
-            for (size_t j = next++; j < missing.size(); j = next++)
-                made[j] = LabelDrawing::finished(*missing[j]);
-            finished.release();
+        helpers->start([work] {
+            for (size_t j = work->next++; j < work->keys.size(); j = work->next++)
+                work->made[j] = LabelDrawing::finished(work->keys[j]);
+            work->finished.release();
         });
     }
-    finished.acquire(workers);
-    for (size_t j = 0; j < missing.size(); ++j)
-        insert(*missing[j], *made[j]);
+    return std::unique_ptr<Making>(new Making(std::move(work), workers));
+}
+
+void LabelPictures::keep(std::unique_ptr<Making> making) {
+    if (!making)
+        return;
+    making->work->finished.acquire(std::exchange(making->workers, 0));
+    for (size_t j = 0; j < making->work->keys.size(); ++j)
+        insert(making->work->keys[j], *making->work->made[j]);
 }
 
 void LabelPictures::clear() {

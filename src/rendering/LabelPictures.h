@@ -11,6 +11,7 @@
 #include <QRgba64>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 #include <vector>
 
 class CanvasTiles;
@@ -67,9 +68,28 @@ public:
     const Picture* find(const Key& key) const;
     // Keeps the picture unless it alone would take a large part of the store.
     const Picture* insert(const Key& key, const Picture& picture);
-    // Makes the labels not kept yet, several at a time on the application's helper threads,
-    // and keeps them. Each comes out as it would made one by one on this thread.
-    void prepare(const std::vector<Key>& keys);
+    // Labels being made on the application's helper threads while this thread goes on.
+    // Letting go of one waits for its helpers and keeps nothing.
+    class Making {
+    public:
+        struct Shared;
+        Making(std::shared_ptr<Shared> work, int workers);
+        ~Making();
+        Making(const Making&) = delete;
+        Making& operator=(const Making&) = delete;
+
+    private:
+        friend class LabelPictures;
+        std::shared_ptr<Shared> work;
+        int workers = 0; // helpers not waited for yet
+    };
+
+    // Starts making the labels of `keys` not kept yet, several at a time; none when there
+    // are too few to be worth the helpers. Each comes out as it would made one by one on
+    // this thread.
+    std::unique_ptr<Making> startMaking(const std::vector<Key>& keys);
+    // Waits for the labels and keeps them.
+    void keep(std::unique_ptr<Making> making);
     void clear();
 
     // The width of `text` set in `metrics` (the label font), remembered: measuring a text
