@@ -116,6 +116,15 @@ protected:
     static void clickCard(int row) {
         QTest::mouseClick(window().lbClock()->viewport(), Qt::LeftButton, {}, cardCentre(row));
     }
+    // The events a user's double click brings: the first click, then the second press as the
+    // double click and its release. QTest's own double click on a widget is the double-click
+    // event alone, which no user can send.
+    static void doubleClickCard(int row) {
+        QWidget* viewport = window().lbClock()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, cardCentre(row));
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, cardCentre(row));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, cardCentre(row));
+    }
 
     // Presses a card and drops it on another one: the drag events the platform delivers
     // while a card is dragged, carrying what the list itself hands a drag.

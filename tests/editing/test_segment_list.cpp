@@ -206,10 +206,7 @@ TEST_F(SegmentListTest, TheSegmentDialogDoesNotOpenOverUnappliedEdits) {
     const Way ways[] = {
         {"double click",
          [] {
-             // The first click of the two, then the second one as the double click.
-             QWidget* viewport = window().lbClock()->viewport();
-             QTest::mouseClick(viewport, Qt::LeftButton, {}, cardCentre(0));
-             QTest::mouseDClick(viewport, Qt::LeftButton, {}, cardCentre(0));
+             doubleClickCard(0);
          }},
         {"Add",
          [] {
@@ -239,15 +236,12 @@ TEST_F(SegmentListTest, TheSegmentDialogDoesNotOpenOverUnappliedEdits) {
 }
 
 TEST_F(SegmentListTest, RealDoubleClickOnACardOpensTheDialogOnIt) {
-    runDialog(
-        [] {
-            QTest::mouseDClick(window().lbClock()->viewport(), Qt::LeftButton, {}, cardCentre(2));
-        },
-        [](frmAdd& d) {
-            EXPECT_EQ(d.windowTitle(), "Modify Item");
-            EXPECT_EQ(d.popMins->currentText(), "1");
-            click(d.btnCancel);
-        });
+    runDialog([] { doubleClickCard(2); },
+              [](frmAdd& d) {
+                  EXPECT_EQ(d.windowTitle(), "Modify Item");
+                  EXPECT_EQ(d.popMins->currentText(), "1");
+                  click(d.btnCancel);
+              });
     EXPECT_EQ(window().conSidePanel, nullptr);
 }
 
