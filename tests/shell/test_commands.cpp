@@ -206,8 +206,8 @@ struct ButtonCase {
     QStringList effects;
 };
 
-TEST(CommandTest, EachToolbarButtonRunsItsCommand) {
-    const ButtonCase cases[] = {
+const std::vector<ButtonCase>& buttonCases() {
+    static const std::vector<ButtonCase> cases = {
         {tbNew::tbNewClock, NewClock},  {tbNew::tbOpen, OpenClock},
         {tbNew::tbSave, SaveClock},     {tbNew::tbAdd, AddItem},
         {tbNew::tbEdit, EditItem},      {tbNew::tbDelete, DeleteItem},
@@ -215,14 +215,29 @@ TEST(CommandTest, EachToolbarButtonRunsItsCommand) {
         {tbNew::tbPictureAdd, AddLogo}, {tbNew::tbProperties, ClockProperties},
         {tbNew::tbPDF, PdfWith},
     };
-    ASSERT_EQ(std::size(cases), static_cast<size_t>(tbNew::ItemCount));
-    for (const ButtonCase& c : cases) {
-        SCOPED_TRACE(tbNew::itemName(c.button).toStdString());
-        Scene scene;
-        press(c.button);
-        EXPECT_EQ(scene.effects(), c.effects);
-    }
+    return cases;
 }
+
+TEST(CommandTest, EveryToolbarButtonHasItsCase) {
+    ASSERT_EQ(buttonCases().size(), static_cast<size_t>(tbNew::ItemCount));
+    for (size_t i = 0; i < buttonCases().size(); ++i)
+        EXPECT_EQ(buttonCases()[i].button, static_cast<tbNew::Item>(i));
+}
+
+// One button a test, each in a process of its own under CTest.
+class ToolbarButtonTest : public testing::TestWithParam<int> {};
+
+TEST_P(ToolbarButtonTest, RunsItsCommand) {
+    const ButtonCase& c = buttonCases().at(static_cast<size_t>(GetParam()));
+    Scene scene;
+    press(c.button);
+    EXPECT_EQ(scene.effects(), c.effects);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachButton, ToolbarButtonTest, testing::Range(0, int(tbNew::ItemCount)),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return tbNew::itemName(info.param).toStdString();
+                         });
 
 TEST(CommandTest, EachItemOfThePdfDropDownExportsItsWay) {
     const QStringList expected[tbNew::DropDownCount] = {PdfWith, PdfWithout};
