@@ -43,6 +43,18 @@ QString ClockState::documentTitle(const QString& filePath) {
     return AppTitle + QStringLiteral(" - ") + QFileInfo(filePath).fileName();
 }
 
+namespace {
+// Seconds cut down to whole thousandths. A sum that is a whole number of thousandths in
+// decimal can lie a hair below it in binary (1000 x 1.001 gives 1000.9999...); it keeps that
+// thousandth instead of losing one at every row.
+double cutToThousandths(double seconds) {
+    const double thousandths = 1000.0 * seconds;
+    const double nearest = std::round(thousandths);
+    const bool wholeAlready = std::abs(thousandths - nearest) < 1e-6;
+    return (wholeAlready ? nearest : std::floor(thousandths)) / 1000.0;
+}
+} // namespace
+
 void ClockState::ReCalculateTime() {
     iRunningTime = 0.0;
     qint64 start = 0;
@@ -56,7 +68,7 @@ void ClockState::ReCalculateTime() {
         start = TextForms::toInt64(static_cast<double>(start) +
                                    TextForms::readDecimal(row[SegmentRow::Seconds]));
         iRunningTime = row.durationSeconds() + iRunningTime;
-        iRunningTime = std::floor(1000.0 * iRunningTime) / 1000.0;
+        iRunningTime = cutToThousandths(iRunningTime);
     }
     // All start times land in one ranged update rather than one signal per row.
     rows.setColumnTexts(SegmentRow::StartTime, startTexts);

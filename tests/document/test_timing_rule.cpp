@@ -80,8 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {"00:00", "00:00", "00:00"},
                    0.0,
                    3600.0},
-        TimingCase{"ThousandthsKept", 3600, {1.0015, 1.0015}, {"00:00", "00:01"}, 2.002, 3597.998}),
+        TimingCase{"ThousandthsKept", 3600, {1.0015, 1.0015}, {"00:00", "00:01"}, 2.002, 3597.998},
+        // 1000 x 1.001 is a hair below 1001 in binary: the cut must not take a thousandth off.
+        TimingCase{"ExactThousandthsKept", 3600, {1.001}, {"00:00"}, 1.001, 3598.999}),
     [](const testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
+
+TEST(TimingRuleTest, ManyFractionalRowsFillTheHourExactly) {
+    ClockState clock;
+    for (int i = 0; i < 2000; ++i)
+        clock.rows.appendRow(documentRow(1.8));
+    clock.ReCalculateTime();
+    EXPECT_DOUBLE_EQ(clock.iRunningTime, 3600.0);
+    EXPECT_DOUBLE_EQ(clock.iRemainingTime, 0.0);
+}
 
 TEST(TimingRuleTest, IntegerAndDoubleTagsCountAlike) {
     ClockState clock;
