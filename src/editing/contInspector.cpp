@@ -2,7 +2,6 @@
 
 #include "document/ClockLengthCheck.h"
 #include "document/ClockState.h"
-#include "document/TextForms.h"
 #include "document/modClock.h"
 #include "editing/ColorSwatch.h"
 #include "editing/myNSColorPanel.h"

@@ -30,7 +30,6 @@ class contInspector : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{400, 686};
-    static constexpr int MaxTextLength = SegmentControls::MaxTextLength; // annotation and notes
     inline static const QString kChanged = QStringLiteral("Segment Data Changed");
     inline static const QString kUpdated = QStringLiteral("Updated Segment Entry");
     inline static const QString kCloseQuestion =
