@@ -56,7 +56,6 @@ void frmMain::EditItem() {
             state.bModify = true;
             state.iRow = selected;
             frmAdd::ShowModal(state, this);
-            ReCalculateTime();
             state.bModify = false;
             state.bInsert = false;
         }
