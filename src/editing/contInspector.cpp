@@ -438,7 +438,6 @@ QVariantMap contInspector::shownSegment() const {
 void contInspector::setSegment(ClockState& clockToEdit, int row) {
     clock = &clockToEdit;
     segment = QPersistentModelIndex(clock->rows.index(row, SegmentRow::Card));
-    newData = QVariantMap{};
     fields.show(clock->rows.row(row));
     // The baseline is what the controls now show, so a row they cannot show exactly (a
     // fraction of a second, a length past 60:59, an over-long text) opens clean and stays so.
