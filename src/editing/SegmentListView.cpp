@@ -113,14 +113,11 @@ void SegmentListView::paintEvent(QPaintEvent* event) {
 }
 
 void SegmentListView::dragEnterEvent(QDragEnterEvent* event) {
-    // Only rows of this list are dragged here.
-    if (table && table->draggedRow(event->mimeData()) >= 0)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void SegmentListView::dragMoveEvent(QDragMoveEvent* event) {
+    // Only rows of this list are dragged here.
     if (table && table->draggedRow(event->mimeData()) >= 0)
         event->acceptProposedAction();
     else
