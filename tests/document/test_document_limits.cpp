@@ -115,6 +115,7 @@ TEST(DocumentLimits, ReadingStopsRightAfterTheSizeLimit) {
     clock.szClockName = QStringLiteral("Kept");
     EXPECT_FALSE(reader.read(&beyond, clock));
     EXPECT_EQ(reader.failure(), ClockReader::Failure::NotAClock);
+    EXPECT_EQ(reader.errorString(), QStringLiteral("The document is larger than 64 MiB"));
     EXPECT_LE(beyond.taken, ClockReader::MaxDocumentBytes + 1);
     EXPECT_EQ(clock.szClockName, QStringLiteral("Kept"));
 }
