@@ -82,17 +82,18 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
     // exceeds their area; the smoothed dividers and outline drawn over every edge hide it.
     g.setRenderHint(QPainter::Antialiasing, false);
     g.setPen(Qt::NoPen);
+    const int labelWidth = labelWidthLimit(canvas);
     const bool makeLabelsAhead = face.showLabels && labels && copiesExactly(g) && !only;
     // Labels not kept yet are made side by side on the helper threads, a batch at a time:
     // while the wedges of one batch are drawn, the next batch is being made.
     std::unique_ptr<LabelPictures::Making> nextBatch;
     if (makeLabelsAhead)
-        nextBatch = startLabels(face, 0, labelWidthLimit(canvas));
+        nextBatch = startLabels(face, 0, labelWidth);
     for (size_t i = 0; i < face.wedges.size(); ++i) {
         const DialWedge& wedge = face.wedges[i];
         if (makeLabelsAhead && i % LabelBatch == 0) {
             std::unique_ptr<LabelPictures::Making> batch = std::move(nextBatch);
-            nextBatch = startLabels(face, i + LabelBatch, labelWidthLimit(canvas));
+            nextBatch = startLabels(face, i + LabelBatch, labelWidth);
             labels->keep(std::move(batch));
         }
         if (!wedge.drawable || wedge.isMarker())
@@ -101,7 +102,7 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
             g.fillPath(sector(face, wedge), wedge.fill);
         if (face.showLabels)
             drawRotatedText(wedge.labelCentre.x(), wedge.labelCentre.y(), wedge.labelAngle,
-                            wedge.text, wedge.textColor, labelWidthLimit(canvas));
+                            wedge.text, wedge.textColor, labelWidth);
     }
     g.setRenderHint(QPainter::Antialiasing, true);
 
