@@ -6,6 +6,7 @@
 #include "shell/ModalWindows.h"
 #include "shell/UiServices.h"
 #include "shell/WebPages.h"
+#include "update/TransferEngine.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -129,7 +130,7 @@ void dlgNew::HTMLViewer1_LinkClicked(const QUrl& link) {
         return;
     }
     const QUrl target = pageUrl().resolved(link);
-    if (target.isValid() && target.scheme() == QLatin1String("https") && !target.host().isEmpty())
+    if (TransferEngine::isHttpsAddress(target))
         UiServices::instance().openWithSystem(target);
 }
 
