@@ -13,7 +13,7 @@ namespace {
 
 using TestClocks::Clock;
 using TestClocks::firstDifference;
-using TestClocks::runningTime;
+using TestClocks::layout;
 using TestClocks::segments;
 
 const std::vector<Clock>& clocks() {
@@ -31,8 +31,7 @@ const std::vector<Clock>& clocks() {
 QImage paint(const Clock& clock, LabelPictures* labels,
              QImage::Format format = QImage::Format_ARGB32_Premultiplied, QPoint shift = {},
              qreal pixelRatio = 1.0) {
-    const ClockFace face =
-        ClockFace::layout(clock.length, runningTime(clock), clock.segments, clock.canvas);
+    const ClockFace face = layout(clock);
     QImage image((QSizeF(clock.canvas + QSize(shift.x(), shift.y())) * pixelRatio).toSize(),
                  format);
     image.setDevicePixelRatio(pixelRatio);
