@@ -263,10 +263,7 @@ void UpdateWindow::loadReleaseNotes(const QString& link) {
         return;
     notesPage = page;
     UpdaterEngine& checker = UpdaterEngine::instance();
-    ProxySetting proxy;
-    if (checker.proxySource)
-        checker.proxySource(proxy, page);
-    Transfer* transfer = checker.newTransfer(link, proxy, MaximumPageBytes);
+    Transfer* transfer = checker.newTransfer(link, checker.proxyFor(page), MaximumPageBytes);
     connect(transfer, &Transfer::finished, this, [this, transfer] {
         if (transfer->succeeded() && !closed)
             web->setHtml(QString::fromUtf8(transfer->body()));
@@ -283,9 +280,7 @@ void UpdateWindow::InstallButton_Action() {
     CancelButton->setEnabled(false);
     CancelButton->show();
     EnableCancelButtonTimer.start();
-    UpdaterEngine& checker = UpdaterEngine::instance();
-    if (checker.proxySource)
-        checker.proxySource(sock, QUrl(DownloadURL));
+    sock = UpdaterEngine::instance().proxyFor(QUrl(DownloadURL));
     CURLStartDownload();
 }
 

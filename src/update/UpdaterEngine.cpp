@@ -115,11 +115,15 @@ Transfer* UpdaterEngine::newTransfer(const QString& url, const ProxySetting& pro
     return transfer;
 }
 
-void UpdaterEngine::CURLSearchUpdate() {
-    ProxySetting sock;
+ProxySetting UpdaterEngine::proxyFor(const QUrl& address) const {
+    ProxySetting proxy;
     if (proxySource)
-        proxySource(sock, QUrl(URL));
-    Transfer* transfer = newTransfer(URL, sock, MaximumFeedBytes);
+        proxySource(proxy, address);
+    return proxy;
+}
+
+void UpdaterEngine::CURLSearchUpdate() {
+    Transfer* transfer = newTransfer(URL, proxyFor(QUrl(URL)), MaximumFeedBytes);
     transfer->setFailureLog(logFile);
     connect(transfer, &Transfer::finished, this,
             [this, transfer](int result) { CURLSearchUpdateFinished(transfer, result); });

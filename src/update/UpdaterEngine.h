@@ -46,6 +46,8 @@ public:
     // reports a failure and an up-to-date version.
     void CheckForUpdates();
 
+    // The proxy for a transfer to `address`, as `proxySource` finds it (none without one).
+    ProxySetting proxyFor(const QUrl& address) const;
     // A transfer with the checker's options (certificate bundle, proxy, body bound), not started.
     Transfer* newTransfer(const QString& url, const ProxySetting& proxy, qint64 bodyLimit) const;
 
