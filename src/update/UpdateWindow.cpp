@@ -1,5 +1,6 @@
 #include "update/UpdateWindow.h"
 
+#include "settings/DialogParts.h"
 #include "shell/App.h"
 #include "shell/UiServices.h"
 #include "update/InstallerFile.h"
@@ -51,10 +52,10 @@ QString text(const char* source, const char* name) {
     return QCoreApplication::translate("UpdateWindow", source, name);
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry, qreal sizeFactor) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setGeometry(geometry);
+// Black text that takes neither focus nor a selection, in the default font scaled.
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
+                  qreal sizeFactor) {
+    QLabel* label = DialogParts::makeLabel(parent, name, text, geometry);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFocusPolicy(Qt::NoFocus);
     QPalette palette = label->palette();
@@ -64,13 +65,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry, qreal sizeF
     font.setPointSizeF(font.pointSizeF() * sizeFactor);
     label->setFont(font);
     return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(geometry);
-    return button;
 }
 } // namespace
 
@@ -166,22 +160,21 @@ UpdateWindow::UpdateWindow() {
 }
 
 void UpdateWindow::CreateControls() {
+    using DialogParts::makeButton;
     using E = AnchorLayout::Edge;
-    Info1 = makeLabel(this, "Info1", {20, 14, 560, 20}, 1.0);
+    Info1 = makeLabel(this, "Info1", kNewUpdateAvailable(), {20, 14, 560, 20}, 1.0);
     QFont bold = Info1->font();
     bold.setBold(true);
     Info1->setFont(bold);
-    Info1->setText(kNewUpdateAvailable());
     anchors.add(Info1, E::Left | E::Top | E::Right, DesignSize);
 
-    Info2 = makeLabel(this, "Info2", {20, 46, 560, 30}, 0.85);
+    Info2 = makeLabel(this, "Info2", kXIsAvailable(), {20, 46, 560, 30}, 0.85);
     Info2->setWordWrap(true);
     Info2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Info2->setText(kXIsAvailable());
     anchors.add(Info2, E::Left | E::Top | E::Right, DesignSize);
 
-    ReleaseNotesLabel = makeLabel(this, "ReleaseNotesLabel", {20, 82, 263, 16}, 0.85);
-    ReleaseNotesLabel->setText(kReleaseNotesLabel());
+    ReleaseNotesLabel =
+        makeLabel(this, "ReleaseNotesLabel", kReleaseNotesLabel(), {20, 82, 263, 16}, 0.85);
     anchors.add(ReleaseNotesLabel, E::Left | E::Top | E::Right, DesignSize);
 
     web = new ReleaseNotesViewer(this);
