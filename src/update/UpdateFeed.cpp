@@ -34,7 +34,6 @@ struct Walk {
 
     bool walkItem(const QDomElement& item) {
         const QDomElement enclosure = FindChild(item, u"enclosure");
-        const QString notes = FindDescriptionURL(item, language);
         if (enclosure.isNull())
             return false;
         QString version = enclosure.attribute(QStringLiteral("sparkle:shortVersionString"));
@@ -43,7 +42,7 @@ struct Walk {
         if (!VersionCompare::isOffered(running, version))
             return false;
         offer.version = version;
-        offer.releaseNotesUrl = notes;
+        offer.releaseNotesUrl = FindDescriptionURL(item, language);
         offer.downloadUrl = enclosure.attribute(QStringLiteral("urlWin64"));
         offer.length = TextForms::readInteger(enclosure.attribute(QStringLiteral("lengthWin64")));
         offer.checksum = enclosure.attribute(QStringLiteral("MD5Win64"));
