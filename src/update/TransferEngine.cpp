@@ -49,15 +49,9 @@ void TransferEngine::CURLConfigure(Transfer& transfer) {
 void TransferEngine::CURLRun(Transfer* transfer) {
     transfer->setParent(this);
     if (!isHttpsAddress(QUrl(transfer->url()))) {
-        const QByteArray reason = "Refused to fetch " + transfer->url().toUtf8() +
-                                  ": only https addresses are fetched.\n";
-        QMetaObject::invokeMethod(
-            this,
-            [this, transfer, reason] {
-                transfer->refuse(Transfer::UnsupportedProtocolResult, reason);
-                transfer->deleteLater();
-            },
-            Qt::QueuedConnection);
+        refuseLater(transfer, Transfer::UnsupportedProtocolResult,
+                    "Refused to fetch " + transfer->url().toUtf8() +
+                        ": only https addresses are fetched.\n");
         return;
     }
     if (!multi) {
@@ -68,16 +62,21 @@ void TransferEngine::CURLRun(Transfer* transfer) {
     }
     if (CurlLibrary::multiAddHandle(multi, transfer->handle()) != CURLM_OK) {
         // Without libcurl (a broken installation) the transfer fails as a network error does.
-        QMetaObject::invokeMethod(
-            this,
-            [transfer] {
-                transfer->refuse(CURLE_FAILED_INIT, "The transfer library could not be used.\n");
-                transfer->deleteLater();
-            },
-            Qt::QueuedConnection);
+        refuseLater(transfer, CURLE_FAILED_INIT, "The transfer library could not be used.\n");
         return;
     }
     running.append(transfer);
+}
+
+void TransferEngine::refuseLater(Transfer* transfer, int result, const QByteArray& reason) {
+    // Never inside CURLRun: like a transfer that ran, it ends after its caller has started it.
+    QMetaObject::invokeMethod(
+        this,
+        [transfer, result, reason] {
+            transfer->refuse(result, reason);
+            transfer->deleteLater();
+        },
+        Qt::QueuedConnection);
 }
 
 void TransferEngine::CURLMultiTimerAction() {

@@ -36,6 +36,8 @@ private:
     TransferEngine();
     void CURLMultiTimerAction();
     void finish(Transfer* transfer, int result);
+    // Ends a transfer that never ran with `result`, once control is back in the event loop.
+    void refuseLater(Transfer* transfer, int result, const QByteArray& reason);
 
     CURLM* multi = nullptr;
     QTimer* multiTimer = nullptr;
