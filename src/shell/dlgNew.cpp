@@ -5,6 +5,7 @@
 #include "shell/App.h"
 #include "shell/ModalWindows.h"
 #include "shell/UiServices.h"
+#include "shell/WebPageViewer.h"
 #include "shell/WebPages.h"
 #include "update/TransferEngine.h"
 
@@ -38,13 +39,6 @@ void fetchOverHttps(const QUrl& url, QObject* owner,
         reply->deleteLater();
     });
 }
-
-// Shows a page from the web: what the page names is never read from this computer.
-class PageViewer : public QTextBrowser {
-public:
-    using QTextBrowser::QTextBrowser;
-    QVariant loadResource(int, const QUrl&) override { return {}; }
-};
 
 dlgNew::PageSource& pageSource() {
     static dlgNew::PageSource source = fetchOverHttps;
@@ -82,11 +76,10 @@ dlgNew::dlgNew() {
     setModal(true);
     setFixedSize(DesignSize);
 
-    HTMLViewer1 = new PageViewer(this);
+    HTMLViewer1 = new WebPageViewer(this);
     HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
     HTMLViewer1->setGeometry(0, 0, 836, 524);
     // Links leave the window for the browser.
-    HTMLViewer1->setOpenLinks(false);
     connect(HTMLViewer1, &QTextBrowser::anchorClicked, this, &dlgNew::HTMLViewer1_LinkClicked);
 
     cbShow = new QCheckBox(QStringLiteral("Do not show again (for this version)."), this);

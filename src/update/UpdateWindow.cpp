@@ -3,6 +3,7 @@
 #include "settings/DialogParts.h"
 #include "shell/App.h"
 #include "shell/UiServices.h"
+#include "shell/WebPageViewer.h"
 #include "update/InstallerFile.h"
 #include "update/Transfer.h"
 #include "update/TransferEngine.h"
@@ -22,14 +23,6 @@ namespace {
 
 // A release-notes page larger than this is not shown.
 constexpr qint64 MaximumPageBytes = 4 * 1024 * 1024;
-
-// Shows only the page we fetched: nothing it names is loaded, neither from the network nor
-// from the disk.
-class ReleaseNotesViewer : public QTextBrowser {
-public:
-    using QTextBrowser::QTextBrowser;
-    QVariant loadResource(int, const QUrl&) override { return {}; }
-};
 
 // The texts' placeholders are filled at their first occurrence only.
 QString replaceFirst(QString text, QLatin1String placeholder, const QString& value) {
@@ -177,10 +170,9 @@ void UpdateWindow::CreateControls() {
         makeLabel(this, "ReleaseNotesLabel", kReleaseNotesLabel(), {20, 82, 263, 16}, 0.85);
     anchors.add(ReleaseNotesLabel, E::Left | E::Top | E::Right, DesignSize);
 
-    web = new ReleaseNotesViewer(this);
+    web = new WebPageViewer(this);
     web->setObjectName(QStringLiteral("web"));
     web->setGeometry(20, 110, 560, 238);
-    web->setOpenLinks(false);
     connect(web, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         // Links leave for the browser, and only over https.
         const QUrl target = notesPage.resolved(link);

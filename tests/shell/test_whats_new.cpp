@@ -5,6 +5,7 @@
 #include "shell/dlgNew.h"
 #include "shell/frmMain.h"
 #include "support/FakeUiServices.h"
+#include "support/LocalPictureProbe.h"
 #include "support/ScopedPreferenceStore.h"
 
 #include "support/QtPrinters.h"
@@ -56,6 +57,12 @@ protected:
     QList<QUrl> requested;
     int shown = 0;
 };
+
+TEST_F(WhatsNewTest, APageReadsNothingItNamesFromThisComputer) {
+    QTextBrowser plain;
+    ASSERT_TRUE(readsLocalPicture(plain)) << "a plain viewer would read it";
+    EXPECT_FALSE(readsLocalPicture(*dlgNew::instance().HTMLViewer1));
+}
 
 TEST_F(WhatsNewTest, WindowAndControls) {
     dlgNew& window = dlgNew::instance();

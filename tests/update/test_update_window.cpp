@@ -2,6 +2,7 @@
 // real HTTPS server, down to the file handed to the system and the quit.
 #include "UpdateFixture.h"
 #include "shell/frmMain.h"
+#include "support/LocalPictureProbe.h"
 #include "update/InstallerFile.h"
 #include "update/Transfer.h"
 
@@ -66,6 +67,11 @@ TEST_F(UpdateWindowTest, ReleaseNotesOnlyFromHttpsAndLinksOnlyToHttps) {
     emit window.web->anchorClicked(QUrl("file:///etc/passwd"));
     emit window.web->anchorClicked(QUrl("https://secure.example/"));
     EXPECT_EQ(ui.openedUrls, QList<QUrl>{QUrl("https://secure.example/")});
+}
+
+TEST_F(UpdateWindowTest, ReleaseNotesReadNothingTheyNameFromThisComputer) {
+    serveFeed("3.1");
+    EXPECT_FALSE(readsLocalPicture(*offered().web));
 }
 
 TEST_F(UpdateWindowTest, ChoicesAndKeys) {
