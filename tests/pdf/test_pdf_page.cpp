@@ -331,6 +331,20 @@ TEST(PageScale, FarOverrunMarksGoRoundTheWholeRing) {
     }
     for (int sector = 0; sector < 12; ++sector)
         EXPECT_GT(ticks[sector], 0) << "no ticks from " << sector * 30 << " degrees";
+    // The minute numbers drawn are those of the sixth minutes: 0, 6, 12, ... 5994. Numbers
+    // set this close together may run into each other in the text, so a few are allowed to
+    // read otherwise.
+    int numbers = 0, sixths = 0;
+    for (const PdfTools::Word& word : PdfTools::words(file)) {
+        bool isNumber = false;
+        const int minute = word.text.toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        ++numbers;
+        sixths += minute % 6 == 0;
+    }
+    EXPECT_NEAR(numbers, 1000, 20);
+    EXPECT_GE(sixths, numbers * 95 / 100);
 }
 
 } // namespace
