@@ -166,12 +166,19 @@ TEST_F(UpdateChecks, RedirectsStayOnHttps) {
     UpdateWindow::instance().close();
     ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
 
+    // A plain listener where the redirect points: no connection may reach it.
+    QTcpServer plainListener;
+    ASSERT_TRUE(plainListener.listen(QHostAddress::LocalHost));
+    int plainConnections = 0;
+    QObject::connect(&plainListener, &QTcpServer::newConnection, [&] { ++plainConnections; });
     server.requestedPaths.clear();
-    const QByteArray plain =
-        "http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/app-updates/appcast.xml";
+    const QByteArray plain = "http://127.0.0.1:" + QByteArray::number(plainListener.serverPort()) +
+                             "/app-updates/appcast.xml";
     server.routes["/moved"] = Route::redirectTo(plain);
     checker().CheckForUpdates();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(plainConnections, 0);
     EXPECT_EQ(server.requestedPaths, QList<QByteArray>{"/moved"});
     EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
     EXPECT_FALSE(UpdateWindow::exists());
