@@ -63,8 +63,8 @@ protected:
         const QByteArray notesAddress = notes.startsWith('/') ? server.url(notes).toUtf8() : notes;
         server.routes["/app-updates/appcast.xml"].body =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-            "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/"
-            "sparkle\"><channel><title>Quarnix</title><item><title>Quarnix " +
+            "<rss version=\"2.0\" xmlns:sparkle=\"https://feeds.quarnix.example/xml-namespaces/"
+            "update\"><channel><title>Quarnix</title><item><title>Quarnix " +
             version + "</title><sparkle:releaseNotesLink>" + notesAddress +
             "</sparkle:releaseNotesLink><enclosure urlWin64=\"" + address +
             "\" sparkle:shortVersionString=\"" + version + "\" lengthWin64=\"" +

@@ -185,6 +185,34 @@ TEST_F(UpdateChecks, RedirectsStayOnHttps) {
     EXPECT_TRUE(logText().contains("302"));
 }
 
+// The system's proxy carries the check: the tunnel to the feed's host is asked of it.
+TEST_F(UpdateChecks, TheSystemProxyCarriesTheCheck) {
+    serveFeed("3.1");
+    QTcpServer proxy;
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    QByteArray asked;
+    QObject::connect(&proxy, &QTcpServer::newConnection, [&] {
+        QTcpSocket* client = proxy.nextPendingConnection();
+        QObject::connect(client, &QTcpSocket::readyRead, [&asked, client] {
+            asked += client->readAll();
+            if (asked.contains("\r\n\r\n"))
+                client->close(); // no tunnel: the check ends as a failed one
+        });
+    });
+    const quint16 proxyPort = proxy.serverPort();
+    checker().proxySource = [proxyPort](ProxySetting& setting, const QUrl&) {
+        setting.HTTPProxyAddress = QStringLiteral("127.0.0.1");
+        setting.HTTPProxyPort = proxyPort;
+    };
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_TRUE(asked.startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server.serverPort())))
+        << asked.toStdString();
+    EXPECT_TRUE(server.requestedPaths.isEmpty());
+    EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+}
+
 TEST_F(UpdateChecks, ServerOutsideTheTrustedBundleIsRefused) {
     HttpsTestServer stranger(TestCertificates::stranger());
     stranger.routes["/app-updates/appcast.xml"].body = "<rss/>";

@@ -75,7 +75,7 @@ QByteArray item(const QByteArray& enclosure, const QByteArray& more = {}) {
 
 QByteArray feed(const QByteArray& items) {
     return "<?xml version=\"1.0\"?>\n<rss version=\"2.0\" "
-           "xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">"
+           "xmlns:sparkle=\"https://feeds.quarnix.example/xml-namespaces/update\">"
            "<channel><title>Quarnix</title>" +
            items + "</channel></rss>";
 }
