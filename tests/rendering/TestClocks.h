@@ -31,6 +31,14 @@ inline std::vector<DialSegment> segments(int count, double total, int shift) {
     return list;
 }
 
+// Clocks every pixel comparison looks at: segments running past the hour, and two hours.
+inline Clock overRun() {
+    return {"over-run", 3600, false, segments(25, 4700, 5), {948, 669}};
+}
+inline Clock twoHours() {
+    return {"two hours", 7200, false, segments(60, 7000, 17), {1100, 800}};
+}
+
 inline double runningTime(const Clock& clock) {
     double total = 0;
     for (const DialSegment& segment : clock.segments)

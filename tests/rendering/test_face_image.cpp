@@ -22,8 +22,8 @@ const std::vector<Clock>& clocks() {
     static const std::vector<Clock> list = {
         {"crowded", 3600, false, segments(300, 3600, 2), {948, 669}},
         {"crowded dark", 3600, true, segments(300, 3600, 9), {948, 669}},
-        {"over-run", 3600, false, segments(25, 4700, 5), {948, 669}},
-        {"two hours", 7200, false, segments(60, 7000, 17), {1100, 800}},
+        TestClocks::overRun(),
+        TestClocks::twoHours(),
     };
     return list;
 }

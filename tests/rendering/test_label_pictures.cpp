@@ -20,8 +20,8 @@ const std::vector<Clock>& clocks() {
     static const std::vector<Clock> list = {
         {"light", 3600, false, segments(40, 3600, 0), {948, 669}},
         {"dark", 3600, true, segments(40, 3600, 11), {948, 669}},
-        {"over-run", 3600, false, segments(25, 4700, 5), {948, 669}},
-        {"two hours", 7200, false, segments(60, 7000, 17), {1100, 800}},
+        TestClocks::overRun(),
+        TestClocks::twoHours(),
         {"crowded", 3600, false, segments(400, 3600, 2), {948, 669}},
     };
     return list;
