@@ -65,6 +65,11 @@ void ClockFacePainter::paint(const ClockFace& face, QSize canvas, const CanvasTi
 
 void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
     g.save();
+    // Under a clip of one rectangle the raster engine puts a thin smoothed line straight into
+    // the picture, pixel by pixel, with the sum a blend of spans works out: the same pixels
+    // in a third of the time. Nothing of the face lies outside the canvas.
+    if (!g.hasClipping() && g.paintEngine() && g.paintEngine()->type() == QPaintEngine::Raster)
+        g.setClipRect(QRect(QPoint(0, 0), canvas));
     g.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                      QPainter::SmoothPixmapTransform);
     if (!face.wedges.empty())
@@ -86,23 +91,31 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
     const bool makeLabelsAhead = face.showLabels && labels && copiesExactly(g) && !only;
     // Labels not kept yet are made side by side on the helper threads, a batch at a time:
     // while the wedges of one batch are drawn, the next batch is being made.
-    std::unique_ptr<LabelPictures::Making> nextBatch;
+    // Each label's key is worked out once, for its batch.
+    LabelsAhead batch;
+    LabelsAhead nextBatch;
     if (makeLabelsAhead)
         nextBatch = startLabels(face, 0, labelWidth);
     for (size_t i = 0; i < face.wedges.size(); ++i) {
         const DialWedge& wedge = face.wedges[i];
         if (makeLabelsAhead && i % LabelBatch == 0) {
-            std::unique_ptr<LabelPictures::Making> batch = std::move(nextBatch);
+            batch = std::move(nextBatch);
             nextBatch = startLabels(face, i + LabelBatch, labelWidth);
-            labels->keep(std::move(batch));
+            labels->keep(std::move(batch.making));
         }
         if (!wedge.drawable || wedge.isMarker())
             continue;
         if (!only || sectorReaches(face, wedge, *only))
             g.fillPath(sector(face, wedge), wedge.fill);
-        if (face.showLabels)
+        if (!face.showLabels)
+            continue;
+        if (makeLabelsAhead) {
+            if (const std::optional<LabelPictures::Key>& key = batch.keys[i - batch.first])
+                drawKeptLabel(*key, wedge.labelCentre);
+        } else {
             drawRotatedText(wedge.labelCentre.x(), wedge.labelCentre.y(), wedge.labelAngle,
                             wedge.text, wedge.textColor, labelWidth);
+        }
     }
     g.setRenderHint(QPainter::Antialiasing, true);
 
@@ -179,18 +192,25 @@ QRect ClockFacePainter::sectorBounds(const ClockFace& face, const DialWedge& wed
         .intersected(whole);
 }
 
-std::unique_ptr<LabelPictures::Making> ClockFacePainter::startLabels(const ClockFace& face,
-                                                                     size_t first, int maxWidth) {
-    std::vector<LabelPictures::Key> keys;
+ClockFacePainter::LabelsAhead ClockFacePainter::startLabels(const ClockFace& face, size_t first,
+                                                            int maxWidth) {
+    LabelsAhead ahead;
+    ahead.first = first;
     const size_t end = std::min(face.wedges.size(), first + LabelBatch);
+    if (first >= end)
+        return ahead;
+    ahead.keys.resize(end - first);
+    std::vector<LabelPictures::Key> keys;
     for (size_t i = first; i < end; ++i) {
         const DialWedge& wedge = face.wedges[i];
         if (!wedge.drawable || wedge.isMarker())
             continue;
-        if (auto key = labelKey(wedge.labelAngle, wedge.text, wedge.textColor, maxWidth))
-            keys.push_back(std::move(*key));
+        ahead.keys[i - first] = labelKey(wedge.labelAngle, wedge.text, wedge.textColor, maxWidth);
+        if (ahead.keys[i - first])
+            keys.push_back(*ahead.keys[i - first]);
     }
-    return labels->startMaking(keys);
+    ahead.making = labels->startMaking(keys);
+    return ahead;
 }
 
 void ClockFacePainter::paintOutlines(const ClockFace& face) {
@@ -269,16 +289,7 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
             return;
     }
     if (labels && copiesExactly(g)) {
-        const LabelPictures::Picture* kept = labels->find(*key);
-        if (!kept) {
-            const LabelPictures::Picture made = LabelDrawing::finished(*key);
-            kept = labels->insert(*key, made);
-            if (!kept) {
-                made.drawAt(g, QPoint(x, y), only);
-                return;
-            }
-        }
-        kept->drawAt(g, QPoint(x, y), only);
+        drawKeptLabel(*key, QPoint(x, y));
         return;
     }
     g.save();
@@ -286,6 +297,19 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
     LabelDrawing::drawTurned(g, LabelDrawing::textPicture(key->text, key->width, color, labelFont),
                              key->turn);
     g.restore();
+}
+
+void ClockFacePainter::drawKeptLabel(const LabelPictures::Key& key, QPoint centre) {
+    const LabelPictures::Picture* kept = labels->find(key);
+    if (!kept) {
+        const LabelPictures::Picture made = LabelDrawing::finished(key);
+        kept = labels->insert(key, made);
+        if (!kept) {
+            made.drawAt(g, centre, only);
+            return;
+        }
+    }
+    kept->drawAt(g, centre, only);
 }
 
 bool ClockFacePainter::addLabelArea(const DialWedge& wedge, QSize canvas, CanvasTiles& area) {

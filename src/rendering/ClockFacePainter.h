@@ -67,8 +67,15 @@ private:
 
     // Labels are made this many wedges ahead, so that a batch stays well within the store.
     static constexpr size_t LabelBatch = 256;
-    std::unique_ptr<LabelPictures::Making> startLabels(const ClockFace& face, size_t first,
-                                                       int maxWidth);
+    // The labels of the wedges from `first` on, a batch of them, being made.
+    struct LabelsAhead {
+        size_t first = 0;
+        std::vector<std::optional<LabelPictures::Key>> keys; // one for each wedge of the batch
+        std::unique_ptr<LabelPictures::Making> making;
+    };
+    LabelsAhead startLabels(const ClockFace& face, size_t first, int maxWidth);
+    // Copies the kept label, keeping it first when it is not kept yet.
+    void drawKeptLabel(const LabelPictures::Key& key, QPoint centre);
     std::optional<LabelPictures::Key> labelKey(double angle, const QString& text,
                                                const QColor& color, int maxWidth) const;
 

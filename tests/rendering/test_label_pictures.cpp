@@ -1,5 +1,6 @@
 // Labels kept between paints: the face drawn from kept labels is the face drawn afresh,
-// pixel for pixel, and the store stays within its bound.
+// pixel for pixel, and the store stays within its bound. The clip the painter draws the face
+// under changes no pixel either.
 #include "rendering/ClockFace.h"
 #include "rendering/ClockFacePainter.h"
 #include "rendering/LabelPictures.h"
@@ -72,6 +73,28 @@ TEST(LabelPictures, SameFaceOnOpaquePicturesShiftedPicturesAndSharpScreens) {
         const QImage kept = paint(clock, &labels, format, shift, ratio);
         EXPECT_EQ(kept, afresh) << format << " " << shift.x() << " " << ratio << ": "
                                 << firstDifference(kept, afresh).toStdString();
+    }
+}
+
+// The painter clips the face to the canvas, which lets the raster engine draw thin lines
+// pixel by pixel; under a clip that is no rectangle it blends them as spans, as it does
+// without a clip. Both give the same face.
+TEST(ClockFacePainting, UnderTheCanvasClipTheFaceIsTheFaceDrawnWithoutIt) {
+    for (const Clock& clock : clocks()) {
+        for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            SCOPED_TRACE(std::string(clock.name) + ", format " + std::to_string(format));
+            const QImage clipped = paint(clock, nullptr, format);
+            const QRect canvas(QPoint(0, 0), clock.canvas);
+            QImage image(clock.canvas + QSize(8, 0), format);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setClipRegion(QRegion(canvas) + QRegion(canvas.right() + 3, 0, 4, 4));
+            ClockFacePainter::paintBackground(painter, clock.canvas, clock.dark);
+            ClockFacePainter(painter, clock.dark, nullptr).paint(layout(clock), clock.canvas);
+            painter.end();
+            const QImage spans = image.copy(canvas);
+            EXPECT_EQ(clipped, spans) << firstDifference(clipped, spans).toStdString();
+        }
     }
 }
 
