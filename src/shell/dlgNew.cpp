@@ -7,12 +7,11 @@
 #include "shell/UiServices.h"
 #include "shell/WebPageViewer.h"
 #include "shell/WebPages.h"
+#include "update/NetworkModule.h"
 #include "update/TransferEngine.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -23,21 +22,10 @@ namespace {
 constexpr qint64 MaximumPageBytes = 4 * 1024 * 1024;
 constexpr int TransferTimeoutMs = 30000;
 
+// The load is not watched: a failed fetch leaves the viewer empty.
 void fetchOverHttps(const QUrl& url, QObject* owner,
                     std::function<void(const QByteArray&)> deliver) {
-    auto* network = new QNetworkAccessManager(owner);
-    network->setTransferTimeout(TransferTimeoutMs);
-    QNetworkReply* reply = network->get(QNetworkRequest(url));
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
-        if (received > MaximumPageBytes)
-            reply->abort();
-    });
-    // The load is not watched: a failed fetch leaves the viewer empty.
-    QObject::connect(reply, &QNetworkReply::finished, owner, [reply, deliver] {
-        if (reply->error() == QNetworkReply::NoError)
-            deliver(reply->readAll());
-        reply->deleteLater();
-    });
+    NetworkModule::fetchPage(url, owner, MaximumPageBytes, TransferTimeoutMs, std::move(deliver));
 }
 
 dlgNew::PageSource& pageSource() {

@@ -1,6 +1,6 @@
 #include "update/ProxyRule.h"
 
-#include <QNetworkProxyFactory>
+#include "update/NetworkModule.h"
 
 namespace ProxyRule {
 
@@ -13,17 +13,7 @@ QString proxyOption(const ProxySetting& proxy) {
 }
 
 void SetSocketProxy(ProxySetting& proxy, const QUrl& address) {
-    // Only the plain HTTP kind counts; SOCKS and the other kinds are not used.
-    const auto found = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(address));
-    for (const QNetworkProxy& candidate : found) {
-        if (candidate.type() != QNetworkProxy::HttpProxy)
-            continue;
-        if (!candidate.hostName().isEmpty())
-            proxy.HTTPProxyAddress = candidate.hostName();
-        if (candidate.port() > 0)
-            proxy.HTTPProxyPort = candidate.port();
-        return;
-    }
+    NetworkModule::systemHttpProxy(proxy, address);
 }
 
 } // namespace ProxyRule

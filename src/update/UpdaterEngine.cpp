@@ -2,13 +2,13 @@
 
 #include "quarnix/BuildSettings.h"
 #include "settings/Preferences.h"
+#include "update/NetworkModule.h"
 #include "update/Transfer.h"
 #include "update/TransferEngine.h"
 #include "update/UpdaterLog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QHostInfo>
 
 namespace {
 QPointer<UpdaterEngine> theChecker;
@@ -94,11 +94,12 @@ void UpdaterEngine::SearchUpdate(bool askedByUser) {
     checking = true;
     asked = askedByUser;
     // Asked in the background: the window never waits for the name service.
-    QHostInfo::lookupHost(bareHost(domainName), this, &UpdaterEngine::HasInternetConnection);
+    NetworkModule::lookUpHost(bareHost(domainName), this,
+                              [this](bool found) { HasInternetConnection(found); });
 }
 
-void UpdaterEngine::HasInternetConnection(const QHostInfo& answer) {
-    if (answer.error() != QHostInfo::NoError || answer.addresses().isEmpty()) {
+void UpdaterEngine::HasInternetConnection(bool hostFound) {
+    if (!hostFound) {
         endCheck(true);
         return;
     }

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-class QHostInfo;
 class Transfer;
 
 // The update checker: learns from the update feed whether a newer version exists. It keeps its
@@ -92,7 +91,7 @@ signals:
 private:
     void CheckUpdateMac();
     void SearchUpdate(bool askedByUser);
-    void HasInternetConnection(const QHostInfo& answer);
+    void HasInternetConnection(bool hostFound);
     void CURLSearchUpdate();
     void CURLSearchUpdateFinished(Transfer* transfer, int result);
     void endCheck(bool failed);
