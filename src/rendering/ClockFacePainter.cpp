@@ -90,8 +90,8 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
     const int labelWidth = labelWidthLimit(canvas);
     const bool makeLabelsAhead = face.showLabels && labels && copiesExactly(g) && !only;
     // Labels not kept yet are made side by side on the helper threads, a batch at a time:
-    // while the wedges of one batch are drawn, the next batch is being made.
-    // Each label's key is worked out once, for its batch.
+    // while the wedges of one batch are drawn, the next batch is being made. Each label's key
+    // is worked out once, for its batch, and serves again to draw it.
     LabelsAhead batch;
     LabelsAhead nextBatch;
     if (makeLabelsAhead)
