@@ -189,14 +189,33 @@ QFont font() {
     return font;
 }
 
-QImage textPicture(const QString& text, int width, const QColor& color, const QFont& font) {
-    QImage picture(width, TextSize, QImage::Format_ARGB32_Premultiplied);
+namespace {
+
+void setText(QImage& picture, const QString& text, const QColor& color, const QFont& font) {
     picture.fill(Qt::transparent);
     QPainter label(&picture);
     label.setRenderHint(QPainter::TextAntialiasing);
     label.setFont(font);
     label.setPen(color);
     label.drawText(QPointF(0, 25), text);
+}
+
+// A clear picture of `size` on pixels the calling thread keeps from one label to the next:
+// making thousands of labels would otherwise take two new pictures from the allocator for each,
+// and its heaps growing and shrinking again stall every thread of the program.
+QImage scratchPicture(std::vector<quint32>& pixels, QSize size) {
+    const size_t needed = size_t(size.width()) * size_t(size.height());
+    if (pixels.size() < needed)
+        pixels.resize(needed);
+    return QImage(reinterpret_cast<uchar*>(pixels.data()), size.width(), size.height(),
+                  size.width() * qsizetype(sizeof(quint32)), QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+QImage textPicture(const QString& text, int width, const QColor& color, const QFont& font) {
+    QImage picture(width, TextSize, QImage::Format_ARGB32_Premultiplied);
+    setText(picture, text, color, font);
     return picture;
 }
 
@@ -219,12 +238,15 @@ LabelPictures::Picture finished(const LabelPictures::Key& key) {
         turning.mapRect(QRectF(-key.width / 2.0, -TextSize / 2.0, key.width, TextSize))
             .toAlignedRect()
             .adjusted(-1, -1, 1, 1);
-    QImage turned(box.size(), QImage::Format_ARGB32_Premultiplied);
+    thread_local std::vector<quint32> textPixels;
+    thread_local std::vector<quint32> turnedPixels;
+    QImage text = scratchPicture(textPixels, QSize(key.width, TextSize));
+    setText(text, key.text, QColor::fromRgba64(key.color), font());
+    QImage turned = scratchPicture(turnedPixels, box.size());
     turned.fill(Qt::transparent);
     QPainter turner(&turned);
     turner.translate(-box.left(), -box.top());
-    drawTurned(turner, textPicture(key.text, key.width, QColor::fromRgba64(key.color), font()),
-               key.turn);
+    drawTurned(turner, text, key.turn);
     turner.end();
     return LabelPictures::Picture::fromTurnedLabel(turned, box.topLeft());
 }
