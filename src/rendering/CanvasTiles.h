@@ -15,6 +15,10 @@ public:
     explicit CanvasTiles(QSize canvas);
 
     bool isEmpty() const { return marked == 0; }
+    // The pixels of the smallest rectangle that holds every marked tile.
+    QRect bounds() const {
+        return QRect(markedBounds.topLeft() * Side, markedBounds.size() * Side);
+    }
     // Marks every tile the rectangle reaches.
     void add(const QRect& rect);
     // Marks the tiles around every pixel of `mask` (8 bits a pixel) inside `within` that is not

@@ -112,6 +112,11 @@ TEST(CanvasTiles, MarksWhatRectanglesPixelsAndLinesReach) {
     EXPECT_FALSE(tiles.touchesLine(QLineF(0, 70, 100, 70), 1.0));
     EXPECT_FALSE(tiles.touches(QRect(-20, -20, 10, 10))) << "outside the canvas";
 
+    CanvasTiles two(QSize(100, 80));
+    two.add(QRect(40, 40, 1, 1));
+    two.add(QRect(13, 70, 1, 1));
+    EXPECT_EQ(two.bounds(), QRect(QPoint(12, 40), QPoint(43, 71))) << "whole tiles";
+
     QImage mask(100, 80, QImage::Format_Alpha8);
     mask.fill(0);
     mask.scanLine(10)[10] = 255;
