@@ -3,6 +3,7 @@
 #include "update/NetworkEntries.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
