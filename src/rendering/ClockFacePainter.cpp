@@ -72,16 +72,15 @@ void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
         g.setClipRect(QRect(QPoint(0, 0), canvas));
     g.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                      QPainter::SmoothPixmapTransform);
-    if (!face.wedges.empty() && only) {
+    if (!face.wedges.empty()) {
+        g.save();
         // Nothing beyond the tiles counts, and a fill, a label or a thin line clipped to a
         // rectangle comes out the same within it, for a fraction of the work. (A thick
         // smoothed outline does not always: what follows the wedges is drawn whole.)
-        g.save();
-        g.setClipRect(only->bounds(), Qt::IntersectClip);
+        if (only)
+            g.setClipRect(only->bounds(), Qt::IntersectClip);
         paintWedges(face, canvas);
         g.restore();
-    } else if (!face.wedges.empty()) {
-        paintWedges(face, canvas);
     }
     paintOutlines(face);
     if (face.showOverrun)

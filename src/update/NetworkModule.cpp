@@ -7,45 +7,40 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
-#include <QStringList>
 #include <dlfcn.h>
 
 namespace {
 
 constexpr const char* ModuleFileName = "libquarnix_network.so";
 
-// Where an installed program keeps the module, beside its own folder; then where the build
-// put it.
-QStringList candidatePaths() {
-    QStringList paths;
-    if (QCoreApplication::instance()) {
-        paths << QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/quarnix/") +
-                     QLatin1String(ModuleFileName);
-    }
-    paths << QStringLiteral(QUARNIX_NETWORK_MODULE);
-    return paths;
+// Where the module lies beside the program's own folder: installed, and in the build too,
+// where every program (the tests' as well) sits one folder below the build's root.
+QString modulePath() {
+    if (!QCoreApplication::instance())
+        return {};
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/quarnix/") +
+           QLatin1String(ModuleFileName);
 }
 
 const NetworkEntries* load() {
-    for (const QString& path : candidatePaths()) {
-        if (!QFileInfo(path).isFile())
-            continue;
-        void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            qWarning("The network module %s could not be loaded: %s", qPrintable(path), dlerror());
-            continue;
-        }
-        using EntryPoint = const NetworkEntries* (*)();
-        const auto entryPoint =
-            reinterpret_cast<EntryPoint>(dlsym(module, NetworkEntries::EntryPoint));
-        const NetworkEntries* entries = entryPoint ? entryPoint() : nullptr;
-        if (entries && entries->version == NetworkEntries::CurrentVersion && entries->lookUpHost &&
-            entries->systemHttpProxy && entries->fetchPage)
-            return entries;
-        qWarning("The network module %s is not one of this build.", qPrintable(path));
-        dlclose(module);
+    const QString path = modulePath();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        qWarning("No network module was found: there will be no update checks or fetched pages.");
+        return nullptr;
     }
-    qWarning("No network module was found: there will be no update checks or fetched pages.");
+    void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        qWarning("The network module %s could not be loaded: %s", qPrintable(path), dlerror());
+        return nullptr;
+    }
+    using EntryPoint = const NetworkEntries* (*)();
+    const auto entryPoint = reinterpret_cast<EntryPoint>(dlsym(module, NetworkEntries::EntryPoint));
+    const NetworkEntries* entries = entryPoint ? entryPoint() : nullptr;
+    if (entries && entries->version == NetworkEntries::CurrentVersion && entries->lookUpHost &&
+        entries->systemHttpProxy && entries->fetchPage)
+        return entries;
+    qWarning("The network module %s is not one of this build.", qPrintable(path));
+    dlclose(module);
     return nullptr;
 }
 
