@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 
 namespace {
@@ -97,19 +98,21 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
     g.setPen(Qt::NoPen);
     const int labelWidth = labelWidthLimit(canvas);
     const bool makeLabelsAhead = face.showLabels && labels && copiesExactly(g) && !only;
-    // Labels not kept yet are made side by side on the helper threads, a batch at a time:
-    // while the wedges of one batch are drawn, the next batch is being made. Each label's key
-    // is worked out once, for its batch, and serves again to draw it.
+    // Labels not kept yet are made side by side on the helper threads, a batch at a time and
+    // a few batches ahead: while the wedges of one batch are drawn, the next ones are being
+    // made. Each label's key is worked out once, for its batch, and serves again to draw it.
     LabelsAhead batch;
-    LabelsAhead nextBatch;
-    if (makeLabelsAhead)
-        nextBatch = startLabels(face, 0, labelWidth);
+    std::deque<LabelsAhead> ahead;
+    size_t nextToStart = 0;
     for (size_t i = 0; i < face.wedges.size(); ++i) {
         const DialWedge& wedge = face.wedges[i];
         if (makeLabelsAhead && i % LabelBatch == 0) {
-            batch = std::move(nextBatch);
-            nextBatch = startLabels(face, i + LabelBatch, labelWidth);
-            labels->keep(std::move(batch.making));
+            for (; ahead.size() < BatchesAhead && nextToStart < face.wedges.size();
+                 nextToStart += LabelBatch)
+                ahead.push_back(startLabels(face, nextToStart, labelWidth));
+            batch = std::move(ahead.front());
+            ahead.pop_front();
+            keepLabels(face, batch, labelWidth);
         }
         if (!wedge.drawable || wedge.isMarker())
             continue;
@@ -213,12 +216,24 @@ ClockFacePainter::LabelsAhead ClockFacePainter::startLabels(const ClockFace& fac
         const DialWedge& wedge = face.wedges[i];
         if (!wedge.drawable || wedge.isMarker())
             continue;
-        ahead.keys[i - first] = labelKey(wedge.labelAngle, wedge.text, wedge.textColor, maxWidth);
+        ahead.keys[i - first] =
+            labelKey(wedge.labelAngle, wedge.text, wedge.textColor, maxWidth, Measuring::Later);
         if (ahead.keys[i - first])
             keys.push_back(*ahead.keys[i - first]);
     }
-    ahead.making = labels->startMaking(keys);
+    ahead.making = labels->startMaking(keys, maxWidth);
     return ahead;
+}
+
+void ClockFacePainter::keepLabels(const ClockFace& face, LabelsAhead& batch, int maxWidth) {
+    labels->keep(std::move(batch.making));
+    // The helpers have measured the texts by now (unless there were too few to hand over).
+    for (size_t j = 0; j < batch.keys.size(); ++j) {
+        if (batch.keys[j] && batch.keys[j]->width == LabelPictures::Unmeasured) {
+            const DialWedge& wedge = face.wedges[batch.first + j];
+            batch.keys[j] = labelKey(wedge.labelAngle, wedge.text, wedge.textColor, maxWidth);
+        }
+    }
 }
 
 void ClockFacePainter::paintOutlines(const ClockFace& face) {
@@ -268,19 +283,28 @@ int ClockFacePainter::labelWidthLimit(QSize canvas) {
 }
 
 std::optional<LabelPictures::Key> ClockFacePainter::labelKey(double angle, const QString& text,
-                                                             const QColor& color,
-                                                             int maxWidth) const {
+                                                             const QColor& color, int maxWidth,
+                                                             Measuring measuring) const {
     if (maxWidth <= 0)
         return std::nullopt;
     // No glyph is narrower than a pixel, so a longer text cannot fill more of the picture.
     const QString shown = text.isEmpty() ? QStringLiteral(" ") : text.left(maxWidth);
-    const int measured = labels ? labels->textWidth(shown, labelMetrics)
-                                : static_cast<int>(labelMetrics.horizontalAdvance(shown));
+    const double turn =
+        std::remainder(angle > -270.0 && angle < -90.0 ? 180.0 + angle : angle, 360.0);
+    int measured = LabelPictures::Unmeasured;
+    if (!labels) {
+        measured = static_cast<int>(labelMetrics.horizontalAdvance(shown));
+    } else {
+        measured = labels->knownTextWidth(shown);
+        if (measured == LabelPictures::Unmeasured) {
+            if (measuring == Measuring::Later)
+                return LabelPictures::Key{shown, LabelPictures::Unmeasured, color.rgba64(), turn};
+            measured = labels->textWidth(shown, labelMetrics);
+        }
+    }
     const int width = std::min(measured, maxWidth);
     if (width <= 0)
         return std::nullopt;
-    const double turn =
-        std::remainder(angle > -270.0 && angle < -90.0 ? 180.0 + angle : angle, 360.0);
     return LabelPictures::Key{shown, width, color.rgba64(), turn};
 }
 

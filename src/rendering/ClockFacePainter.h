@@ -65,8 +65,10 @@ private:
     void paintMarkers(const ClockFace& face);
     void paintMarks(const ClockFace& face);
 
-    // Labels are made this many wedges ahead, so that a batch stays well within the store.
+    // Labels are made in batches of this many wedges, this many batches ahead of the wedges
+    // being drawn: enough to keep the helpers busy, few enough to stay well within the store.
     static constexpr size_t LabelBatch = 256;
+    static constexpr size_t BatchesAhead = 4;
     // The labels of the wedges from `first` on, a batch of them, being made.
     struct LabelsAhead {
         size_t first = 0;
@@ -74,10 +76,16 @@ private:
         std::unique_ptr<LabelPictures::Making> making;
     };
     LabelsAhead startLabels(const ClockFace& face, size_t first, int maxWidth);
+    // Waits for the batch's labels, keeps them and completes the keys measured with them.
+    void keepLabels(const ClockFace& face, LabelsAhead& batch, int maxWidth);
     // Copies the kept label, keeping it first when it is not kept yet.
     void drawKeptLabel(const LabelPictures::Key& key, QPoint centre);
+    // Later: a text whose width is not remembered yet is left for the helpers that make the
+    // label to measure (its key's width is Unmeasured until then).
+    enum class Measuring { Now, Later };
     std::optional<LabelPictures::Key> labelKey(double angle, const QString& text,
-                                               const QColor& color, int maxWidth) const;
+                                               const QColor& color, int maxWidth,
+                                               Measuring measuring = Measuring::Now) const;
 
     QPainter& g;
     LabelPictures* labels;

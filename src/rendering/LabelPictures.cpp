@@ -4,6 +4,7 @@
 
 #include <QHashFunctions>
 #include <QPainter>
+#include <QRegion>
 #include <QSemaphore>
 #include <QSet>
 #include <QThreadPool>
@@ -18,6 +19,10 @@ constexpr qsizetype MaxRememberedWidths = 65536;
 
 // Short enough that a steep label's strips hug it, tall enough that a label takes few copies.
 constexpr int StripRows = 16;
+
+// Rows of a label turned at once: well below the hundred or so from which Qt spreads a
+// picture's rows over its own threads.
+constexpr int TurningBandRows = 64;
 
 } // namespace
 
@@ -49,12 +54,22 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
             left = std::min(left, first);
             right = std::max(right, last);
         }
-        const bool black = (colour & 0x00FFFFFFu) == 0;
         if (right < left)
             continue;
-        QImage strip = turned.copy(left, top, right - left + 1, rows);
-        if (black)
-            strip = strip.convertToFormat(QImage::Format_Alpha8);
+        const bool black = (colour & 0x00FFFFFFu) == 0;
+        const int columns = right - left + 1;
+        QImage strip(columns, rows,
+                     black ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < rows; ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(turned.constScanLine(top + y)) + left;
+            if (black) {
+                uchar* to = strip.scanLine(y);
+                for (int x = 0; x < columns; ++x)
+                    to[x] = static_cast<uchar>(qAlpha(from[x]));
+            } else {
+                std::copy_n(from, columns, reinterpret_cast<QRgb*>(strip.scanLine(y)));
+            }
+        }
         picture.strips.push_back({offset + QPoint(left, top), std::move(strip)});
     }
     return picture;
@@ -109,10 +124,15 @@ const LabelPictures::Picture* LabelPictures::insert(const Key& key, const Pictur
 }
 
 struct LabelPictures::Making::Shared {
-    std::vector<Key> keys;
+    std::vector<Key> keys;     // widths filled in as the texts are measured
+    std::vector<int> measured; // the full width of each text measured here, or Unmeasured
+    int widthLimit = 0;
     std::vector<std::optional<Picture>> made;
     std::atomic<size_t> next{0};
     QSemaphore finished;
+
+    // Makes labels, one after another, until none is left to take.
+    void makeLabels();
 };
 
 LabelPictures::Making::Making(std::shared_ptr<Shared> work, int workers)
@@ -123,11 +143,13 @@ LabelPictures::Making::~Making() {
         work->finished.acquire(workers);
 }
 
-std::unique_ptr<LabelPictures::Making> LabelPictures::startMaking(const std::vector<Key>& keys) {
+std::unique_ptr<LabelPictures::Making> LabelPictures::startMaking(const std::vector<Key>& keys,
+                                                                  int widthLimit) {
     auto work = std::make_shared<Making::Shared>();
+    work->widthLimit = widthLimit;
     QSet<Key> seen;
     for (const Key& key : keys) {
-        if (!seen.contains(key) && !pictures.contains(key)) {
+        if (!seen.contains(key) && (key.width == Unmeasured || !pictures.contains(key))) {
             seen.insert(key);
             work->keys.push_back(key);
         }
@@ -139,23 +161,47 @@ std::unique_ptr<LabelPictures::Making> LabelPictures::startMaking(const std::vec
     if (workers < 2)
         return nullptr;
     work->made.resize(work->keys.size());
+    work->measured.assign(work->keys.size(), Unmeasured);
     // Each helper holds the work as well, so that it outlives whoever waits for it.
     for (int i = 0; i < workers; ++i) {
         helpers->start([work] {
-            for (size_t j = work->next++; j < work->keys.size(); j = work->next++)
-                work->made[j] = LabelDrawing::finished(work->keys[j]);
+            work->makeLabels();
             work->finished.release();
         });
     }
     return std::unique_ptr<Making>(new Making(std::move(work), workers));
 }
 
+void LabelPictures::Making::Shared::makeLabels() {
+    // Measuring the texts here spares the painting thread as much time again as copying the
+    // finished labels takes it; the fonts are the same on every thread.
+    std::optional<QFontMetricsF> metrics;
+    for (size_t j = next++; j < keys.size(); j = next++) {
+        Key& key = keys[j];
+        if (key.width == Unmeasured) {
+            if (!metrics)
+                metrics.emplace(LabelDrawing::font());
+            measured[j] = static_cast<int>(metrics->horizontalAdvance(key.text));
+            key.width = std::min(measured[j], widthLimit);
+        }
+        if (key.width > 0)
+            made[j] = LabelDrawing::finished(key);
+    }
+}
+
 void LabelPictures::keep(std::unique_ptr<Making> making) {
     if (!making)
         return;
+    // Rather than wait, this thread makes what the helpers have not taken yet.
+    making->work->makeLabels();
     making->work->finished.acquire(std::exchange(making->workers, 0));
-    for (size_t j = 0; j < making->work->keys.size(); ++j)
-        insert(making->work->keys[j], *making->work->made[j]);
+    const Making::Shared& work = *making->work;
+    for (size_t j = 0; j < work.keys.size(); ++j) {
+        if (work.measured[j] != Unmeasured)
+            rememberTextWidth(work.keys[j].text, work.measured[j]);
+        if (work.made[j])
+            insert(work.keys[j], *work.made[j]);
+    }
 }
 
 void LabelPictures::clear() {
@@ -164,15 +210,23 @@ void LabelPictures::clear() {
 }
 
 int LabelPictures::textWidth(const QString& text, const QFontMetricsF& metrics) {
-    const auto known = widths.constFind(text);
-    if (known != widths.constEnd())
-        return *known;
+    const int known = knownTextWidth(text);
+    if (known != Unmeasured)
+        return known;
+    const int width = static_cast<int>(metrics.horizontalAdvance(text));
+    rememberTextWidth(text, width);
+    return width;
+}
+
+int LabelPictures::knownTextWidth(const QString& text) const {
+    return widths.value(text, Unmeasured);
+}
+
+void LabelPictures::rememberTextWidth(const QString& text, int width) {
     // Bounded like the pictures: a few megabytes of texts at most.
     if (widths.size() >= MaxRememberedWidths)
         widths.clear();
-    const int width = static_cast<int>(metrics.horizontalAdvance(text));
     widths.insert(text, width);
-    return width;
 }
 
 size_t qHash(const LabelPictures::Key& key, size_t seed) noexcept {
@@ -245,8 +299,22 @@ LabelPictures::Picture finished(const LabelPictures::Key& key) {
     QImage turned = scratchPicture(turnedPixels, box.size());
     turned.fill(Qt::transparent);
     QPainter turner(&turned);
-    turner.translate(-box.left(), -box.top());
-    drawTurned(turner, text, key.turn);
+    // Qt hands a turned picture of more than about a hundred rows to threads of its own in
+    // pieces, which for a label costs several times the turning itself, and makes the helper
+    // threads wait on each other. Turned a band of rows at a time, the label gets the same
+    // pixels: each band's clip keeps whole rows, and holds the two corner pixels of the margin
+    // (which no label reaches) so that its bounds, which the outline of the turned picture is
+    // cut to, stay the whole picture.
+    for (int top = 0; top < box.height(); top += TurningBandRows) {
+        QRegion band(0, top, box.width(), TurningBandRows);
+        band += QRect(0, 0, 1, 1);
+        band += QRect(box.width() - 1, box.height() - 1, 1, 1);
+        turner.save();
+        turner.setClipRegion(band);
+        turner.translate(-box.left(), -box.top());
+        drawTurned(turner, text, key.turn);
+        turner.restore();
+    }
     turner.end();
     return LabelPictures::Picture::fromTurnedLabel(turned, box.topLeft());
 }

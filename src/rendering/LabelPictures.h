@@ -27,7 +27,7 @@ public:
 
     struct Key {
         QString text;
-        int width = 0; // width of the label picture before it is turned
+        int width = 0; // width of the label picture before it is turned, or Unmeasured
         QRgba64 color;
         double turn = 0.0; // degrees, anticlockwise
 
@@ -84,23 +84,32 @@ public:
         int workers = 0; // helpers not waited for yet
     };
 
+    // A key whose text is not measured yet: its width is found (and cut to `widthLimit`)
+    // where the label is made.
+    static constexpr int Unmeasured = -1;
+
     // Starts making the labels of `keys` not kept yet, several at a time; none when there
     // are too few to be worth the helpers. Each comes out as it would made one by one on
-    // this thread.
-    std::unique_ptr<Making> startMaking(const std::vector<Key>& keys);
-    // Waits for the labels and keeps them.
+    // this thread, unmeasured texts measured in the label font and cut to `widthLimit`.
+    std::unique_ptr<Making> startMaking(const std::vector<Key>& keys, int widthLimit);
+    // Makes on this thread the labels no helper has taken yet, waits for the rest and keeps
+    // them, with the widths of the texts measured for them.
     void keep(std::unique_ptr<Making> making);
     void clear();
 
     // The width of `text` set in `metrics` (the label font), remembered: measuring a text
     // costs as much as copying its finished label.
     int textWidth(const QString& text, const QFontMetricsF& metrics);
+    // The remembered width of `text`, or Unmeasured.
+    int knownTextWidth(const QString& text) const;
 
     qint64 capacityBytes() const { return capacityKiB * 1024; }
     qint64 usedBytes() const { return pictures.totalCost() * 1024LL; }
     int count() const { return pictures.count(); }
 
 private:
+    void rememberTextWidth(const QString& text, int width);
+
     qint64 capacityKiB;
     mutable QCache<Key, Picture> pictures;
     QHash<QString, int> widths;

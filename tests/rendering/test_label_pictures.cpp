@@ -6,6 +6,7 @@
 #include "rendering/LabelPictures.h"
 #include "rendering/TestClocks.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -119,6 +120,68 @@ TEST(LabelPictures, StoreStaysWithinItsBoundAndTheFaceStaysTheSame) {
         EXPECT_LT(small.count(), 64); // at least 4 KiB a label
         EXPECT_EQ(face, afresh) << firstDifference(face, afresh).toStdString();
     }
+}
+
+// A label is made a band of rows at a time; it must come out as turned in one piece, at every
+// turn, for labels a few bands tall, in black (kept as coverage) and in colour.
+TEST(LabelDrawing, KeptLabelIsTheLabelTurnedInOnePiece) {
+    const QFont font = LabelDrawing::font();
+    const QFontMetricsF metrics(font);
+    const QString texts[] = {QStringLiteral("Local news and sport 00042"),
+                             QStringLiteral("A much longer description that runs far beyond "
+                                            "the middle of the face, towards its other side")};
+    const QColor colours[] = {Qt::black, QColor(200, 30, 90, 160)};
+    int compared = 0;
+    for (const QString& text : texts) {
+        const int width = static_cast<int>(metrics.horizontalAdvance(text));
+        for (const QColor& colour : colours) {
+            for (int halfDegrees = -360; halfDegrees < 360; ++halfDegrees) {
+                const LabelPictures::Key key{text, width, colour.rgba64(), halfDegrees / 2.0};
+                const QPoint centre(width / 4 + 4, width / 4 + 4); // half size: reaches width / 4
+                QImage inOnePiece(2 * centre.x(), 2 * centre.y(),
+                                  QImage::Format_ARGB32_Premultiplied);
+                inOnePiece.fill(Qt::transparent);
+                QImage kept = inOnePiece;
+                QPainter direct(&inOnePiece);
+                direct.translate(centre);
+                LabelDrawing::drawTurned(
+                    direct, LabelDrawing::textPicture(text, width, colour, font), key.turn);
+                direct.end();
+                QPainter copy(&kept);
+                LabelDrawing::finished(key).drawAt(copy, centre);
+                copy.end();
+                ASSERT_EQ(kept, inOnePiece)
+                    << text.size() << " characters, turn " << key.turn << ", alpha "
+                    << colour.alpha() << ": " << firstDifference(kept, inOnePiece).toStdString();
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 2 * 2 * 720);
+}
+
+// Texts whose widths are not known yet are measured by the helpers that make their labels;
+// the widths are remembered and the labels kept under the keys they would have had.
+TEST(LabelPictures, HelpersMeasureTheTextsOfTheLabelsTheyMake) {
+    const QFontMetricsF metrics(LabelDrawing::font());
+    LabelPictures labels;
+    std::vector<LabelPictures::Key> keys;
+    for (int i = 0; i < 64; ++i) {
+        keys.push_back({QStringLiteral("Segment %1 %2").arg(i).arg(QString(i % 7, QChar('w'))),
+                        LabelPictures::Unmeasured, QColor(Qt::black).rgba64(), double(i * 5)});
+    }
+    keys.push_back({QStringLiteral("Cut to the limit of the canvas"), LabelPictures::Unmeasured,
+                    QColor(Qt::black).rgba64(), 10.0});
+    const int limit = 120;
+    labels.keep(labels.startMaking(keys, limit));
+    for (const LabelPictures::Key& key : keys) {
+        const int measured = static_cast<int>(metrics.horizontalAdvance(key.text));
+        EXPECT_EQ(labels.knownTextWidth(key.text), measured) << key.text.toStdString();
+        LabelPictures::Key measuredKey = key;
+        measuredKey.width = std::min(measured, limit);
+        EXPECT_NE(labels.find(measuredKey), nullptr) << key.text.toStdString();
+    }
+    EXPECT_EQ(labels.count(), static_cast<int>(keys.size()));
 }
 
 } // namespace
