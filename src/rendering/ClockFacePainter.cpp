@@ -1,6 +1,7 @@
 #include "rendering/ClockFacePainter.h"
 
 #include "rendering/CanvasTiles.h"
+#include "rendering/WedgeTiles.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -69,8 +71,10 @@ void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
     // Under a clip of one rectangle the raster engine puts a thin smoothed line straight into
     // the picture, pixel by pixel, with the sum a blend of spans works out: the same pixels
     // in a third of the time. Nothing of the face lies outside the canvas.
-    if (!g.hasClipping() && g.paintEngine() && g.paintEngine()->type() == QPaintEngine::Raster)
-        g.setClipRect(QRect(QPoint(0, 0), canvas));
+    if (!g.hasClipping() && g.paintEngine() && g.paintEngine()->type() == QPaintEngine::Raster) {
+        canvasClip = QRect(QPoint(0, 0), canvas);
+        g.setClipRect(canvasClip);
+    }
     g.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                      QPainter::SmoothPixmapTransform);
     if (!face.wedges.empty()) {
@@ -89,9 +93,96 @@ void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
     paintMarkers(face);
     paintMarks(face);
     g.restore();
+    canvasClip = QRect();
 }
 
 void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
+    if (sideBySide && WedgeTiles::worthSplitting(face.wedges.size()) &&
+        paintWedgesSideBySide(face, canvas))
+        return;
+    paintWedgesInOrder(face, canvas);
+}
+
+bool ClockFacePainter::paintWedgesSideBySide(const ClockFace& face, QSize canvas) {
+    // Tiles need a picture of 32-bit pixels painted as it is, under no clip but the canvas,
+    // and labels that are copied finished (a label turned onto the face is cut by its clip).
+    if (only || canvasClip.isNull() || g.deviceTransform().type() != QTransform::TxNone ||
+        !copiesExactly(g) || g.device()->devType() != QInternal::Image ||
+        (face.showLabels && !labels))
+        return false;
+    std::vector<const LabelPictures::Picture*> shown;
+    if (face.showLabels) {
+        shown = keptLabels(face, labelWidthLimit(canvas));
+        if (shown.empty())
+            return false;
+    }
+    WedgeTiles(face, std::move(shown)).paint(*static_cast<QImage*>(g.device()), canvasClip);
+    paintDividers(face);
+    return true;
+}
+
+std::vector<const LabelPictures::Picture*> ClockFacePainter::keptLabels(const ClockFace& face,
+                                                                        int maxWidth) {
+    // Made a batch at a time, a few batches ahead, as a paint in order makes them.
+    std::vector<std::optional<LabelPictures::Key>> keys;
+    keys.reserve(face.wedges.size());
+    std::deque<LabelsAhead> ahead;
+    for (size_t next = 0; keys.size() < face.wedges.size();) {
+        for (; ahead.size() < BatchesAhead && next < face.wedges.size(); next += LabelBatch)
+            ahead.push_back(startLabels(face, next, maxWidth));
+        LabelsAhead batch = std::move(ahead.front());
+        ahead.pop_front();
+        keepLabels(face, batch, maxWidth);
+        std::move(batch.keys.begin(), batch.keys.end(), std::back_inserter(keys));
+    }
+    // A label no helper made (too few to hand over) is made here; so many that the store let
+    // some go again leave the paint to the order that needs one label at a time.
+    constexpr int MostMadeHere = static_cast<int>(LabelBatch);
+    std::vector<const LabelPictures::Picture*> kept(face.wedges.size(), nullptr);
+    int madeHere = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (!keys[i])
+            continue;
+        kept[i] = labels->find(*keys[i]);
+        if (!kept[i]) {
+            if (++madeHere > MostMadeHere)
+                return {};
+            kept[i] = labels->insert(*keys[i], LabelDrawing::finished(*keys[i]));
+            if (!kept[i])
+                return {};
+        }
+    }
+    // Keeping one may have let an earlier one go.
+    if (madeHere > 0) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] && labels->find(*keys[i]) != kept[i])
+                return {};
+        }
+    }
+    return kept;
+}
+
+void ClockFacePainter::paintDividers(const ClockFace& face) {
+    // The 12 o'clock line and one divider closing every segment, markers included, handed
+    // over at once: each is drawn as it would be alone, without a call per line.
+    g.setPen(QPen(foreground, 1));
+    const QPointF centre = QPointF(face.centre) + PixelCentre;
+    std::vector<QLineF> lines;
+    lines.reserve(face.wedges.size() + 1);
+    lines.emplace_back(centre, centre - QPointF(0, face.wedgeRadius));
+    for (const DialWedge& wedge : face.wedges) {
+        if (wedge.drawable)
+            lines.emplace_back(centre, onCircle(face.centre, face.wedgeRadius, wedge.endAngle) +
+                                           PixelCentre);
+    }
+    if (only) {
+        // A smoothed line of one pixel touches no pixel two pixels away from it.
+        std::erase_if(lines, [this](const QLineF& line) { return !only->touchesLine(line, 2.0); });
+    }
+    g.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+void ClockFacePainter::paintWedgesInOrder(const ClockFace& face, QSize canvas) {
     // Smoothing a fill costs in proportion to its bounding box, which for thin wedges far
     // exceeds their area; the smoothed dividers and outline drawn over every edge hide it.
     g.setRenderHint(QPainter::Antialiasing, false);
@@ -129,24 +220,7 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
         }
     }
     g.setRenderHint(QPainter::Antialiasing, true);
-
-    // The 12 o'clock line and one divider closing every segment, markers included, handed
-    // over at once: each is drawn as it would be alone, without a call per line.
-    g.setPen(QPen(foreground, 1));
-    const QPointF centre = QPointF(face.centre) + PixelCentre;
-    std::vector<QLineF> lines;
-    lines.reserve(face.wedges.size() + 1);
-    lines.emplace_back(centre, centre - QPointF(0, face.wedgeRadius));
-    for (const DialWedge& wedge : face.wedges) {
-        if (wedge.drawable)
-            lines.emplace_back(centre, onCircle(face.centre, face.wedgeRadius, wedge.endAngle) +
-                                           PixelCentre);
-    }
-    if (only) {
-        // A smoothed line of one pixel touches no pixel two pixels away from it.
-        std::erase_if(lines, [this](const QLineF& line) { return !only->touchesLine(line, 2.0); });
-    }
-    g.drawLines(lines.data(), static_cast<int>(lines.size()));
+    paintDividers(face);
 }
 
 QPainterPath ClockFacePainter::sector(const ClockFace& face, const DialWedge& wedge) {

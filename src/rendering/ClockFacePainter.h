@@ -31,6 +31,9 @@ public:
     static void paintBackground(QPainter& painter, QSize canvas, bool dark);
 
     void paint(const ClockFace& face, QSize canvas);
+    // Whether the wedges of a large clock may be painted in bands side by side on the helper
+    // threads (the picture is the same either way).
+    void setSideBySide(bool allowed) { sideBySide = allowed; }
     // Draws, in the order of a whole paint, only what reaches the tiles of `only`: on a
     // picture that holds just the background, those tiles come out as a whole paint leaves
     // them, pixel for pixel.
@@ -60,6 +63,14 @@ public:
 
 private:
     void paintWedges(const ClockFace& face, QSize canvas);
+    void paintWedgesInOrder(const ClockFace& face, QSize canvas);
+    // False, having painted nothing, where the wedges cannot be painted side by side.
+    bool paintWedgesSideBySide(const ClockFace& face, QSize canvas);
+    // The finished label of every wedge, made where it is not kept yet; empty when the store
+    // cannot hold them all at once.
+    std::vector<const LabelPictures::Picture*> keptLabels(const ClockFace& face, int maxWidth);
+    // The 12 o'clock line and one divider closing every segment, markers included, smoothed.
+    void paintDividers(const ClockFace& face);
     void paintOutlines(const ClockFace& face);
     void paintOverrun(const ClockFace& face);
     void paintMarkers(const ClockFace& face);
@@ -90,6 +101,8 @@ private:
     QPainter& g;
     LabelPictures* labels;
     const CanvasTiles* only = nullptr; // while a paint draws only what reaches these tiles
+    QRect canvasClip;                  // the clip a paint set itself, while it is the only one
+    bool sideBySide = true;
     QColor foreground;
     QFont labelFont;
     QFontMetricsF labelMetrics;

@@ -10,8 +10,13 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <optional>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -70,24 +75,104 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
                 std::copy_n(from, columns, reinterpret_cast<QRgb*>(strip.scanLine(y)));
             }
         }
-        picture.strips.push_back({offset + QPoint(left, top), std::move(strip)});
+        const QSize size = strip.size();
+        picture.strips.push_back({QRect(offset + QPoint(left, top), size), std::move(strip)});
     }
     return picture;
 }
 
 void LabelPictures::Picture::drawAt(QPainter& g, QPoint centre, const CanvasTiles* only) const {
     for (const Strip& strip : strips) {
-        const QPoint at = centre + strip.offset;
-        if (!only || only->touches(QRect(at, strip.image.size())))
-            g.drawImage(at, strip.image);
+        const QRect area = strip.area.translated(centre);
+        if (!only || only->touches(area))
+            g.drawImage(area.topLeft(), strip.image);
     }
+}
+
+namespace {
+
+// What the painter's normal blend makes of a pixel under black of coverage `alpha`: the pixel
+// times the rest, each channel rounded as the painter rounds it, under the coverage. (None and
+// full coverage come out as the pixel itself and as black.)
+inline quint32 underBlack(quint32 pixel, quint32 alpha) {
+    const quint32 rest = 255 - alpha;
+    quint32 redBlue = (pixel & 0xff00ff) * rest;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 alphaGreen = ((pixel >> 8) & 0xff00ff) * rest;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return (alpha << 24) + (alphaGreen | redBlue);
+}
+
+#ifdef __SSE2__
+// The same for four pixels at once, each channel in a 16-bit lane of its own.
+inline __m128i underBlack(__m128i pixels, quint32 fourAlphas) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphas = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(fourAlphas)), zero);
+    const __m128i alphaPerPixel = _mm_unpacklo_epi16(alphas, zero);
+    const __m128i rests =
+        _mm_sub_epi16(_mm_set1_epi32(0x00ff00ff), _mm_unpacklo_epi16(alphas, alphas));
+    const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff);
+    const __m128i half = _mm_set1_epi16(0x80);
+    __m128i redBlue = _mm_mullo_epi16(_mm_and_si128(pixels, lowBytes), rests);
+    __m128i alphaGreen = _mm_mullo_epi16(_mm_srli_epi16(pixels, 8), rests);
+    redBlue =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(redBlue, _mm_srli_epi16(redBlue, 8)), half), 8);
+    alphaGreen = _mm_andnot_si128(
+        lowBytes, _mm_add_epi16(_mm_add_epi16(alphaGreen, _mm_srli_epi16(alphaGreen, 8)), half));
+    return _mm_add_epi32(_mm_slli_epi32(alphaPerPixel, 24), _mm_or_si128(alphaGreen, redBlue));
+}
+#endif
+
+void blendBlack(const QImage& coverage, const QRect& area, const QRect& cut, QImage& target) {
+    for (int y = cut.top(); y <= cut.bottom(); ++y) {
+        const uchar* from = coverage.constScanLine(y - area.top()) + (cut.left() - area.left());
+        auto* to = reinterpret_cast<quint32*>(target.scanLine(y)) + cut.left();
+        int x = 0;
+#ifdef __SSE2__
+        for (; x + 4 <= cut.width(); x += 4) {
+            quint32 fourAlphas;
+            std::memcpy(&fourAlphas, from + x, sizeof fourAlphas);
+            if (fourAlphas == 0)
+                continue; // a turned label's picture is mostly empty corners
+            auto* at = reinterpret_cast<__m128i*>(to + x);
+            _mm_storeu_si128(at, underBlack(_mm_loadu_si128(at), fourAlphas));
+        }
+#endif
+        for (; x < cut.width(); ++x) {
+            if (from[x] != 0)
+                to[x] = underBlack(to[x], from[x]);
+        }
+    }
+}
+
+} // namespace
+
+void LabelPictures::Picture::drawAt(QPainter& g, QImage& target, QPoint centre,
+                                    const QRect& within) const {
+    for (const Strip& strip : strips) {
+        const QRect area = strip.area.translated(centre);
+        const QRect cut = area.intersected(within);
+        if (cut.isEmpty())
+            continue;
+        if (strip.image.format() == QImage::Format_Alpha8)
+            blendBlack(strip.image, area, cut, target);
+        else
+            g.drawImage(area.topLeft(), strip.image);
+    }
+}
+
+QRect LabelPictures::Picture::bounds(QPoint centre) const {
+    QRect all;
+    for (const Strip& strip : strips)
+        all |= strip.area;
+    return all.translated(centre);
 }
 
 std::vector<QRect> LabelPictures::Picture::areas(QPoint centre) const {
     std::vector<QRect> rects;
     rects.reserve(strips.size());
     for (const Strip& strip : strips)
-        rects.emplace_back(centre + strip.offset, strip.image.size());
+        rects.push_back(strip.area.translated(centre));
     return rects;
 }
 

@@ -48,13 +48,21 @@ public:
         static Picture fromTurnedLabel(const QImage& turned, QPoint offset);
         // Draws the strips; with `only`, just the strips that reach its tiles.
         void drawAt(QPainter& g, QPoint centre, const CanvasTiles* only = nullptr) const;
+        // Draws the strips that reach `within`, a rectangle of the picture `g` paints on, and
+        // nothing outside it: black strips are blended straight into `target` (those
+        // pixels), pixel for pixel as the painter blends them. The painter's own way takes a
+        // lock shared by every thread for each such strip, which painters side by side queue on.
+        void drawAt(QPainter& g, QImage& target, QPoint centre, const QRect& within) const;
+        // The smallest rectangle that holds every strip.
+        QRect bounds(QPoint centre) const;
         // Where the strips land.
         std::vector<QRect> areas(QPoint centre) const;
         qint64 bytes() const;
 
     private:
         struct Strip {
-            QPoint offset;
+            QRect area; // seen from the label's centre; kept beside the image, which
+                        // deciding whether to draw it then never has to look at
             QImage image;
         };
         std::vector<Strip> strips;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "rendering/ClockFace.h"
+#include "rendering/LabelPictures.h"
+
+#include <QLineF>
+#include <QRect>
+#include <vector>
+
+class QImage;
+class QPainter;
+
+// The wedges of a face (fills and finished labels) painted onto a picture a tile at a time,
+// the tiles side by side on the application's helper threads. Each tile draws what reaches it,
+// in the order of a whole paint, under a clip of its own; an unsmoothed fill or a finished
+// label clipped to a rectangle comes out the same within it, so the picture is the one the
+// wedges painted in one go give, pixel for pixel. (A smoothed line does not: cut by a clip it
+// starts elsewhere, and its pixels come out a step apart. The dividers are drawn after.)
+class WedgeTiles {
+public:
+    // Below this many wedges the helpers cost more to wake than they save; with fewer than
+    // two threads the tiles only add work.
+    static constexpr size_t WorthSplittingFrom = 200;
+    static bool worthSplitting(size_t wedges) {
+        return wedges >= WorthSplittingFrom && threads() >= 2;
+    }
+
+    // `labels` holds each wedge's finished label, or null where it shows none; the pictures
+    // must stay where they are until the paint is done.
+    WedgeTiles(const ClockFace& face, std::vector<const LabelPictures::Picture*> labels);
+
+    // Paints within `clip` onto `picture`, a picture of 32-bit pixels nothing else paints while
+    // this runs.
+    void paint(QImage& picture, const QRect& clip) const;
+
+private:
+    static int threads(); // the helper threads there are
+    // Where a wedge's fill can touch: within its box and, for a thin wedge, within `margin`
+    // of its middle line.
+    struct Reach {
+        QRect box;
+        QLineF middle;
+        double margin = -1.0; // negative: not thin, the box alone counts
+    };
+    bool fillReaches(size_t wedge, const QRect& tile) const;
+    // `target` is the picture `painter` paints on.
+    void paintTile(QPainter& painter, QImage& target, const QRect& tile) const;
+
+    const ClockFace& face;
+    std::vector<const LabelPictures::Picture*> labels;
+    std::vector<Reach> fills;       // of the wedges that are filled
+    std::vector<QRect> labelBounds; // of the labels shown
+};

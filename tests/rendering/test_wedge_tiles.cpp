@@ -1,0 +1,105 @@
+// The wedges of a large clock painted in bands side by side on the helper threads: the face is
+// the face painted in order on one thread, pixel for pixel.
+#include "rendering/ClockFace.h"
+#include "rendering/ClockFacePainter.h"
+#include "rendering/LabelPictures.h"
+#include "rendering/TestClocks.h"
+#include "rendering/WedgeTiles.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestClocks::Clock;
+using TestClocks::firstDifference;
+using TestClocks::layout;
+using TestClocks::segments;
+
+constexpr int Large = static_cast<int>(WedgeTiles::WorthSplittingFrom) + 200;
+
+QImage paint(const Clock& clock, QImage::Format format, LabelPictures& labels, bool sideBySide) {
+    QImage image(clock.canvas, format);
+    QPainter painter(&image);
+    ClockFacePainter::paintBackground(painter, clock.canvas, clock.dark);
+    ClockFacePainter face(painter, clock.dark, &labels);
+    face.setSideBySide(sideBySide);
+    face.paint(layout(clock), clock.canvas);
+    return image;
+}
+
+} // namespace
+
+TEST(WedgeTiles, SideBySideTheFaceIsTheFacePaintedInOrder) {
+    const Clock clocks[] = {
+        {"light", 3600, false, segments(Large, 3600, 0), {948, 669}},
+        {"dark", 3600, true, segments(Large, 3600, 11), {948, 669}},
+        {"over-run", 3600, false, segments(Large, 4700, 5), {948, 669}},
+        {"two hours", 7200, false, segments(Large, 7000, 17), {1100, 800}},
+        {"labels off the canvas", 3600, false, segments(Large, 3600, 3), {620, 500}},
+        {"too small for labels", 3600, true, segments(Large, 3600, 7), {300, 260}},
+        {"many", 3600, false, segments(4 * Large, 3600, 1), {948, 669}},
+    };
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const Clock& clock : clocks) {
+            SCOPED_TRACE(std::string(clock.name) + ", format " + std::to_string(format));
+            LabelPictures labels;
+            const QImage inOrder = paint(clock, format, labels, false);
+            const QImage sideBySide = paint(clock, format, labels, true);
+            EXPECT_EQ(sideBySide, inOrder) << firstDifference(sideBySide, inOrder).toStdString();
+        }
+    }
+}
+
+TEST(WedgeTiles, ALabelStoreTooSmallForTheFaceStillGivesTheSameFace) {
+    const Clock clock{"light", 3600, false, segments(Large, 3600, 4), {948, 669}};
+    LabelPictures all;
+    const QImage expected = paint(clock, QImage::Format_RGB32, all, false);
+    LabelPictures few(all.usedBytes() / 3);
+    EXPECT_EQ(paint(clock, QImage::Format_RGB32, few, true), expected);
+    EXPECT_LE(few.usedBytes(), few.capacityBytes());
+}
+
+TEST(LabelPictures, BlackStripsBlendedDirectlyLandAsThePainterBlendsThem) {
+    // Every coverage, over opaque and translucent pixels of many colours.
+    QImage coverage(256, 16, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < coverage.height(); ++y)
+        for (int x = 0; x < coverage.width(); ++x)
+            coverage.setPixel(x, y, qRgba(0, 0, 0, x));
+    const LabelPictures::Picture picture =
+        LabelPictures::Picture::fromTurnedLabel(coverage, QPoint(0, 0));
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        QImage under(300, 20, format);
+        for (int y = 0; y < under.height(); ++y)
+            for (int x = 0; x < under.width(); ++x) {
+                const int alpha = format == QImage::Format_RGB32 || y < 10 ? 255 : 40 + 13 * y;
+                under.setPixel(x, y,
+                               qPremultiply(qRgba((x * 7 + y * 31) % 256, (x * 13) % 256,
+                                                  (255 - x + y * 17) % 256, alpha)));
+            }
+        QImage painted = under;
+        {
+            QPainter painter(&painted);
+            picture.drawAt(painter, QPoint(3, 2));
+        }
+        QImage blended = under;
+        {
+            QPainter painter(&blended);
+            picture.drawAt(painter, blended, QPoint(3, 2), blended.rect());
+        }
+        EXPECT_EQ(blended, painted) << firstDifference(blended, painted).toStdString();
+
+        QImage cut = under;
+        {
+            QPainter painter(&cut);
+            picture.drawAt(painter, cut, QPoint(3, 2), QRect(50, 5, 101, 4));
+        }
+        for (int y = 0; y < cut.height(); ++y)
+            for (int x = 0; x < cut.width(); ++x) {
+                const bool within = QRect(50, 5, 101, 4).contains(x, y);
+                ASSERT_EQ(cut.pixel(x, y), (within ? painted : under).pixel(x, y))
+                    << x << ", " << y;
+            }
+    }
+}
