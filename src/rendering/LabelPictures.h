@@ -48,10 +48,10 @@ public:
         static Picture fromTurnedLabel(const QImage& turned, QPoint offset);
         // Draws the strips; with `only`, just the strips that reach its tiles.
         void drawAt(QPainter& g, QPoint centre, const CanvasTiles* only = nullptr) const;
-        // Draws the strips that reach `within`, a rectangle of the picture `g` paints on, and
-        // nothing outside it: black strips are blended straight into `target` (those
-        // pixels), pixel for pixel as the painter blends them. The painter's own way takes a
-        // lock shared by every thread for each such strip, which painters side by side queue on.
+        // Draws the strips that reach `within`, the rectangle `g` is clipped to on `target`,
+        // the picture it paints on. Black strips are blended straight into `target`, pixel for
+        // pixel as the painter blends them (through the painter, threads copying such strips
+        // side by side wait on each other), and cut to `within` here.
         void drawAt(QPainter& g, QImage& target, QPoint centre, const QRect& within) const;
         // The smallest rectangle that holds every strip.
         QRect bounds(QPoint centre) const;
