@@ -1,5 +1,7 @@
 #include "rendering/CanvasTiles.h"
 
+#include "rendering/LineClip.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -80,25 +82,11 @@ bool CanvasTiles::touchesLine(const QLineF& line, double margin) const {
     const QRectF bounds(markedBounds.left() * Side - reach, markedBounds.top() * Side - reach,
                         markedBounds.width() * Side + 2 * reach,
                         markedBounds.height() * Side + 2 * reach);
-    double from = 0.0, to = 1.0;
-    const QPointF d = line.p2() - line.p1();
-    const auto clip = [&](double towards, double room) {
-        if (towards == 0.0)
-            return room >= 0.0;
-        const double t = room / towards;
-        if (towards < 0.0)
-            from = std::max(from, t);
-        else
-            to = std::min(to, t);
-        return from <= to;
-    };
-    if (!clip(-d.x(), line.p1().x() - bounds.left()) ||
-        !clip(d.x(), bounds.right() - line.p1().x()) ||
-        !clip(-d.y(), line.p1().y() - bounds.top()) ||
-        !clip(d.y(), bounds.bottom() - line.p1().y()))
+    const std::optional<QLineF> within = partWithin(line, bounds);
+    if (!within)
         return false;
     // Steps of at most half a tile along that part, each looking at the square around it.
-    const QLineF part(line.pointAt(from), line.pointAt(to));
+    const QLineF& part = *within;
     const int steps = std::max(1, static_cast<int>(std::ceil(part.length() / (Side / 2.0))));
     const int around = static_cast<int>(std::ceil(margin + Side / 2.0));
     for (int i = 0; i <= steps; ++i) {

@@ -19,6 +19,8 @@ constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
 // One-pixel lines run through pixel centres, the centre the outline circles have too, so a
 // line at 12 o'clock or a tick at 3 o'clock covers one whole pixel instead of half of two.
 constexpr QPointF PixelCentre{0.5, 0.5};
+// A smoothed line of one pixel touches no pixel two pixels away from it.
+constexpr double DividerReach = 2.0;
 
 QFont pixelFont(const QString& family, int pixelSize, bool bold = false) {
     QFont font(family);
@@ -116,8 +118,13 @@ bool ClockFacePainter::paintWedgesSideBySide(const ClockFace& face, QSize canvas
         if (shown.empty())
             return false;
     }
-    WedgeTiles(face, std::move(shown)).paint(*static_cast<QImage*>(g.device()), canvasClip);
-    paintDividers(face);
+    g.setPen(QPen(foreground, 1));
+    const std::vector<QLineF> lines = dividers(face);
+    WedgeTiles(face, std::move(shown))
+        .paint(*static_cast<QImage*>(g.device()), canvasClip,
+               {lines, DividerReach, [this](const QLineF* from, int count) {
+                    g.drawLines(from, count);
+                }});
     return true;
 }
 
@@ -163,9 +170,13 @@ std::vector<const LabelPictures::Picture*> ClockFacePainter::keptLabels(const Cl
 }
 
 void ClockFacePainter::paintDividers(const ClockFace& face) {
-    // The 12 o'clock line and one divider closing every segment, markers included, handed
-    // over at once: each is drawn as it would be alone, without a call per line.
+    // Handed over at once: each is drawn as it would be alone, without a call per line.
     g.setPen(QPen(foreground, 1));
+    const std::vector<QLineF> lines = dividers(face);
+    g.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+std::vector<QLineF> ClockFacePainter::dividers(const ClockFace& face) const {
     const QPointF centre = QPointF(face.centre) + PixelCentre;
     std::vector<QLineF> lines;
     lines.reserve(face.wedges.size() + 1);
@@ -176,10 +187,10 @@ void ClockFacePainter::paintDividers(const ClockFace& face) {
                                            PixelCentre);
     }
     if (only) {
-        // A smoothed line of one pixel touches no pixel two pixels away from it.
-        std::erase_if(lines, [this](const QLineF& line) { return !only->touchesLine(line, 2.0); });
+        std::erase_if(
+            lines, [this](const QLineF& line) { return !only->touchesLine(line, DividerReach); });
     }
-    g.drawLines(lines.data(), static_cast<int>(lines.size()));
+    return lines;
 }
 
 void ClockFacePainter::paintWedgesInOrder(const ClockFace& face, QSize canvas) {

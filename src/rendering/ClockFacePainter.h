@@ -71,6 +71,8 @@ private:
     std::vector<const LabelPictures::Picture*> keptLabels(const ClockFace& face, int maxWidth);
     // The 12 o'clock line and one divider closing every segment, markers included, smoothed.
     void paintDividers(const ClockFace& face);
+    // Those lines, in the order they are drawn (with `only`, the ones that reach its tiles).
+    std::vector<QLineF> dividers(const ClockFace& face) const;
     void paintOutlines(const ClockFace& face);
     void paintOverrun(const ClockFace& face);
     void paintMarkers(const ClockFace& face);

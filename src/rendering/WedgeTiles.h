@@ -5,6 +5,7 @@
 
 #include <QLineF>
 #include <QRect>
+#include <functional>
 #include <vector>
 
 class QImage;
@@ -15,7 +16,8 @@ class QPainter;
 // in the order of a whole paint, under a clip of its own; an unsmoothed fill or a finished
 // label clipped to a rectangle comes out the same within it, so the picture is the one the
 // wedges painted in one go give, pixel for pixel. (A smoothed line does not: cut by a clip it
-// starts elsewhere, and its pixels come out a step apart. The dividers are drawn after.)
+// starts elsewhere, and its pixels come out a step apart. Lines over the wedges are drawn whole
+// on the calling thread instead, each as soon as the tiles it crosses are painted.)
 class WedgeTiles {
 public:
     // Below this many wedges the helpers cost more to wake than they save; with fewer than
@@ -29,12 +31,37 @@ public:
     // must stay where they are until the paint is done.
     WedgeTiles(const ClockFace& face, std::vector<const LabelPictures::Picture*> labels);
 
+    // Lines drawn over the wedges, in order, by `draw` on the calling thread, each as soon as
+    // every tile within `reach` of it is painted (and while other tiles are being painted).
+    struct LinesOver {
+        const std::vector<QLineF>& lines;
+        double reach;
+        std::function<void(const QLineF* lines, int count)> draw;
+    };
+
     // Paints within `clip` onto `picture`, a picture of 32-bit pixels nothing else paints while
-    // this runs.
-    void paint(QImage& picture, const QRect& clip) const;
+    // this runs but `over.draw`, then the lines over them.
+    void paint(QImage& picture, const QRect& clip, const LinesOver& over) const;
+
+    // Tiles over the area painted: square cells, one of them centred on the face and cut in
+    // pieces about the centre.
+    class Grid {
+    public:
+        Grid(const ClockFace& face, const QRect& area, int threads);
+        const std::vector<QRect>& tiles() const { return all; }
+        // The tiles that hold any point within `reach` of the line (and perhaps a few more).
+        std::vector<int> tilesNear(const QLineF& line, double reach) const;
+
+    private:
+        int side = 0;
+        int left = 0, top = 0, columns = 0, rows = 0;
+        std::vector<QRect> all;
+        std::vector<std::vector<int>> cellTiles; // the tiles of each cell
+    };
 
 private:
     static int threads(); // the helper threads there are
+
     // Where a wedge's fill can touch: within its box and, for a thin wedge, within `margin`
     // of its middle line.
     struct Reach {

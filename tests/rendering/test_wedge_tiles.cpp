@@ -8,7 +8,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 
@@ -59,6 +64,69 @@ TEST(WedgeTiles, ALabelStoreTooSmallForTheFaceStillGivesTheSameFace) {
     LabelPictures few(all.usedBytes() / 3);
     EXPECT_EQ(paint(clock, QImage::Format_RGB32, few, true), expected);
     EXPECT_LE(few.usedBytes(), few.capacityBytes());
+}
+
+TEST(WedgeTiles, WithEveryHelperBusyThePaintingThreadPaintsTheTilesItself) {
+    const Clock clock{"light", 3600, false, segments(Large, 3600, 6), {948, 669}};
+    LabelPictures labels;
+    const QImage inOrder = paint(clock, QImage::Format_RGB32, labels, false); // keeps the labels
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int helpers = pool->maxThreadCount();
+    QSemaphore busy, letGo;
+    for (int i = 0; i < helpers; ++i) {
+        pool->start([&] {
+            busy.release();
+            letGo.acquire();
+        });
+    }
+    busy.acquire(helpers);
+    const QImage sideBySide = paint(clock, QImage::Format_RGB32, labels, true);
+    letGo.release(helpers);
+    pool->waitForDone();
+    EXPECT_EQ(sideBySide, inOrder) << firstDifference(sideBySide, inOrder).toStdString();
+}
+
+TEST(WedgeTiles, ALineTouchesNoPixelOutsideTheTilesNearIt) {
+    // The lines are drawn over the face while other tiles are still being painted: each must
+    // keep to the tiles it waited for.
+    const Clock clock{"light", 3600, false, segments(Large, 3600, 0), {948, 669}};
+    const ClockFace face = layout(clock);
+    const QRect area(QPoint(0, 0), clock.canvas);
+    QImage canvas(clock.canvas, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    const QPointF centre = QPointF(face.centre) + QPointF(0.5, 0.5);
+    for (int threads : {2, 8}) {
+        const WedgeTiles::Grid grid(face, area, threads);
+        for (int step = 0; step < 720; ++step) {
+            const double angle = step * std::numbers::pi / 360.0;
+            const QLineF line(centre, centre + face.wedgeRadius *
+                                                   QPointF(std::cos(angle), std::sin(angle)));
+            {
+                QPainter painter(&canvas);
+                painter.setClipRect(area);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(QPen(Qt::black, 1));
+                painter.drawLine(line);
+            }
+            const std::vector<int> near = grid.tilesNear(line, 2.0);
+            const QRect around =
+                QRectF(line.p1(), line.p2()).normalized().toAlignedRect().adjusted(-4, -4, 4, 4) &
+                area;
+            for (int y = around.top(); y <= around.bottom(); ++y) {
+                auto* pixel = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+                for (int x = around.left(); x <= around.right(); ++x) {
+                    if (pixel[x] == 0)
+                        continue;
+                    pixel[x] = 0;
+                    const bool covered = std::any_of(near.begin(), near.end(), [&](int index) {
+                        return grid.tiles()[size_t(index)].contains(x, y);
+                    });
+                    ASSERT_TRUE(covered) << "threads " << threads << ", step " << step << ": (" << x
+                                         << ", " << y << ")";
+                }
+            }
+        }
+    }
 }
 
 TEST(LabelPictures, BlackStripsBlendedDirectlyLandAsThePainterBlendsThem) {
