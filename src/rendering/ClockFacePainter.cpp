@@ -112,6 +112,11 @@ bool ClockFacePainter::paintWedgesSideBySide(const ClockFace& face, QSize canvas
         !copiesExactly(g) || g.device()->devType() != QInternal::Image ||
         (face.showLabels && !labels))
         return false;
+    // A full store holding fewer labels than the face shows lets labels go while they are
+    // made: one at a time, each drawn as it is made, is then the cheaper way.
+    if (face.showLabels && labels->usedBytes() > labels->capacityBytes() / 10 * 9 &&
+        static_cast<size_t>(labels->count()) < face.wedges.size())
+        return false;
     std::vector<const LabelPictures::Picture*> shown;
     if (face.showLabels) {
         shown = keptLabels(face, labelWidthLimit(canvas));

@@ -31,7 +31,7 @@ public:
     static void paintBackground(QPainter& painter, QSize canvas, bool dark);
 
     void paint(const ClockFace& face, QSize canvas);
-    // Whether the wedges of a large clock may be painted in bands side by side on the helper
+    // Whether the wedges of a large clock may be painted in tiles side by side on the helper
     // threads (the picture is the same either way).
     void setSideBySide(bool allowed) { sideBySide = allowed; }
     // Draws, in the order of a whole paint, only what reaches the tiles of `only`: on a

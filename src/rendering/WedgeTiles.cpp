@@ -204,7 +204,7 @@ void WedgeTiles::paint(QImage& picture, const QRect& clip, const LinesOver& over
         flag.notify_all();
         return true;
     };
-    // Only helpers free now are asked: this thread paints whatever tiles they leave.
+    // Only helpers free now are asked; each paints tiles until none is left.
     QSemaphore finished;
     int started = 0;
     for (int i = 1; i < std::min(threads, static_cast<int>(order.size())); ++i) {
