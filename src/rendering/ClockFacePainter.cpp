@@ -112,10 +112,7 @@ bool ClockFacePainter::paintWedgesSideBySide(const ClockFace& face, QSize canvas
         !copiesExactly(g) || g.device()->devType() != QInternal::Image ||
         (face.showLabels && !labels))
         return false;
-    // A full store holding fewer labels than the face shows lets labels go while they are
-    // made: one at a time, each drawn as it is made, is then the cheaper way.
-    if (face.showLabels && labels->usedBytes() > labels->capacityBytes() / 10 * 9 &&
-        static_cast<size_t>(labels->count()) < face.wedges.size())
+    if (face.showLabels && storeTooSmallFor(face))
         return false;
     std::vector<const LabelPictures::Picture*> shown;
     if (face.showLabels) {
@@ -133,6 +130,12 @@ bool ClockFacePainter::paintWedgesSideBySide(const ClockFace& face, QSize canvas
     return true;
 }
 
+bool ClockFacePainter::storeTooSmallFor(const ClockFace& face) const {
+    // Nearly full, and holding fewer labels than the face has wedges.
+    return labels->usedBytes() > labels->capacityBytes() / 10 * 9 &&
+           static_cast<size_t>(labels->count()) < face.wedges.size();
+}
+
 std::vector<const LabelPictures::Picture*> ClockFacePainter::keptLabels(const ClockFace& face,
                                                                         int maxWidth) {
     // Made a batch at a time, a few batches ahead, as a paint in order makes them.
@@ -146,6 +149,8 @@ std::vector<const LabelPictures::Picture*> ClockFacePainter::keptLabels(const Cl
         ahead.pop_front();
         keepLabels(face, batch, maxWidth);
         std::move(batch.keys.begin(), batch.keys.end(), std::back_inserter(keys));
+        if (storeTooSmallFor(face))
+            return {};
     }
     // A label no helper made (too few to hand over) is made here; so many that the store let
     // some go again leave the paint to the order that needs one label at a time.

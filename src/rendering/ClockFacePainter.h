@@ -66,6 +66,9 @@ private:
     void paintWedgesInOrder(const ClockFace& face, QSize canvas);
     // False, having painted nothing, where the wedges cannot be painted side by side.
     bool paintWedgesSideBySide(const ClockFace& face, QSize canvas);
+    // Whether the store is likely to let labels of the face go while they are made: then one at
+    // a time, each drawn as it is made, is the cheaper way.
+    bool storeTooSmallFor(const ClockFace& face) const;
     // The finished label of every wedge, made where it is not kept yet; empty when the store
     // cannot hold them all at once.
     std::vector<const LabelPictures::Picture*> keptLabels(const ClockFace& face, int maxWidth);
