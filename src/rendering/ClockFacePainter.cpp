@@ -254,18 +254,24 @@ QPainterPath ClockFacePainter::sector(const ClockFace& face, const DialWedge& we
     return path;
 }
 
-bool ClockFacePainter::sectorReaches(const ClockFace& face, const DialWedge& wedge,
-                                     const CanvasTiles& tiles) {
+std::optional<ClockFacePainter::ThinSector> ClockFacePainter::thinSector(const ClockFace& face,
+                                                                         const DialWedge& wedge) {
     // A thin wedge lies within half its far end's width of its middle line.
     const double halfSpan = std::abs(wedge.span) / 2.0;
-    if (halfSpan < std::numbers::pi / 12.0) {
-        const double radius = face.wedgeRect.width() / 2.0;
-        const QPointF centre = face.wedgeRect.center();
-        const double middle = wedge.startAngle + wedge.span / 2.0;
-        const QLineF line(centre,
-                          centre + (radius + 2.0) * QPointF(std::cos(middle), std::sin(middle)));
-        return tiles.touchesLine(line, radius * std::tan(halfSpan) + 2.0);
-    }
+    if (!(halfSpan < std::numbers::pi / 12.0))
+        return std::nullopt;
+    const double radius = face.wedgeRect.width() / 2.0;
+    const QPointF centre = face.wedgeRect.center();
+    const double middle = wedge.startAngle + wedge.span / 2.0;
+    return ThinSector{
+        QLineF(centre, centre + (radius + 2.0) * QPointF(std::cos(middle), std::sin(middle))),
+        radius * std::tan(halfSpan) + 2.0};
+}
+
+bool ClockFacePainter::sectorReaches(const ClockFace& face, const DialWedge& wedge,
+                                     const CanvasTiles& tiles) {
+    if (const std::optional<ThinSector> thin = thinSector(face, wedge))
+        return tiles.touchesLine(thin->middle, thin->margin);
     return tiles.touches(sectorBounds(face, wedge));
 }
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,13 @@ public:
     static QPainterPath sector(const ClockFace& face, const DialWedge& wedge);
     // A box holding every pixel the wedge's fill can touch.
     static QRect sectorBounds(const ClockFace& face, const DialWedge& wedge);
+    // A thin wedge's fill lies within `margin` of its middle line.
+    struct ThinSector {
+        QLineF middle;
+        double margin = 0.0;
+    };
+    // That line and margin for a thin wedge; nothing for a wide one.
+    static std::optional<ThinSector> thinSector(const ClockFace& face, const DialWedge& wedge);
     // Whether the wedge's fill can touch any of the tiles.
     static bool sectorReaches(const ClockFace& face, const DialWedge& wedge,
                               const CanvasTiles& tiles);

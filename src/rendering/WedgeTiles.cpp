@@ -37,22 +37,13 @@ WedgeTiles::WedgeTiles(const ClockFace& face, std::vector<const LabelPictures::P
     : face(face), labels(std::move(labels)), fills(face.wedges.size()),
       labelBounds(face.wedges.size()) {
     this->labels.resize(face.wedges.size(), nullptr);
-    const double radius = face.wedgeRect.width() / 2.0;
-    const QPointF centre = face.wedgeRect.center();
     for (size_t i = 0; i < face.wedges.size(); ++i) {
         const DialWedge& wedge = face.wedges[i];
         if (!wedge.drawable || wedge.isMarker())
             continue;
         Reach& reach = fills[i];
         reach.box = ClockFacePainter::sectorBounds(face, wedge);
-        // A thin wedge lies within half its far end's width of its middle line.
-        const double halfSpan = std::abs(wedge.span) / 2.0;
-        if (halfSpan < std::numbers::pi / 12.0) {
-            const double middle = wedge.startAngle + wedge.span / 2.0;
-            reach.middle = QLineF(centre, centre + (radius + 2.0) *
-                                                       QPointF(std::cos(middle), std::sin(middle)));
-            reach.margin = radius * std::tan(halfSpan) + 2.0;
-        }
+        reach.thin = ClockFacePainter::thinSector(face, wedge);
         if (const LabelPictures::Picture* label = this->labels[i])
             labelBounds[i] = label->bounds(wedge.labelCentre);
     }
@@ -62,7 +53,7 @@ bool WedgeTiles::fillReaches(size_t wedge, const QRect& tile) const {
     const Reach& reach = fills[wedge];
     if (!reach.box.intersects(tile))
         return false;
-    return reach.margin < 0.0 || lineReaches(reach.middle, reach.margin, tile);
+    return !reach.thin || lineReaches(reach.thin->middle, reach.thin->margin, tile);
 }
 
 int WedgeTiles::threads() {

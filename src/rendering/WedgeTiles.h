@@ -1,11 +1,13 @@
 #pragma once
 
 #include "rendering/ClockFace.h"
+#include "rendering/ClockFacePainter.h"
 #include "rendering/LabelPictures.h"
 
 #include <QLineF>
 #include <QRect>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QImage;
@@ -62,12 +64,11 @@ public:
 private:
     static int threads(); // the helper threads there are
 
-    // Where a wedge's fill can touch: within its box and, for a thin wedge, within `margin`
-    // of its middle line.
+    // Where a wedge's fill can touch: within its box and, for a thin wedge, near its middle
+    // line.
     struct Reach {
         QRect box;
-        QLineF middle;
-        double margin = -1.0; // negative: not thin, the box alone counts
+        std::optional<ClockFacePainter::ThinSector> thin;
     };
     bool fillReaches(size_t wedge, const QRect& tile) const;
     // `target` is the picture `painter` paints on.
