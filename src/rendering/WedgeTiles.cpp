@@ -1,6 +1,5 @@
 #include "rendering/WedgeTiles.h"
 
-#include "rendering/ClockFacePainter.h"
 #include "rendering/LineClip.h"
 
 #include <QImage>
@@ -104,6 +103,7 @@ WedgeTiles::Grid::Grid(const ClockFace& face, const QRect& area, int threads)
                             QPoint(whole.right(), whole.bottom())));
             add(cell, QRect(QPoint(whole.left(), middle.top()),
                             QPoint(middle.left() - 1, middle.bottom())));
+            aboutCentre = cellTiles[cell];
         }
     }
 }
@@ -156,7 +156,7 @@ void WedgeTiles::paint(QImage& picture, const QRect& clip, const LinesOver& over
         const double angle = std::atan2(d.x(), -d.y());
         return angle < 0.0 ? angle + 2.0 * std::numbers::pi : angle;
     };
-    const std::vector<int> central = grid.tilesNear(QLineF(face.centre, face.centre), CentreReach);
+    const std::vector<int>& central = grid.centreTiles();
     const auto isCentral = [&](int index) {
         return std::find(central.begin(), central.end(), index) != central.end();
     };

@@ -51,6 +51,8 @@ public:
     public:
         Grid(const ClockFace& face, const QRect& area, int threads);
         const std::vector<QRect>& tiles() const { return all; }
+        // The tiles of the cell that holds the face's centre.
+        const std::vector<int>& centreTiles() const { return aboutCentre; }
         // The tiles that hold any point within `reach` of the line (and perhaps a few more).
         std::vector<int> tilesNear(const QLineF& line, double reach) const;
 
@@ -59,6 +61,7 @@ public:
         int left = 0, top = 0, columns = 0, rows = 0;
         std::vector<QRect> all;
         std::vector<std::vector<int>> cellTiles; // the tiles of each cell
+        std::vector<int> aboutCentre;
     };
 
 private:
