@@ -58,20 +58,23 @@ double cutToThousandths(double seconds) {
 void ClockState::ReCalculateTime() {
     iRunningTime = 0.0;
     qint64 start = 0;
-    QStringList startTexts;
-    startTexts.reserve(rows.count());
+    // Only the start times that moved are written: an edit that keeps every duration writes
+    // none, and a large clock's column is not allocated afresh at every change.
+    std::vector<SegmentTable::CellText> movedStarts;
     for (int i = 0; i <= rows.count() - 1; ++i) {
-        startTexts.append(TextForms::durationText(static_cast<double>(start)));
-        modClock::SendToLog(QStringLiteral("--"));
-        modClock::SendToLog(QStringLiteral("iStart = ") + QString::number(start));
         const auto& row = rows.row(i);
+        const TextForms::DurationDigits startText(TextForms::toInt64(static_cast<double>(start)));
+        if (row[SegmentRow::StartTime] != startText.text())
+            movedStarts.push_back({i, QString(startText.text())});
+        modClock::SendToLog(QStringLiteral("--"));
+        modClock::SendToLog(
+            [start] { return QStringLiteral("iStart = ") + QString::number(start); });
         start = TextForms::toInt64(static_cast<double>(start) +
                                    TextForms::readDecimal(row[SegmentRow::Seconds]));
         iRunningTime = row.durationSeconds() + iRunningTime;
         iRunningTime = cutToThousandths(iRunningTime);
     }
-    // All start times land in one ranged update rather than one signal per row.
-    rows.setColumnTexts(SegmentRow::StartTime, startTexts);
+    rows.setColumnTexts(SegmentRow::StartTime, movedStarts);
     iRemainingTime = static_cast<double>(iClock) - iRunningTime;
     modClock::SendToLog(QStringLiteral("Remaining Time is ") + QString::number(iRemainingTime));
     emit changed();

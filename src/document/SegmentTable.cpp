@@ -163,11 +163,11 @@ QVariant SegmentTable::cellTag(int row) const {
     return rows.at(row).durationTag;
 }
 
-void SegmentTable::setColumnTexts(SegmentRow::Column column, const QStringList& texts) {
-    const int n = std::min<int>(count(), texts.size());
-    if (n == 0)
+void SegmentTable::setColumnTexts(SegmentRow::Column column, const std::vector<CellText>& texts) {
+    if (texts.empty())
         return;
-    for (int r = 0; r < n; ++r)
-        rows[r].cells[column] = texts[r];
-    emit dataChanged(index(0, column), index(n - 1, column), {Qt::DisplayRole, Qt::EditRole});
+    for (const CellText& cell : texts)
+        rows.at(cell.row).cells[column] = cell.text;
+    emit dataChanged(index(texts.front().row, column), index(texts.back().row, column),
+                     {Qt::DisplayRole, Qt::EditRole});
 }

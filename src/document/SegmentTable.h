@@ -50,8 +50,13 @@ public:
     const std::vector<SegmentRow>& allRows() const { return rows; }
     QString cell(int row, SegmentRow::Column column) const;
     QVariant cellTag(int row) const;
-    // Writes one column of every row; a single ranged dataChanged follows.
-    void setColumnTexts(SegmentRow::Column column, const QStringList& texts);
+    // New texts for one column of some rows, in rising row order; a single dataChanged
+    // over the rows from the first to the last follows.
+    struct CellText {
+        int row;
+        QString text;
+    };
+    void setColumnTexts(SegmentRow::Column column, const std::vector<CellText>& texts);
 
 private:
     std::vector<SegmentRow> rows;

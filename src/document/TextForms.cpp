@@ -148,26 +148,28 @@ QString durationText(double seconds) {
 }
 
 QString wholeDurationText(qint64 whole) {
+    const QLatin1String text = DurationDigits(whole).text();
+    return QString::fromLatin1(text.data(), text.size());
+}
+
+DurationDigits::DurationDigits(qint64 whole) {
     // Work on the magnitude so the smallest qint64 cannot overflow.
     const quint64 magnitude = whole < 0 ? 0 - static_cast<quint64>(whole) : whole;
-    char buffer[32];
-    char* p = buffer + sizeof buffer;
     const quint64 secs = magnitude % 60;
-    *--p = static_cast<char>('0' + secs % 10);
-    *--p = static_cast<char>('0' + secs / 10);
-    *--p = ':';
+    buffer[--first] = static_cast<char>('0' + secs % 10);
+    buffer[--first] = static_cast<char>('0' + secs / 10);
+    buffer[--first] = ':';
     quint64 minutes = magnitude / 60;
     int minuteDigits = 0;
     do {
-        *--p = static_cast<char>('0' + minutes % 10);
+        buffer[--first] = static_cast<char>('0' + minutes % 10);
         minutes /= 10;
         ++minuteDigits;
     } while (minutes > 0);
     if (minuteDigits < 2)
-        *--p = '0';
+        buffer[--first] = '0';
     if (whole < 0)
-        *--p = '-';
-    return QString::fromLatin1(p, buffer + sizeof buffer - p);
+        buffer[--first] = '-';
 }
 
 QString colorText(const QColor& color) {

@@ -27,6 +27,18 @@ qint64 toInt64(double value);
 QString durationText(double seconds);
 // The same for a whole number of seconds, exact over the whole 64-bit range.
 QString wholeDurationText(qint64 seconds);
+// That text kept in place, without a string of its own: comparing it with a text already
+// written costs no allocation.
+class DurationDigits {
+public:
+    explicit DurationDigits(qint64 seconds);
+    QLatin1String text() const { return QLatin1String(buffer + first, Capacity - first); }
+
+private:
+    static constexpr int Capacity = 24; // "-", up to 18 minute digits, ":", 2 second digits
+    char buffer[Capacity];
+    int first = Capacity;
+};
 
 // "&h" and eight hex digits: alpha byte first (00 opaque), then red, green, blue.
 QString colorText(const QColor& color);

@@ -126,6 +126,39 @@ TEST(TimingRuleTest, OneRangedUpdatePerRecalculation) {
     EXPECT_EQ(changes[0][1].toModelIndex().row(), 49);
 }
 
+TEST(TimingRuleTest, OnlyTheStartTimesThatMovedAreWritten) {
+    ClockState clock;
+    for (int i = 0; i < 6; ++i)
+        clock.rows.appendRow(editorRow(30));
+    clock.ReCalculateTime();
+    QSignalSpy changes(&clock.rows, &QAbstractItemModel::dataChanged);
+
+    clock.ReCalculateTime(); // nothing moved
+    EXPECT_EQ(changes.count(), 0);
+
+    clock.rows.removeRowAt(2); // rows 2 to 4 start half a minute sooner
+    changes.clear();
+    clock.ReCalculateTime();
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), 2);
+    EXPECT_EQ(changes[0][1].toModelIndex().row(), 4);
+    QStringList starts;
+    for (int i = 0; i < clock.rows.count(); ++i)
+        starts.append(clock.rows.cell(i, SegmentRow::StartTime));
+    EXPECT_EQ(starts, QStringList({"00:00", "00:30", "01:00", "01:30", "02:00"}));
+
+    // A start time changed by hand is put right, alone.
+    SegmentRow edited = clock.rows.row(3);
+    edited[SegmentRow::StartTime] = QStringLiteral("09:99");
+    clock.rows.setRow(3, edited);
+    changes.clear();
+    clock.ReCalculateTime();
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), 3);
+    EXPECT_EQ(changes[0][1].toModelIndex().row(), 3);
+    EXPECT_EQ(clock.rows.cell(3, SegmentRow::StartTime), "01:30");
+}
+
 TEST(TimingRuleTest, UpdateDurationsWritesOnlyTheDurationText) {
     ClockState clock;
     SegmentRow withoutText = documentRow(59.9);
