@@ -21,6 +21,8 @@ constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr QPointF PixelCentre{0.5, 0.5};
 // A smoothed line of one pixel touches no pixel two pixels away from it.
 constexpr double DividerReach = 2.0;
+// The same for the four-pixel marker lines.
+constexpr double MarkerReach = 4.0;
 
 QFont pixelFont(const QString& family, int pixelSize, bool bold = false) {
     QFont font(family);
@@ -59,16 +61,25 @@ ClockFacePainter::ClockFacePainter(QPainter& painter, bool dark, LabelPictures* 
       boldNumberFont(pixelFont(QStringLiteral("Helvetica"), NumberTextSize, true)) {}
 
 void ClockFacePainter::paintBackground(QPainter& painter, QSize canvas, bool dark) {
-    painter.fillRect(QRect(QPoint(0, 0), canvas), dark ? DarkBackground : LightBackground);
+    paintBackground(painter, QRect(QPoint(0, 0), canvas), dark);
 }
 
-void ClockFacePainter::paint(const ClockFace& face, QSize canvas, const CanvasTiles& tiles) {
+void ClockFacePainter::paintBackground(QPainter& painter, const QRect& part, bool dark) {
+    painter.fillRect(part, dark ? DarkBackground : LightBackground);
+}
+
+void ClockFacePainter::paint(const ClockFace& face, QSize canvas, const CanvasTiles& tiles,
+                             const std::vector<QRect>& labelAreas) {
     only = &tiles;
+    if (labelAreas.size() == face.wedges.size())
+        knownLabelAreas = &labelAreas;
     paint(face, canvas);
     only = nullptr;
+    knownLabelAreas = nullptr;
 }
 
 void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
+    landed.clear();
     g.save();
     // Under a clip of one rectangle the raster engine puts a thin smoothed line straight into
     // the picture, pixel by pixel, with the sum a blend of spans works out: the same pixels
@@ -84,9 +95,15 @@ void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
         // Nothing beyond the tiles counts, and a fill, a label or a thin line clipped to a
         // rectangle comes out the same within it, for a fraction of the work. (A thick
         // smoothed outline does not always: what follows the wedges is drawn whole.)
-        if (only)
+        if (only) {
             g.setClipRect(only->bounds(), Qt::IntersectClip);
+            if (QImage* picture = pictureUnderCanvasClip()) {
+                blendTarget = picture;
+                blendWithin = canvasClip.intersected(only->bounds());
+            }
+        }
         paintWedges(face, canvas);
+        blendTarget = nullptr;
         g.restore();
     }
     paintOutlines(face);
@@ -108,9 +125,8 @@ void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {
 bool ClockFacePainter::paintWedgesSideBySide(const ClockFace& face, QSize canvas) {
     // Tiles need a picture of 32-bit pixels painted as it is, under no clip but the canvas,
     // and labels that are copied finished (a label turned onto the face is cut by its clip).
-    if (only || canvasClip.isNull() || g.deviceTransform().type() != QTransform::TxNone ||
-        !copiesExactly(g) || g.device()->devType() != QInternal::Image ||
-        (face.showLabels && !labels))
+    QImage* picture = pictureUnderCanvasClip();
+    if (only || !picture || (face.showLabels && !labels))
         return false;
     if (face.showLabels && storeTooSmallFor(face))
         return false;
@@ -120,14 +136,27 @@ bool ClockFacePainter::paintWedgesSideBySide(const ClockFace& face, QSize canvas
         if (shown.empty())
             return false;
     }
+    if (!shown.empty()) {
+        landed.resize(face.wedges.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i])
+                landed[i] = shown[i]->bounds(face.wedges[i].labelCentre);
+        }
+    }
     g.setPen(QPen(foreground, 1));
     const std::vector<QLineF> lines = dividers(face);
     WedgeTiles(face, std::move(shown))
-        .paint(*static_cast<QImage*>(g.device()), canvasClip,
-               {lines, DividerReach, [this](const QLineF* from, int count) {
-                    g.drawLines(from, count);
-                }});
+        .paint(*picture, canvasClip, {lines, DividerReach, [this](const QLineF* from, int count) {
+                                          g.drawLines(from, count);
+                                      }});
     return true;
+}
+
+QImage* ClockFacePainter::pictureUnderCanvasClip() const {
+    if (canvasClip.isNull() || g.deviceTransform().type() != QTransform::TxNone ||
+        !copiesExactly(g) || g.device()->devType() != QInternal::Image)
+        return nullptr;
+    return static_cast<QImage*>(g.device());
 }
 
 bool ClockFacePainter::storeTooSmallFor(const ClockFace& face) const {
@@ -216,6 +245,8 @@ void ClockFacePainter::paintWedgesInOrder(const ClockFace& face, QSize canvas) {
     LabelsAhead batch;
     std::deque<LabelsAhead> ahead;
     size_t nextToStart = 0;
+    if (makeLabelsAhead)
+        landed.assign(face.wedges.size(), QRect());
     for (size_t i = 0; i < face.wedges.size(); ++i) {
         const DialWedge& wedge = face.wedges[i];
         if (makeLabelsAhead && i % LabelBatch == 0) {
@@ -234,7 +265,9 @@ void ClockFacePainter::paintWedgesInOrder(const ClockFace& face, QSize canvas) {
             continue;
         if (makeLabelsAhead) {
             if (const std::optional<LabelPictures::Key>& key = batch.keys[i - batch.first])
-                drawKeptLabel(*key, wedge.labelCentre);
+                landed[i] = drawKeptLabel(*key, wedge.labelCentre);
+        } else if (knownLabelAreas && !only->touches((*knownLabelAreas)[i])) {
+            continue;
         } else {
             drawRotatedText(wedge.labelCentre.x(), wedge.labelCentre.y(), wedge.labelAngle,
                             wedge.text, wedge.textColor, labelWidth);
@@ -337,14 +370,51 @@ void ClockFacePainter::keepLabels(const ClockFace& face, LabelsAhead& batch, int
     }
 }
 
+bool ClockFacePainter::onlyWithinCircle(QPointF centre, double radius) const {
+    if (!only)
+        return false;
+    // The pixels drawn again lie within these bounds; a corner is a pixel's outer corner.
+    const QRect bounds = only->bounds();
+    const double farX =
+        std::max(std::abs(bounds.left() - centre.x()), std::abs(bounds.right() + 1 - centre.x()));
+    const double farY =
+        std::max(std::abs(bounds.top() - centre.y()), std::abs(bounds.bottom() + 1 - centre.y()));
+    return std::hypot(farX, farY) < radius;
+}
+
+bool ClockFacePainter::onlyBeyondCircle(QPointF centre, double radius) const {
+    if (!only)
+        return false;
+    const QRect bounds = only->bounds();
+    const double left = bounds.left() - centre.x(), right = bounds.right() + 1 - centre.x();
+    const double top = bounds.top() - centre.y(), bottom = bounds.bottom() + 1 - centre.y();
+    const double nearX = left > 0 ? left : right < 0 ? -right : 0.0;
+    const double nearY = top > 0 ? top : bottom < 0 ? -bottom : 0.0;
+    return std::hypot(nearX, nearY) > radius;
+}
+
+bool ClockFacePainter::onlyMissesRing(QPointF centre, double radius, double reach) const {
+    return onlyWithinCircle(centre, radius - reach) || onlyBeyondCircle(centre, radius + reach);
+}
+
 void ClockFacePainter::paintOutlines(const ClockFace& face) {
     g.setPen(QPen(foreground, 2));
     g.setBrush(Qt::NoBrush);
-    for (const QRectF& shape : {face.wedgeRect, face.outerRect})
-        g.drawEllipse(QRectF(shape.topLeft(), shape.size() + QSizeF(1, 1)));
+    for (const QRectF& shape : {face.wedgeRect, face.outerRect}) {
+        const QRectF drawn(shape.topLeft(), shape.size() + QSizeF(1, 1));
+        // Two pixels wide and smoothed: nothing lies three pixels off the circle.
+        if (drawn.width() == drawn.height() &&
+            onlyMissesRing(drawn.center(), drawn.width() / 2.0, 3.0))
+            continue;
+        g.drawEllipse(drawn);
+    }
 }
 
 void ClockFacePainter::paintOverrun(const ClockFace& face) {
+    // Ten pixels wide, cut square at its ends.
+    if (face.overrunRect.width() == face.overrunRect.height() &&
+        onlyMissesRing(face.overrunRect.center(), face.overrunRect.width() / 2.0, 8.0))
+        return;
     QPainterPath arc;
     arc.arcMoveTo(face.overrunRect, 90.0);
     arc.arcTo(face.overrunRect, 90.0, -face.overrunSweep);
@@ -355,11 +425,17 @@ void ClockFacePainter::paintMarkers(const ClockFace& face) {
     if (face.markerAngles.empty())
         return;
     g.setPen(QPen(foreground, 4, Qt::SolidLine, Qt::FlatCap));
-    for (double angle : face.markerAngles)
-        g.drawLine(QPointF(face.centre), onCircle(face.centre, face.wedgeRadius, angle));
+    for (double angle : face.markerAngles) {
+        const QLineF line(QPointF(face.centre), onCircle(face.centre, face.wedgeRadius, angle));
+        if (!only || only->touchesLine(line, MarkerReach))
+            g.drawLine(line);
+    }
 }
 
 void ClockFacePainter::paintMarks(const ClockFace& face) {
+    // Ticks and numbers all lie beyond the wedges, the ticks' smoothed ends within two pixels.
+    if (onlyWithinCircle(QPointF(face.centre) + PixelCentre, face.wedgeRadius - 3.0))
+        return;
     const QFontMetricsF plainMetrics(numberFont);
     const QFontMetricsF boldMetrics(boldNumberFont);
     g.setPen(QPen(foreground, 1));
@@ -432,32 +508,41 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
     g.restore();
 }
 
-void ClockFacePainter::drawKeptLabel(const LabelPictures::Key& key, QPoint centre) {
+QRect ClockFacePainter::drawKeptLabel(const LabelPictures::Key& key, QPoint centre) {
     const LabelPictures::Picture* kept = labels->find(key);
     if (!kept) {
         const LabelPictures::Picture made = LabelDrawing::finished(key);
         kept = labels->insert(key, made);
         if (!kept) {
-            made.drawAt(g, centre, only);
-            return;
+            drawFinishedLabel(made, centre);
+            return made.bounds(centre);
         }
     }
-    kept->drawAt(g, centre, only);
+    drawFinishedLabel(*kept, centre);
+    return kept->bounds(centre);
 }
 
-bool ClockFacePainter::addLabelArea(const DialWedge& wedge, QSize canvas, CanvasTiles& area) {
+void ClockFacePainter::drawFinishedLabel(const LabelPictures::Picture& label, QPoint centre) {
+    if (blendTarget)
+        label.drawAt(g, *blendTarget, centre, blendWithin, only);
+    else
+        label.drawAt(g, centre, only);
+}
+
+std::optional<QRect> ClockFacePainter::addLabelArea(const DialWedge& wedge, QSize canvas,
+                                                    CanvasTiles& area) {
     if (!labels)
-        return false;
+        return std::nullopt;
     const std::optional<LabelPictures::Key> key =
         labelKey(wedge.labelAngle, wedge.text, wedge.textColor, labelWidthLimit(canvas));
     if (!key)
-        return true; // nothing is drawn
+        return QRect(); // nothing is drawn
     const LabelPictures::Picture* kept = labels->find(*key);
     if (!kept)
         kept = labels->insert(*key, LabelDrawing::finished(*key));
     if (!kept)
-        return false;
+        return std::nullopt;
     for (const QRect& rect : kept->areas(wedge.labelCentre))
         area.add(rect);
-    return true;
+    return kept->bounds(wedge.labelCentre);
 }

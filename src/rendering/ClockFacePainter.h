@@ -9,6 +9,7 @@
 #include <QLineF>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CanvasTiles;
 class QPainter;
@@ -28,8 +29,9 @@ public:
     ClockFacePainter(QPainter& painter, bool dark,
                      LabelPictures* labels = &LabelPictures::shared());
 
-    // Fills the canvas with the look's background.
+    // Fills the canvas, or a part of it, with the look's background.
     static void paintBackground(QPainter& painter, QSize canvas, bool dark);
+    static void paintBackground(QPainter& painter, const QRect& part, bool dark);
 
     void paint(const ClockFace& face, QSize canvas);
     // Whether the wedges of a large clock may be painted in tiles side by side on the helper
@@ -37,12 +39,19 @@ public:
     void setSideBySide(bool allowed) { sideBySide = allowed; }
     // Draws, in the order of a whole paint, only what reaches the tiles of `only`: on a
     // picture that holds just the background, those tiles come out as a whole paint leaves
-    // them, pixel for pixel.
-    void paint(const ClockFace& face, QSize canvas, const CanvasTiles& only);
+    // them, pixel for pixel. `labelAreas`, when given, holds where each wedge's label lands
+    // (as landedLabels() and addLabelArea() give them): a label away from the tiles is then
+    // passed over without being looked up.
+    void paint(const ClockFace& face, QSize canvas, const CanvasTiles& only,
+               const std::vector<QRect>& labelAreas = {});
+    // Where each wedge's label landed in the last whole paint, an empty rectangle where it
+    // drew none; empty unless that paint copied finished labels.
+    std::vector<QRect> landedLabels() { return std::move(landed); }
 
     // Marks where the kept picture of a wedge's label lands (making it when it is not kept
-    // yet); false when the label cannot be kept, so that its place is not known.
-    bool addLabelArea(const DialWedge& wedge, QSize canvas, CanvasTiles& area);
+    // yet) and gives the rectangle around it, empty when the wedge draws no label; nothing
+    // when the label cannot be kept, so that its place is not known.
+    std::optional<QRect> addLabelArea(const DialWedge& wedge, QSize canvas, CanvasTiles& area);
     // The wedge's fill as it is drawn.
     static QPainterPath sector(const ClockFace& face, const DialWedge& wedge);
     // A box holding every pixel the wedge's fill can touch.
@@ -84,6 +93,11 @@ private:
     void paintDividers(const ClockFace& face);
     // Those lines, in the order they are drawn (with `only`, the ones that reach its tiles).
     std::vector<QLineF> dividers(const ClockFace& face) const;
+    // Whether a paint of `only` draws again only pixels inside the circle, only pixels
+    // outside it, or no pixel within `reach` of it.
+    bool onlyWithinCircle(QPointF centre, double radius) const;
+    bool onlyBeyondCircle(QPointF centre, double radius) const;
+    bool onlyMissesRing(QPointF centre, double radius, double reach) const;
     void paintOutlines(const ClockFace& face);
     void paintOverrun(const ClockFace& face);
     void paintMarkers(const ClockFace& face);
@@ -102,8 +116,12 @@ private:
     LabelsAhead startLabels(const ClockFace& face, size_t first, int maxWidth);
     // Waits for the batch's labels, keeps them and completes the keys measured with them.
     void keepLabels(const ClockFace& face, LabelsAhead& batch, int maxWidth);
-    // Copies the kept label, keeping it first when it is not kept yet.
-    void drawKeptLabel(const LabelPictures::Key& key, QPoint centre);
+    // Copies the kept label, keeping it first when it is not kept yet; gives where it landed.
+    QRect drawKeptLabel(const LabelPictures::Key& key, QPoint centre);
+    void drawFinishedLabel(const LabelPictures::Picture& label, QPoint centre);
+    // The picture painted on, when it has 32-bit pixels painted as they are, under no clip but
+    // the one this paint set (and copied labels land exactly); otherwise null.
+    QImage* pictureUnderCanvasClip() const;
     // Later: a text whose width is not remembered yet is left for the helpers that make the
     // label to measure (its key's width is Unmeasured until then).
     enum class Measuring { Now, Later };
@@ -114,7 +132,13 @@ private:
     QPainter& g;
     LabelPictures* labels;
     const CanvasTiles* only = nullptr; // while a paint draws only what reaches these tiles
-    QRect canvasClip;                  // the clip a paint set itself, while it is the only one
+    const std::vector<QRect>* knownLabelAreas = nullptr; // with `only`, when given
+    std::vector<QRect> landed;                           // by the last whole paint
+    // While a paint of `only` draws the wedges on a picture it may blend black label strips
+    // into directly: that picture, and the rectangle it is clipped to.
+    QImage* blendTarget = nullptr;
+    QRect blendWithin;
+    QRect canvasClip; // the clip a paint set itself, while it is the only one
     bool sideBySide = true;
     QColor foreground;
     QFont labelFont;

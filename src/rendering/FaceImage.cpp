@@ -39,6 +39,7 @@ FaceImage::FaceImage(LabelPictures* labels) : labels(labels) {}
 void FaceImage::clear() {
     image = scratch = mask = QImage();
     shown = ClockFace();
+    labelAreas.clear();
 }
 
 const QImage& FaceImage::paint(const ClockFace& face, QSize canvas, bool dark,
@@ -53,7 +54,9 @@ const QImage& FaceImage::paint(const ClockFace& face, QSize canvas, bool dark,
         image = QImage(canvas, format);
     QPainter painter(&image);
     ClockFacePainter::paintBackground(painter, canvas, dark);
-    ClockFacePainter(painter, dark, labels).paint(face, canvas);
+    ClockFacePainter facePainter(painter, dark, labels);
+    facePainter.paint(face, canvas);
+    labelAreas = facePainter.landedLabels();
     painter.end();
     shown = face;
     shownDark = dark;
@@ -83,6 +86,7 @@ bool FaceImage::paintParts(const ClockFace& face, QSize canvas, bool dark) {
     // Where the face can differ: the pixels of a wedge whose fill changed, the labels that
     // changed as they were and as they are.
     CanvasTiles parts(canvas);
+    std::vector<std::pair<size_t, QRect>> movedLabels;
     for (size_t i : changed) {
         const DialWedge& before = shown.wedges[i];
         const DialWedge& now = face.wedges[i];
@@ -101,17 +105,25 @@ bool FaceImage::paintParts(const ClockFace& face, QSize canvas, bool dark) {
             parts.addPixels(mask, bounds);
         }
         if (face.showLabels && (before.text != now.text || before.textColor != now.textColor)) {
-            if (!facePainter.addLabelArea(before, canvas, parts) ||
-                !facePainter.addLabelArea(now, canvas, parts))
+            const std::optional<QRect> was = facePainter.addLabelArea(before, canvas, parts);
+            const std::optional<QRect> is = facePainter.addLabelArea(now, canvas, parts);
+            if (!was || !is)
                 return false;
+            movedLabels.emplace_back(i, *is);
         }
     }
     if (parts.isEmpty())
         return true;
 
-    ClockFacePainter::paintBackground(painter, canvas, dark);
-    facePainter.paint(face, canvas, parts);
+    // Only the marked tiles are copied from the scratch picture, and they lie within these
+    // bounds: the background elsewhere would never be seen.
+    ClockFacePainter::paintBackground(painter, parts.bounds(), dark);
+    facePainter.paint(face, canvas, parts, labelAreas);
     painter.end();
     parts.copy(scratch, image);
+    if (labelAreas.size() == face.wedges.size()) {
+        for (const auto& [i, area] : movedLabels)
+            labelAreas[i] = area;
+    }
     return true;
 }

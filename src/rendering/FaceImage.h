@@ -4,7 +4,9 @@
 #include "rendering/LabelPictures.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
+#include <vector>
 
 // The finished face of a large clock, kept between paints. When only the colours or the
 // descriptions of a few wedges changed since the last paint, just the parts those wedges
@@ -38,6 +40,7 @@ private:
     QImage scratch; // the parts drawn again, on their background
     QImage mask;    // the pixels a wedge's fill covers
     ClockFace shown;
+    std::vector<QRect> labelAreas; // where each wedge's label landed, when known
     bool shownDark = false;
     Drawn drawn = Drawn::Whole;
 };

@@ -77,6 +77,7 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
         }
         const QSize size = strip.size();
         picture.strips.push_back({QRect(offset + QPoint(left, top), size), std::move(strip)});
+        picture.extent |= picture.strips.back().area;
     }
     return picture;
 }
@@ -147,12 +148,12 @@ void blendBlack(const QImage& coverage, const QRect& area, const QRect& cut, QIm
 
 } // namespace
 
-void LabelPictures::Picture::drawAt(QPainter& g, QImage& target, QPoint centre,
-                                    const QRect& within) const {
+void LabelPictures::Picture::drawAt(QPainter& g, QImage& target, QPoint centre, const QRect& within,
+                                    const CanvasTiles* only) const {
     for (const Strip& strip : strips) {
         const QRect area = strip.area.translated(centre);
         const QRect cut = area.intersected(within);
-        if (cut.isEmpty())
+        if (cut.isEmpty() || (only && !only->touches(cut)))
             continue;
         if (strip.image.format() == QImage::Format_Alpha8)
             blendBlack(strip.image, area, cut, target);
@@ -162,10 +163,7 @@ void LabelPictures::Picture::drawAt(QPainter& g, QImage& target, QPoint centre,
 }
 
 QRect LabelPictures::Picture::bounds(QPoint centre) const {
-    QRect all;
-    for (const Strip& strip : strips)
-        all |= strip.area;
-    return all.translated(centre);
+    return extent.translated(centre);
 }
 
 std::vector<QRect> LabelPictures::Picture::areas(QPoint centre) const {

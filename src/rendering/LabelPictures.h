@@ -51,8 +51,10 @@ public:
         // Draws the strips that reach `within`, the rectangle `g` is clipped to on `target`,
         // the picture it paints on. Black strips are blended straight into `target`, pixel for
         // pixel as the painter blends them (through the painter, threads copying such strips
-        // side by side wait on each other), and cut to `within` here.
-        void drawAt(QPainter& g, QImage& target, QPoint centre, const QRect& within) const;
+        // side by side wait on each other), and cut to `within` here. With `only`, just the
+        // strips that reach its tiles.
+        void drawAt(QPainter& g, QImage& target, QPoint centre, const QRect& within,
+                    const CanvasTiles* only = nullptr) const;
         // The smallest rectangle that holds every strip.
         QRect bounds(QPoint centre) const;
         // Where the strips land.
@@ -66,6 +68,7 @@ public:
             QImage image;
         };
         std::vector<Strip> strips;
+        QRect extent; // every strip's area together
     };
 
     explicit LabelPictures(qint64 capacityBytes = DefaultCapacityBytes);

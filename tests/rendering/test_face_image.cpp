@@ -8,8 +8,10 @@
 #include "rendering/TestClocks.h"
 
 #include <QPainter>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -51,6 +53,11 @@ const Change changes[] = {
     {"a description emptied", [](auto& s) { s[13].description.clear(); }, FaceImage::Drawn::Parts},
     {"a marker's description", [](auto& s) { s[3].description = QStringLiteral("Top"); },
      FaceImage::Drawn::Parts},
+    {"a description that crosses the dial and its rings",
+     [](auto& s) {
+         s[12].description = QStringLiteral("LOCAL NEWS, SPORT AND WEATHER ").repeated(2);
+     },
+     FaceImage::Drawn::Parts},
     {"three rows at once",
      [](auto& s) {
          s[0].description = QStringLiteral("News");
@@ -86,6 +93,118 @@ TEST(FaceImage, DrawingTheChangedPartsGivesTheFaceAWholePaintGives) {
                 EXPECT_EQ(parts, whole) << firstDifference(parts, whole).toStdString();
             }
         }
+    }
+}
+
+// Each paint of parts starts from the one before: a label that grew in one edit must be drawn
+// again where a later edit reaches it.
+TEST(FaceImage, EditsOneAfterAnotherEachGiveTheFaceAWholePaintGives) {
+    const std::pair<const char*, std::function<void(std::vector<DialSegment>&)>> edits[] = {
+        {"a description long enough to cross the centre",
+         [](auto& s) {
+             s[12].description = QStringLiteral("Local news, sport, weather, travel, traffic "
+                                                "and the markets on the hour, then the same "
+                                                "again at half past for the late risers");
+         }},
+        {"a row across the dial, as long",
+         [](auto& s) {
+             s[183].description = s[12].description.toUpper();
+         }},
+        {"a neighbour's, as long",
+         [](auto& s) {
+             s[13].description = s[12].description.toUpper();
+         }},
+        {"the next row's description",
+         [](auto& s) {
+             s[13].description = QStringLiteral("x");
+         }},
+        {"the long one's fill",
+         [](auto& s) {
+             s[12].fill = QColor(0x20, 0x40, 0x60);
+         }},
+        {"the row before's text colour",
+         [](auto& s) {
+             s[11].textColor = Qt::red;
+         }},
+        {"the long one emptied",
+         [](auto& s) {
+             s[12].description.clear();
+         }},
+        {"the next row's again",
+         [](auto& s) {
+             s[13].description = QStringLiteral("Sport");
+         }},
+    };
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const Clock& clock : {clocks()[0], clocks()[1]}) {
+            LabelPictures labels;
+            FaceImage kept(&labels);
+            kept.paint(layout(clock), clock.canvas, clock.dark, format);
+            Clock changed = clock;
+            for (const auto& [name, apply] : edits) {
+                SCOPED_TRACE(std::string(clock.name) + ", " + name + ", format " +
+                             std::to_string(format));
+                apply(changed.segments);
+                const QImage parts =
+                    kept.paint(layout(changed), changed.canvas, changed.dark, format);
+                EXPECT_EQ(kept.lastDrawn(), FaceImage::Drawn::Parts);
+                const QImage whole = wholePaint(changed, format);
+                whole.save(
+                    QStringLiteral("/tmp/step_%1.png").arg(QString::fromLatin1(name).left(8)));
+                EXPECT_EQ(parts, whole) << firstDifference(parts, whole).toStdString();
+            }
+        }
+    }
+}
+
+// A paint of a few tiles passes over the rings, marker lines, ticks and numbers that cannot
+// reach them. Single tiles on rays across the rings and beside the marker lines, each drawn
+// alone, must come out as the whole paint leaves them.
+TEST(FaceImage, ATileDrawnAloneByTheRingsAndMarkersIsTheTileOfAWholePaint) {
+    const Clock clock = TestClocks::overRun();
+    const ClockFace face = layout(clock);
+    ASSERT_TRUE(face.showOverrun);
+    ASSERT_FALSE(face.markerAngles.empty());
+    LabelPictures labels;
+    QImage whole(clock.canvas, QImage::Format_RGB32);
+    {
+        QPainter painter(&whole);
+        ClockFacePainter::paintBackground(painter, clock.canvas, false);
+        ClockFacePainter(painter, false, &labels).paint(face, clock.canvas);
+    }
+    // Every tile a point lies in, once.
+    std::set<std::pair<int, int>> tiles;
+    const auto addTileAt = [&](QPointF point) {
+        tiles.insert({static_cast<int>(std::floor(point.x())) / CanvasTiles::Side,
+                      static_cast<int>(std::floor(point.y())) / CanvasTiles::Side});
+    };
+    const QPointF centre = QPointF(face.centre) + QPointF(0.5, 0.5);
+    for (double degrees = 0; degrees < 360; degrees += 7.5) {
+        const QPointF way(std::cos(qDegreesToRadians(degrees)),
+                          std::sin(qDegreesToRadians(degrees)));
+        for (double radius = face.wedgeRadius - 16; radius < face.numberRadius + 16; radius += 2)
+            addTileAt(centre + radius * way);
+    }
+    for (double angle : face.markerAngles) {
+        const QPointF way(std::cos(angle), std::sin(angle));
+        const QPointF across(-way.y(), way.x());
+        for (double along = 0; along < face.wedgeRadius; along += 3) {
+            for (double aside = -9; aside <= 9; aside += 2)
+                addTileAt(centre + along * way + aside * across);
+        }
+    }
+    QImage alone(clock.canvas, QImage::Format_RGB32);
+    for (const auto& [column, row] : tiles) {
+        const QRect tile(column * CanvasTiles::Side, row * CanvasTiles::Side, CanvasTiles::Side,
+                         CanvasTiles::Side);
+        CanvasTiles only(clock.canvas);
+        only.add(tile);
+        QPainter painter(&alone);
+        ClockFacePainter::paintBackground(painter, clock.canvas, false);
+        ClockFacePainter(painter, false, &labels).paint(face, clock.canvas, only);
+        painter.end();
+        const QRect cut = tile.intersected(alone.rect());
+        ASSERT_EQ(alone.copy(cut), whole.copy(cut)) << "tile at " << cut.x() << ", " << cut.y();
     }
 }
 
