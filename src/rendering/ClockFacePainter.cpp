@@ -39,6 +39,10 @@ QPointF onCircle(QPoint centre, double radius, double angle) {
 // Whether a finished label copied onto this painter at a whole pixel lands exactly as the
 // label drawn there turned would: a raster device of 32-bit pixels, shifted by whole pixels
 // at most, blending normally.
+// Farther than this from the parts drawn again, no fill or divider from the centre touches
+// them: the dividers reach two pixels, an unsmoothed fill's pixels have their middles inside it.
+constexpr double DirectionsMargin = 4.0;
+
 bool copiesExactly(QPainter& g) {
     const QTransform& m = g.deviceTransform();
     if (!g.paintEngine() || g.paintEngine()->type() != QPaintEngine::Raster ||
@@ -73,9 +77,14 @@ void ClockFacePainter::paint(const ClockFace& face, QSize canvas, const CanvasTi
     only = &tiles;
     if (labelAreas.size() == face.wedges.size())
         knownLabelAreas = &labelAreas;
+    const QRectF reach =
+        QRectF(tiles.bounds())
+            .adjusted(-DirectionsMargin, -DirectionsMargin, DirectionsMargin, DirectionsMargin);
+    onlyDirections = Directions::of(reach, QPointF(face.centre));
     paint(face, canvas);
     only = nullptr;
     knownLabelAreas = nullptr;
+    onlyDirections.reset();
 }
 
 void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
@@ -226,8 +235,10 @@ std::vector<QLineF> ClockFacePainter::dividers(const ClockFace& face) const {
                                            PixelCentre);
     }
     if (only) {
-        std::erase_if(
-            lines, [this](const QLineF& line) { return !only->touchesLine(line, DividerReach); });
+        std::erase_if(lines, [this](const QLineF& line) {
+            const double angle = std::atan2(line.dy(), line.dx());
+            return !inOnlyDirections(angle, angle) || !only->touchesLine(line, DividerReach);
+        });
     }
     return lines;
 }
@@ -259,7 +270,8 @@ void ClockFacePainter::paintWedgesInOrder(const ClockFace& face, QSize canvas) {
         }
         if (!wedge.drawable || wedge.isMarker())
             continue;
-        if (!only || sectorReaches(face, wedge, *only))
+        if (!only || (inOnlyDirections(wedge.startAngle, wedge.startAngle + wedge.span) &&
+                      sectorReaches(face, wedge, *only)))
             g.fillPath(sector(face, wedge), wedge.fill);
         if (!face.showLabels)
             continue;
@@ -368,6 +380,10 @@ void ClockFacePainter::keepLabels(const ClockFace& face, LabelsAhead& batch, int
             batch.keys[j] = labelKey(wedge.labelAngle, wedge.text, wedge.textColor, maxWidth);
         }
     }
+}
+
+bool ClockFacePainter::inOnlyDirections(double from, double to) const {
+    return !onlyDirections || onlyDirections->meet(from, to);
 }
 
 bool ClockFacePainter::onlyWithinCircle(QPointF centre, double radius) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rendering/ClockFace.h"
+#include "rendering/Directions.h"
 #include "rendering/LabelPictures.h"
 
 #include <QColor>
@@ -93,6 +94,9 @@ private:
     void paintDividers(const ClockFace& face);
     // Those lines, in the order they are drawn (with `only`, the ones that reach its tiles).
     std::vector<QLineF> dividers(const ClockFace& face) const;
+    // Whether the arc of angles between `from` and `to` (seen from the centre) meets the
+    // directions in which the parts a paint of `only` draws again lie.
+    bool inOnlyDirections(double from, double to) const;
     // Whether a paint of `only` draws again only pixels inside the circle, only pixels
     // outside it, or no pixel within `reach` of it.
     bool onlyWithinCircle(QPointF centre, double radius) const;
@@ -133,6 +137,7 @@ private:
     LabelPictures* labels;
     const CanvasTiles* only = nullptr; // while a paint draws only what reaches these tiles
     const std::vector<QRect>* knownLabelAreas = nullptr; // with `only`, when given
+    std::optional<Directions> onlyDirections;            // where `only` lies, seen from the centre
     std::vector<QRect> landed;                           // by the last whole paint
     // While a paint of `only` draws the wedges on a picture it may blend black label strips
     // into directly: that picture, and the rectangle it is clipped to.

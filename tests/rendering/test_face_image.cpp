@@ -3,6 +3,7 @@
 #include "rendering/CanvasTiles.h"
 #include "rendering/ClockFace.h"
 #include "rendering/ClockFacePainter.h"
+#include "rendering/Directions.h"
 #include "rendering/FaceImage.h"
 #include "rendering/LabelPictures.h"
 #include "rendering/TestClocks.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <set>
 
 namespace {
@@ -206,6 +208,59 @@ TEST(FaceImage, ATileDrawnAloneByTheRingsAndMarkersIsTheTileOfAWholePaint) {
         const QRect cut = tile.intersected(alone.rect());
         ASSERT_EQ(alone.copy(cut), whole.copy(cut)) << "tile at " << cut.x() << ", " << cut.y();
     }
+}
+
+// An arc of angles from a point meets the directions of a rectangle exactly when some ray
+// of the arc crosses the rectangle: checked against rays a tenth of a degree apart, for arcs
+// on both sides of the half turn where angles wrap, given either way round and shifted by
+// whole turns.
+TEST(Directions, AnArcMeetsARectangleWhenARayOfItCrossesIt) {
+    const QPointF from(100.0, 100.0);
+    const QRectF rects[] = {{130, 90, 20, 20},  {40, 95, 30, 10},   {90, 20, 25, 30},
+                            {60, 130, 10, 60},  {101, 101, 50, 50}, {20, 20, 30, 30},
+                            {-50, 98, 100, 1.5}};
+    const auto rayCrosses = [&](const QRectF& rect, double angle) {
+        // Where the ray is within the rectangle's columns and within its rows, as distances
+        // along it; it crosses the rectangle where the two overlap.
+        const double way[] = {std::cos(angle), std::sin(angle)};
+        const double start[] = {from.x(), from.y()};
+        const double low[] = {rect.left(), rect.top()}, high[] = {rect.right(), rect.bottom()};
+        double enter = 0.0, leave = 1e9;
+        for (int axis = 0; axis < 2; ++axis) {
+            if (std::abs(way[axis]) < 1e-12) {
+                if (start[axis] < low[axis] || start[axis] > high[axis])
+                    return false;
+                continue;
+            }
+            const double one = (low[axis] - start[axis]) / way[axis];
+            const double other = (high[axis] - start[axis]) / way[axis];
+            enter = std::max(enter, std::min(one, other));
+            leave = std::min(leave, std::max(one, other));
+        }
+        return enter <= leave;
+    };
+    const double tenth = std::numbers::pi / 1800.0;
+    for (const QRectF& rect : rects) {
+        const std::optional<Directions> directions = Directions::of(rect, from);
+        ASSERT_TRUE(directions);
+        for (int start = -1800; start < 1800; start += 37) {
+            for (int width : {0, 3, 40, 300, 1700}) {
+                bool crosses = false;
+                for (int step = start; step <= start + width && !crosses; ++step)
+                    crosses = rayCrosses(rect, step * tenth);
+                const double a = start * tenth, b = (start + width) * tenth;
+                // Rays a tenth of a degree apart can pass a corner's sliver by.
+                if (crosses || !directions->meet(a - tenth, b + tenth)) {
+                    for (const double turn : {0.0, 2 * std::numbers::pi, -4 * std::numbers::pi}) {
+                        EXPECT_EQ(directions->meet(a + turn, b + turn), crosses)
+                            << rect.x() << "," << rect.y() << " from " << start << " by " << width;
+                        EXPECT_EQ(directions->meet(b + turn, a + turn), crosses);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(Directions::of(QRectF(90, 90, 20, 20), from));
 }
 
 TEST(FaceImage, ANewSizeOrLookIsAWholePaint) {
