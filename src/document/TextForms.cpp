@@ -54,6 +54,22 @@ constexpr qsizetype MaxLeadingFractionZeros = 400;
 // Correct rounding never needs more significant digits than this: past it, what matters is
 // only whether anything nonzero follows.
 constexpr qsizetype MaxSignificantDigits = 800;
+// Up to this many digits a decimal is read by one division of doubles that hold both parts
+// exactly (below 2^53, and a power of ten up to 10^22).
+constexpr qsizetype MaxExactDigits = 15;
+constexpr double PowersOfTen[MaxExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+int hexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
 } // namespace
 
 double readDecimal(QStringView text) {
@@ -69,6 +85,17 @@ double readDecimal(QStringView text) {
         return zero;
     if (integer.size() > MaxIntegerDigits)
         return largest;
+    if (integer.size() + fraction.size() <= MaxExactDigits) {
+        // Every digit fits a double exactly, and so does the power of ten: one division,
+        // rounded as every division is, is the correctly rounded value.
+        quint64 digits = 0;
+        for (const QChar c : integer)
+            digits = digits * 10 + (c.unicode() - u'0');
+        for (const QChar c : fraction)
+            digits = digits * 10 + (c.unicode() - u'0');
+        const double value = static_cast<double>(digits) / PowersOfTen[fraction.size()];
+        return number.negative ? -value : value;
+    }
 
     std::string digits;
     digits.reserve(static_cast<std::size_t>(
@@ -182,12 +209,23 @@ QString colorText(const QColor& color) {
 }
 
 QColor colorFromText(QStringView text) {
-    if (text.size() != 10 || !text.startsWith(u"&h", Qt::CaseInsensitive))
+    // "&h" in either case (no other letter folds to an h).
+    if (text.size() != 10 || text[0] != u'&' || (text[1] != u'h' && text[1] != u'H'))
         return QColor(0, 0, 0);
-    bool ok = false;
-    const quint32 value = text.mid(2).toUInt(&ok, 16);
-    if (!ok)
-        return QColor(0, 0, 0);
+    // Eight hex digits, as colorText writes them, are read here; any other form as the
+    // locale's number reading takes it.
+    quint32 value = 0;
+    for (const QChar c : text.mid(2)) {
+        const int digit = hexDigit(c);
+        if (digit < 0) {
+            bool ok = false;
+            value = text.mid(2).toUInt(&ok, 16);
+            if (!ok)
+                return QColor(0, 0, 0);
+            break;
+        }
+        value = value * 16 + static_cast<quint32>(digit);
+    }
     return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF,
                   255 - static_cast<int>((value >> 24) & 0xFF));
 }

@@ -5,6 +5,8 @@
 
 #include "support/QtPrinters.h"
 
+#include <QColor>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -58,6 +60,54 @@ TEST(NumberReading, WhatDecimalTextWritesReadsBack) {
         const QString text = TextForms::decimalText(v);
         ASSERT_EQ(TextForms::readDecimal(text), v) << text.toStdString();
     }
+}
+
+// Decimals of up to fifteen digits take a quicker way: each must read as the standard
+// library reads the same digits, correctly rounded.
+TEST(NumberReading, ShortDecimalsReadAsTheStandardLibraryReadsThem) {
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 200000; ++i) {
+        const int digitCount = 1 + static_cast<int>(random() % 15);
+        std::string digits;
+        for (int d = 0; d < digitCount; ++d)
+            digits += static_cast<char>('0' + random() % 10);
+        const int point = static_cast<int>(random() % (digitCount + 1));
+        std::string plain = digits.substr(0, point) + "." + digits.substr(point);
+        double expected = 0.0;
+        std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        // Written as documents and cells write them, with zeros before and after and a sign.
+        std::string text = std::string(random() % 3, '0') + plain + std::string(random() % 3, '0');
+        if (random() % 4 == 0) {
+            text.insert(text.begin(), '-');
+            expected = -expected;
+        }
+        ASSERT_EQ(TextForms::readDecimal(QString::fromStdString(text)), expected) << text;
+    }
+}
+
+// Colours read quickly when written as eight hex digits; every other form of the same length
+// as the locale's reading of the digits takes it.
+TEST(NumberReading, ColourTextsReadAsTheirHexDigits) {
+    const auto asBefore = [](const QString& text) {
+        bool ok = false;
+        const quint32 value = QStringView(text).mid(2).toUInt(&ok, 16);
+        return ok ? QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF,
+                           255 - static_cast<int>((value >> 24) & 0xFF))
+                  : QColor(0, 0, 0);
+    };
+    std::mt19937_64 random(20261218);
+    const char hex[] = "0123456789abcdefABCDEF";
+    for (int i = 0; i < 20000; ++i) {
+        QString text = i % 2 ? QStringLiteral("&h") : QStringLiteral("&H");
+        for (int d = 0; d < 8; ++d)
+            text += QChar(hex[random() % 22]);
+        ASSERT_EQ(TextForms::colorFromText(text), asBefore(text)) << text.toStdString();
+    }
+    for (const char* odd : {"&h+0000001", "&h 000000F", "&h0x00000F", "&h0000000G", "&h-0000001",
+                            "&h0000001 ", "&hFFFFFFFF"})
+        EXPECT_EQ(TextForms::colorFromText(QString::fromLatin1(odd)),
+                  asBefore(QString::fromLatin1(odd)))
+            << odd;
 }
 
 TEST(NumberReading, IntegersAreExactAndSaturate) {
