@@ -227,18 +227,19 @@ void ClockFacePainter::paintDividers(const ClockFace& face) {
 std::vector<QLineF> ClockFacePainter::dividers(const ClockFace& face) const {
     const QPointF centre = QPointF(face.centre) + PixelCentre;
     std::vector<QLineF> lines;
-    lines.reserve(face.wedges.size() + 1);
-    lines.emplace_back(centre, centre - QPointF(0, face.wedgeRadius));
+    lines.reserve(only ? 64 : face.wedges.size() + 1);
+    // With `only`, a line whose angle points away from it is passed over before it is made.
+    const auto add = [&](QPointF end) {
+        const QLineF line(centre, end);
+        if (!only || only->touchesLine(line, DividerReach))
+            lines.push_back(line);
+    };
+    constexpr double TwelveOClock = -std::numbers::pi / 2.0;
+    if (inOnlyDirections(TwelveOClock, TwelveOClock))
+        add(centre - QPointF(0, face.wedgeRadius));
     for (const DialWedge& wedge : face.wedges) {
-        if (wedge.drawable)
-            lines.emplace_back(centre, onCircle(face.centre, face.wedgeRadius, wedge.endAngle) +
-                                           PixelCentre);
-    }
-    if (only) {
-        std::erase_if(lines, [this](const QLineF& line) {
-            const double angle = std::atan2(line.dy(), line.dx());
-            return !inOnlyDirections(angle, angle) || !only->touchesLine(line, DividerReach);
-        });
+        if (wedge.drawable && inOnlyDirections(wedge.endAngle, wedge.endAngle))
+            add(onCircle(face.centre, face.wedgeRadius, wedge.endAngle) + PixelCentre);
     }
     return lines;
 }
