@@ -21,8 +21,11 @@ constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr QPointF PixelCentre{0.5, 0.5};
 // A smoothed line of one pixel touches no pixel two pixels away from it.
 constexpr double DividerReach = 2.0;
-// The same for the four-pixel marker lines.
+// Nor does a smoothed marker line, four pixels wide, touch a pixel four pixels from its middle.
 constexpr double MarkerReach = 4.0;
+// Farther than this from the parts drawn again, no fill or divider from the centre touches
+// them: the dividers reach two pixels, an unsmoothed fill's pixels have their middles inside it.
+constexpr double DirectionsMargin = 4.0;
 
 QFont pixelFont(const QString& family, int pixelSize, bool bold = false) {
     QFont font(family);
@@ -39,10 +42,6 @@ QPointF onCircle(QPoint centre, double radius, double angle) {
 // Whether a finished label copied onto this painter at a whole pixel lands exactly as the
 // label drawn there turned would: a raster device of 32-bit pixels, shifted by whole pixels
 // at most, blending normally.
-// Farther than this from the parts drawn again, no fill or divider from the centre touches
-// them: the dividers reach two pixels, an unsmoothed fill's pixels have their middles inside it.
-constexpr double DirectionsMargin = 4.0;
-
 bool copiesExactly(QPainter& g) {
     const QTransform& m = g.deviceTransform();
     if (!g.paintEngine() || g.paintEngine()->type() != QPaintEngine::Raster ||

@@ -41,13 +41,13 @@ public:
     // Draws, in the order of a whole paint, only what reaches the tiles of `only`: on a
     // picture that holds just the background, those tiles come out as a whole paint leaves
     // them, pixel for pixel. `labelAreas`, when given, holds where each wedge's label lands
-    // (as landedLabels() and addLabelArea() give them): a label away from the tiles is then
+    // (as takeLandedLabels() and addLabelArea() give them): a label away from the tiles is then
     // passed over without being looked up.
     void paint(const ClockFace& face, QSize canvas, const CanvasTiles& only,
                const std::vector<QRect>& labelAreas = {});
-    // Where each wedge's label landed in the last whole paint, an empty rectangle where it
-    // drew none; empty unless that paint copied finished labels.
-    std::vector<QRect> landedLabels() { return std::move(landed); }
+    // Hands over where each wedge's label landed in the last whole paint, an empty rectangle
+    // where it drew none; nothing unless that paint copied finished labels.
+    std::vector<QRect> takeLandedLabels() { return std::move(landed); }
 
     // Marks where the kept picture of a wedge's label lands (making it when it is not kept
     // yet) and gives the rectangle around it, empty when the wedge draws no label; nothing

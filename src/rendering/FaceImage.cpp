@@ -56,7 +56,7 @@ const QImage& FaceImage::paint(const ClockFace& face, QSize canvas, bool dark,
     ClockFacePainter::paintBackground(painter, canvas, dark);
     ClockFacePainter facePainter(painter, dark, labels);
     facePainter.paint(face, canvas);
-    labelAreas = facePainter.landedLabels();
+    labelAreas = facePainter.takeLandedLabels();
     painter.end();
     shown = face;
     shownDark = dark;
@@ -112,6 +112,10 @@ bool FaceImage::paintParts(const ClockFace& face, QSize canvas, bool dark) {
             movedLabels.emplace_back(i, *is);
         }
     }
+    if (labelAreas.size() == face.wedges.size()) {
+        for (const auto& [i, area] : movedLabels)
+            labelAreas[i] = area;
+    }
     if (parts.isEmpty())
         return true;
 
@@ -121,9 +125,5 @@ bool FaceImage::paintParts(const ClockFace& face, QSize canvas, bool dark) {
     facePainter.paint(face, canvas, parts, labelAreas);
     painter.end();
     parts.copy(scratch, image);
-    if (labelAreas.size() == face.wedges.size()) {
-        for (const auto& [i, area] : movedLabels)
-            labelAreas[i] = area;
-    }
     return true;
 }
