@@ -30,8 +30,8 @@ public:
         return Directions{towards + least, towards + most};
     }
 
-    // Whether the arc of angles between `a` and `b` (less than a half turn apart, either way
-    // round) meets these directions.
+    // Whether the arc of angles from the smaller of `a` and `b` to the larger meets these
+    // directions; an arc of half a turn or more always does.
     bool meet(double a, double b) const {
         const double width = std::abs(b - a);
         if (!(width < std::numbers::pi))
