@@ -88,6 +88,7 @@ void ClockFacePainter::paint(const ClockFace& face, QSize canvas, const CanvasTi
 
 void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
     landed.clear();
+    canvasRect = QRect(QPoint(0, 0), canvas);
     g.save();
     // Under a clip of one rectangle the raster engine puts a thin smoothed line straight into
     // the picture, pixel by pixel, with the sum a blend of spans works out: the same pixels
@@ -147,8 +148,12 @@ bool ClockFacePainter::paintWedgesSideBySide(const ClockFace& face, QSize canvas
     if (!shown.empty()) {
         landed.resize(face.wedges.size());
         for (size_t i = 0; i < shown.size(); ++i) {
-            if (shown[i])
-                landed[i] = shown[i]->bounds(face.wedges[i].labelCentre);
+            if (!shown[i])
+                continue;
+            // A label the canvas cuts is drawn turned, whole, which a tile cannot do.
+            if (!fitsCanvas(*shown[i], face.wedges[i].labelCentre))
+                return false;
+            landed[i] = shown[i]->bounds(face.wedges[i].labelCentre);
         }
     }
     g.setPen(QPen(foreground, 1));
@@ -526,16 +531,36 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
 
 QRect ClockFacePainter::drawKeptLabel(const LabelPictures::Key& key, QPoint centre) {
     const LabelPictures::Picture* kept = labels->find(key);
+    std::optional<LabelPictures::Picture> made;
     if (!kept) {
-        const LabelPictures::Picture made = LabelDrawing::finished(key);
-        kept = labels->insert(key, made);
-        if (!kept) {
-            drawFinishedLabel(made, centre);
-            return made.bounds(centre);
-        }
+        made = LabelDrawing::finished(key);
+        kept = labels->insert(key, *made);
+        if (!kept)
+            kept = &*made;
+    }
+    if (!fitsCanvas(*kept, centre)) {
+        drawTurnedLabel(key, centre);
+        return kept->frame(centre);
     }
     drawFinishedLabel(*kept, centre);
     return kept->bounds(centre);
+}
+
+bool ClockFacePainter::fitsCanvas(const LabelPictures::Picture& label, QPoint centre) const {
+    return canvasRect.contains(label.frame(centre));
+}
+
+void ClockFacePainter::drawTurnedLabel(const LabelPictures::Key& key, QPoint centre) {
+    g.save();
+    // Cut by the canvas alone, as a whole paint cuts it: a paint of parts keeps only the
+    // pixels of its tiles, wherever else the label lands.
+    if (only && !canvasClip.isNull())
+        g.setClipRect(canvasClip);
+    g.translate(centre);
+    LabelDrawing::drawTurned(
+        g, LabelDrawing::textPicture(key.text, key.width, QColor::fromRgba64(key.color), labelFont),
+        key.turn);
+    g.restore();
 }
 
 void ClockFacePainter::drawFinishedLabel(const LabelPictures::Picture& label, QPoint centre) {
@@ -558,6 +583,11 @@ std::optional<QRect> ClockFacePainter::addLabelArea(const DialWedge& wedge, QSiz
         kept = labels->insert(*key, LabelDrawing::finished(*key));
     if (!kept)
         return std::nullopt;
+    if (!fitsCanvas(*kept, wedge.labelCentre)) {
+        // Drawn turned: no pixel of it lies outside the picture it was turned onto.
+        area.add(kept->frame(wedge.labelCentre));
+        return kept->frame(wedge.labelCentre);
+    }
     for (const QRect& rect : kept->areas(wedge.labelCentre))
         area.add(rect);
     return kept->bounds(wedge.labelCentre);

@@ -123,6 +123,10 @@ private:
     // Copies the kept label, keeping it first when it is not kept yet; gives where it landed.
     QRect drawKeptLabel(const LabelPictures::Key& key, QPoint centre);
     void drawFinishedLabel(const LabelPictures::Picture& label, QPoint centre);
+    // Whether the canvas holds the picture the label was turned onto: only then does a copy of
+    // it land as the label turned onto the face does. One the canvas cuts is drawn turned.
+    bool fitsCanvas(const LabelPictures::Picture& label, QPoint centre) const;
+    void drawTurnedLabel(const LabelPictures::Key& key, QPoint centre);
     // The picture painted on, when it has 32-bit pixels painted as they are, under no clip but
     // the one this paint set (and copied labels land exactly); otherwise null.
     QImage* pictureUnderCanvasClip() const;
@@ -144,6 +148,7 @@ private:
     QImage* blendTarget = nullptr;
     QRect blendWithin;
     QRect canvasClip; // the clip a paint set itself, while it is the only one
+    QRect canvasRect; // the canvas of the paint under way
     bool sideBySide = true;
     QColor foreground;
     QFont labelFont;

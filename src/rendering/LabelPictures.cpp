@@ -35,6 +35,7 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
                                                                QPoint offset) {
     Q_ASSERT(turned.format() == QImage::Format_ARGB32_Premultiplied);
     Picture picture;
+    picture.turnedFrame = QRect(offset, turned.size());
     const int width = turned.width();
     const int height = turned.height();
     for (int top = 0; top < height; top += StripRows) {

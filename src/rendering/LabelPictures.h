@@ -57,6 +57,10 @@ public:
                     const CanvasTiles* only = nullptr) const;
         // The smallest rectangle that holds every strip.
         QRect bounds(QPoint centre) const;
+        // The picture the label was turned onto. Turned onto the face under a clip that holds
+        // it, the label gets the pixels the copy has; under a clip that cuts it, the turned
+        // picture is cut to the clip first and its pixels can come out a step or two apart.
+        QRect frame(QPoint centre) const { return turnedFrame.translated(centre); }
         // Where the strips land.
         std::vector<QRect> areas(QPoint centre) const;
         qint64 bytes() const;
@@ -68,7 +72,8 @@ public:
             QImage image;
         };
         std::vector<Strip> strips;
-        QRect extent; // every strip's area together
+        QRect extent;      // every strip's area together
+        QRect turnedFrame; // seen from the label's centre
     };
 
     explicit LabelPictures(qint64 capacityBytes = DefaultCapacityBytes);

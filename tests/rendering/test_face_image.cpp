@@ -263,6 +263,37 @@ TEST(Directions, AnArcMeetsARectangleWhenARayOfItCrossesIt) {
     EXPECT_FALSE(Directions::of(QRectF(90, 90, 20, 20), from));
 }
 
+// A label the canvas cuts lands as the label turned onto the canvas does, in a whole paint (in
+// order, or where a clock of 300 segments would be painted in tiles side by side) and when the
+// parts around it are drawn again; its copy, cut to the canvas, came out a few steps apart along
+// the rows the edge cuts.
+TEST(FaceImage, ALabelTheCanvasCutsLandsAsTurnedOntoTheCanvas) {
+    const Clock crowded{"crowded two hours", 7200, false, segments(300, 7000, 17), {1100, 800}};
+    const std::pair<Clock, int> cases[] = {
+        {crowded, 63}, {crowded, 252}, {TestClocks::twoHours(), 12}, {TestClocks::twoHours(), 47}};
+    const QString runningOff = QStringLiteral("LOCAL NEWS, SPORT AND WEATHER ").repeated(4);
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const auto& [clock, row] : cases) {
+            SCOPED_TRACE(std::string(clock.name) + ", row " + std::to_string(row) + ", format " +
+                         std::to_string(format));
+            Clock changed = clock;
+            changed.segments[row].description = runningOff;
+            LabelPictures labels;
+            FaceImage kept(&labels);
+            QImage face = kept.paint(layout(changed), changed.canvas, changed.dark, format);
+            QImage whole = wholePaint(changed, format);
+            EXPECT_EQ(face, whole) << firstDifference(face, whole).toStdString();
+
+            changed.segments[row + 1].description = QStringLiteral("x");
+            changed.segments[row].textColor = QColor(0x80, 0x20, 0x20);
+            face = kept.paint(layout(changed), changed.canvas, changed.dark, format);
+            EXPECT_EQ(kept.lastDrawn(), FaceImage::Drawn::Parts);
+            whole = wholePaint(changed, format);
+            EXPECT_EQ(face, whole) << firstDifference(face, whole).toStdString();
+        }
+    }
+}
+
 TEST(FaceImage, ANewSizeOrLookIsAWholePaint) {
     const Clock& clock = clocks()[0];
     FaceImage kept;
