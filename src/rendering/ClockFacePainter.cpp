@@ -518,15 +518,10 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
         if (!only->touches(QRect(x - reach, y - reach, 2 * reach + 1, 2 * reach + 1)))
             return;
     }
-    if (labels && copiesExactly(g)) {
+    if (labels && copiesExactly(g))
         drawKeptLabel(*key, QPoint(x, y));
-        return;
-    }
-    g.save();
-    g.translate(x, y);
-    LabelDrawing::drawTurned(g, LabelDrawing::textPicture(key->text, key->width, color, labelFont),
-                             key->turn);
-    g.restore();
+    else
+        drawTurnedLabel(*key, color, QPoint(x, y));
 }
 
 QRect ClockFacePainter::drawKeptLabel(const LabelPictures::Key& key, QPoint centre) {
@@ -539,7 +534,7 @@ QRect ClockFacePainter::drawKeptLabel(const LabelPictures::Key& key, QPoint cent
             kept = &*made;
     }
     if (!fitsCanvas(*kept, centre)) {
-        drawTurnedLabel(key, centre);
+        drawTurnedLabel(key, QColor::fromRgba64(key.color), centre);
         return kept->frame(centre);
     }
     drawFinishedLabel(*kept, centre);
@@ -550,16 +545,16 @@ bool ClockFacePainter::fitsCanvas(const LabelPictures::Picture& label, QPoint ce
     return canvasRect.contains(label.frame(centre));
 }
 
-void ClockFacePainter::drawTurnedLabel(const LabelPictures::Key& key, QPoint centre) {
+void ClockFacePainter::drawTurnedLabel(const LabelPictures::Key& key, const QColor& color,
+                                       QPoint centre) {
     g.save();
     // Cut by the canvas alone, as a whole paint cuts it: a paint of parts keeps only the
     // pixels of its tiles, wherever else the label lands.
     if (only && !canvasClip.isNull())
         g.setClipRect(canvasClip);
     g.translate(centre);
-    LabelDrawing::drawTurned(
-        g, LabelDrawing::textPicture(key.text, key.width, QColor::fromRgba64(key.color), labelFont),
-        key.turn);
+    LabelDrawing::drawTurned(g, LabelDrawing::textPicture(key.text, key.width, color, labelFont),
+                             key.turn);
     g.restore();
 }
 

@@ -126,7 +126,9 @@ private:
     // Whether the canvas holds the picture the label was turned onto: only then does a copy of
     // it land as the label turned onto the face does. One the canvas cuts is drawn turned.
     bool fitsCanvas(const LabelPictures::Picture& label, QPoint centre) const;
-    void drawTurnedLabel(const LabelPictures::Key& key, QPoint centre);
+    // The label set in `color` and turned onto the face, as a paint without kept labels draws
+    // every label.
+    void drawTurnedLabel(const LabelPictures::Key& key, const QColor& color, QPoint centre);
     // The picture painted on, when it has 32-bit pixels painted as they are, under no clip but
     // the one this paint set (and copied labels land exactly); otherwise null.
     QImage* pictureUnderCanvasClip() const;
