@@ -88,7 +88,7 @@ void ClockFacePainter::paint(const ClockFace& face, QSize canvas, const CanvasTi
 
 void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
     landed.clear();
-    canvasRect = QRect(QPoint(0, 0), canvas);
+    paintedCanvas = canvas;
     g.save();
     // Under a clip of one rectangle the raster engine puts a thin smoothed line straight into
     // the picture, pixel by pixel, with the sum a blend of spans works out: the same pixels
@@ -151,7 +151,7 @@ bool ClockFacePainter::paintWedgesSideBySide(const ClockFace& face, QSize canvas
             if (!shown[i])
                 continue;
             // A label the canvas cuts is drawn turned, whole, which a tile cannot do.
-            if (!fitsCanvas(*shown[i], face.wedges[i].labelCentre))
+            if (!fitsCanvas(*shown[i], face.wedges[i].labelCentre, canvas))
                 return false;
             landed[i] = shown[i]->bounds(face.wedges[i].labelCentre);
         }
@@ -533,7 +533,7 @@ QRect ClockFacePainter::drawKeptLabel(const LabelPictures::Key& key, QPoint cent
         if (!kept)
             kept = &*made;
     }
-    if (!fitsCanvas(*kept, centre)) {
+    if (!fitsCanvas(*kept, centre, paintedCanvas)) {
         drawTurnedLabel(key, QColor::fromRgba64(key.color), centre);
         return kept->frame(centre);
     }
@@ -541,8 +541,9 @@ QRect ClockFacePainter::drawKeptLabel(const LabelPictures::Key& key, QPoint cent
     return kept->bounds(centre);
 }
 
-bool ClockFacePainter::fitsCanvas(const LabelPictures::Picture& label, QPoint centre) const {
-    return canvasRect.contains(label.frame(centre));
+bool ClockFacePainter::fitsCanvas(const LabelPictures::Picture& label, QPoint centre,
+                                  QSize canvas) {
+    return QRect(QPoint(0, 0), canvas).contains(label.frame(centre));
 }
 
 void ClockFacePainter::drawTurnedLabel(const LabelPictures::Key& key, const QColor& color,
@@ -578,7 +579,7 @@ std::optional<QRect> ClockFacePainter::addLabelArea(const DialWedge& wedge, QSiz
         kept = labels->insert(*key, LabelDrawing::finished(*key));
     if (!kept)
         return std::nullopt;
-    if (!fitsCanvas(*kept, wedge.labelCentre)) {
+    if (!fitsCanvas(*kept, wedge.labelCentre, canvas)) {
         // Drawn turned: no pixel of it lies outside the picture it was turned onto.
         area.add(kept->frame(wedge.labelCentre));
         return kept->frame(wedge.labelCentre);

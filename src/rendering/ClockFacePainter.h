@@ -125,7 +125,7 @@ private:
     void drawFinishedLabel(const LabelPictures::Picture& label, QPoint centre);
     // Whether the canvas holds the picture the label was turned onto: only then does a copy of
     // it land as the label turned onto the face does. One the canvas cuts is drawn turned.
-    bool fitsCanvas(const LabelPictures::Picture& label, QPoint centre) const;
+    static bool fitsCanvas(const LabelPictures::Picture& label, QPoint centre, QSize canvas);
     // The label set in `color` and turned onto the face, as a paint without kept labels draws
     // every label.
     void drawTurnedLabel(const LabelPictures::Key& key, const QColor& color, QPoint centre);
@@ -149,8 +149,8 @@ private:
     // into directly: that picture, and the rectangle it is clipped to.
     QImage* blendTarget = nullptr;
     QRect blendWithin;
-    QRect canvasClip; // the clip a paint set itself, while it is the only one
-    QRect canvasRect; // the canvas of the paint under way
+    QRect canvasClip;    // the clip a paint set itself, while it is the only one
+    QSize paintedCanvas; // the canvas of the paint under way
     bool sideBySide = true;
     QColor foreground;
     QFont labelFont;
