@@ -260,6 +260,7 @@ void ClockFacePainter::paintWedgesInOrder(const ClockFace& face, QSize canvas) {
     // made. Each label's key is worked out once, for its batch, and serves again to draw it.
     LabelsAhead batch;
     std::deque<LabelsAhead> ahead;
+    QPainterPath fill; // one for every wedge, its memory kept
     size_t nextToStart = 0;
     if (makeLabelsAhead)
         landed.assign(face.wedges.size(), QRect());
@@ -276,8 +277,10 @@ void ClockFacePainter::paintWedgesInOrder(const ClockFace& face, QSize canvas) {
         if (!wedge.drawable || wedge.isMarker())
             continue;
         if (!only || (inOnlyDirections(wedge.startAngle, wedge.startAngle + wedge.span) &&
-                      sectorReaches(face, wedge, *only)))
-            g.fillPath(sector(face, wedge), wedge.fill);
+                      sectorReaches(face, wedge, *only))) {
+            sector(face, wedge, fill);
+            g.fillPath(fill, wedge.fill);
+        }
         if (!face.showLabels)
             continue;
         if (makeLabelsAhead) {
@@ -295,13 +298,19 @@ void ClockFacePainter::paintWedgesInOrder(const ClockFace& face, QSize canvas) {
 }
 
 QPainterPath ClockFacePainter::sector(const ClockFace& face, const DialWedge& wedge) {
+    QPainterPath path;
+    sector(face, wedge, path);
+    return path;
+}
+
+void ClockFacePainter::sector(const ClockFace& face, const DialWedge& wedge, QPainterPath& into) {
     // Within one turn: rows far beyond the ring would give angles no arc can take.
     const double start = std::remainder(-wedge.startAngle * DegreesPerRadian, 360.0);
     const double sweep = std::clamp(-wedge.span * DegreesPerRadian, -360.0, 360.0);
-    QPainterPath path(face.centre);
-    path.arcTo(face.wedgeRect, start, sweep);
-    path.closeSubpath();
-    return path;
+    into.clear();
+    into.moveTo(face.centre);
+    into.arcTo(face.wedgeRect, start, sweep);
+    into.closeSubpath();
 }
 
 std::optional<ClockFacePainter::ThinSector> ClockFacePainter::thinSector(const ClockFace& face,

@@ -55,6 +55,9 @@ public:
     std::optional<QRect> addLabelArea(const DialWedge& wedge, QSize canvas, CanvasTiles& area);
     // The wedge's fill as it is drawn.
     static QPainterPath sector(const ClockFace& face, const DialWedge& wedge);
+    // The same, into a path that keeps its memory from one wedge to the next: painters side
+    // by side that each make and drop a path for every fill wait on the allocator's locks.
+    static void sector(const ClockFace& face, const DialWedge& wedge, QPainterPath& into);
     // A box holding every pixel the wedge's fill can touch.
     static QRect sectorBounds(const ClockFace& face, const DialWedge& wedge);
     // A thin wedge's fill lies within `margin` of its middle line.

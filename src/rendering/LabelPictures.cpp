@@ -77,7 +77,8 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
             }
         }
         const QSize size = strip.size();
-        picture.strips.push_back({QRect(offset + QPoint(left, top), size), std::move(strip)});
+        picture.strips.push_back(
+            {QRect(offset + QPoint(left, top), size), black, std::move(strip)});
         picture.extent |= picture.strips.back().area;
     }
     return picture;
@@ -125,10 +126,21 @@ inline __m128i underBlack(__m128i pixels, quint32 fourAlphas) {
 }
 #endif
 
-void blendBlack(const QImage& coverage, const QRect& area, const QRect& cut, QImage& target) {
+// The pixels of a picture of 32-bit pixels, found once: asking the picture for each row
+// costs as much as blending a short one.
+struct PixelRows {
+    uchar* bits;
+    qsizetype bytesPerLine;
+    quint32* row(int y) const { return reinterpret_cast<quint32*>(bits + y * bytesPerLine); }
+};
+
+void blendBlack(const QImage& coverage, const QRect& area, const QRect& cut, PixelRows target) {
+    const uchar* const coverageBits = coverage.constBits();
+    const qsizetype coverageBytesPerLine = coverage.bytesPerLine();
     for (int y = cut.top(); y <= cut.bottom(); ++y) {
-        const uchar* from = coverage.constScanLine(y - area.top()) + (cut.left() - area.left());
-        auto* to = reinterpret_cast<quint32*>(target.scanLine(y)) + cut.left();
+        const uchar* from =
+            coverageBits + (y - area.top()) * coverageBytesPerLine + (cut.left() - area.left());
+        auto* to = target.row(y) + cut.left();
         int x = 0;
 #ifdef __SSE2__
         for (; x + 4 <= cut.width(); x += 4) {
@@ -151,14 +163,17 @@ void blendBlack(const QImage& coverage, const QRect& area, const QRect& cut, QIm
 
 void LabelPictures::Picture::drawAt(QPainter& g, QImage& target, QPoint centre, const QRect& within,
                                     const CanvasTiles* only) const {
+    std::optional<PixelRows> pixels;
     for (const Strip& strip : strips) {
         const QRect area = strip.area.translated(centre);
         const QRect cut = area.intersected(within);
         if (cut.isEmpty() || (only && !only->touches(cut)))
             continue;
-        if (strip.image.format() == QImage::Format_Alpha8)
-            blendBlack(strip.image, area, cut, target);
-        else
+        if (strip.coverageOnly) {
+            if (!pixels)
+                pixels = PixelRows{target.bits(), target.bytesPerLine()};
+            blendBlack(strip.image, area, cut, *pixels);
+        } else
             g.drawImage(area.topLeft(), strip.image);
     }
 }

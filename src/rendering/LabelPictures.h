@@ -67,8 +67,9 @@ public:
 
     private:
         struct Strip {
-            QRect area; // seen from the label's centre; kept beside the image, which
-                        // deciding whether to draw it then never has to look at
+            QRect area;                // seen from the label's centre; kept beside the image, which
+                                       // deciding whether to draw it then never has to look at
+            bool coverageOnly = false; // black: the image holds only the coverage (Alpha8)
             QImage image;
         };
         std::vector<Strip> strips;

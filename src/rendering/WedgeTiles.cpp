@@ -1,6 +1,7 @@
 #include "rendering/WedgeTiles.h"
 
 #include "rendering/LineClip.h"
+#include "rendering/SectorOutlines.h"
 
 #include <QImage>
 #include <QPainter>
@@ -34,7 +35,7 @@ bool lineReaches(const QLineF& line, double margin, const QRect& rect) {
 
 WedgeTiles::WedgeTiles(const ClockFace& face, std::vector<const LabelPictures::Picture*> labels)
     : face(face), labels(std::move(labels)), fills(face.wedges.size()),
-      labelBounds(face.wedges.size()) {
+      labelBounds(face.wedges.size()), outlines(std::make_unique<SectorOutlines>(face)) {
     this->labels.resize(face.wedges.size(), nullptr);
     for (size_t i = 0; i < face.wedges.size(); ++i) {
         const DialWedge& wedge = face.wedges[i];
@@ -47,6 +48,8 @@ WedgeTiles::WedgeTiles(const ClockFace& face, std::vector<const LabelPictures::P
             labelBounds[i] = label->bounds(wedge.labelCentre);
     }
 }
+
+WedgeTiles::~WedgeTiles() = default;
 
 bool WedgeTiles::fillReaches(size_t wedge, const QRect& tile) const {
     const Reach& reach = fills[wedge];
@@ -253,12 +256,15 @@ void WedgeTiles::paintTile(QPainter& painter, QImage& target, const QRect& tile)
     // As the wedges are painted in one go: fills unsmoothed, each followed by its label.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
+    QPainterPath fill; // one for every wedge: painters side by side wait on each allocation
     for (size_t i = 0; i < face.wedges.size(); ++i) {
         const DialWedge& wedge = face.wedges[i];
         if (!wedge.drawable || wedge.isMarker())
             continue;
-        if (fillReaches(i, tile))
-            painter.fillPath(ClockFacePainter::sector(face, wedge), wedge.fill);
+        if (fillReaches(i, tile)) {
+            outlines->sector(i, fill);
+            painter.fillPath(fill, wedge.fill);
+        }
         if (labels[i] && labelBounds[i].intersects(tile))
             labels[i]->drawAt(painter, target, wedge.labelCentre, tile);
     }

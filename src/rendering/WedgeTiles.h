@@ -7,10 +7,12 @@
 #include <QLineF>
 #include <QRect>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QImage;
+class SectorOutlines;
 class QPainter;
 
 // The wedges of a face (fills and finished labels) painted onto a picture a tile at a time,
@@ -32,6 +34,7 @@ public:
     // `labels` holds each wedge's finished label, or null where it shows none; the pictures
     // must stay where they are until the paint is done.
     WedgeTiles(const ClockFace& face, std::vector<const LabelPictures::Picture*> labels);
+    ~WedgeTiles();
 
     // Lines drawn over the wedges, in order, by `draw` on the calling thread, each as soon as
     // every tile within `reach` of it is painted (and while other tiles are being painted).
@@ -81,4 +84,5 @@ private:
     std::vector<const LabelPictures::Picture*> labels;
     std::vector<Reach> fills;       // of the wedges that are filled
     std::vector<QRect> labelBounds; // of the labels shown
+    std::unique_ptr<SectorOutlines> outlines;
 };

@@ -3,11 +3,13 @@
 #include "rendering/ClockFace.h"
 #include "rendering/ClockFacePainter.h"
 #include "rendering/LabelPictures.h"
+#include "rendering/SectorOutlines.h"
 #include "rendering/TestClocks.h"
 #include "rendering/WedgeTiles.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <algorithm>
@@ -34,7 +36,45 @@ QImage paint(const Clock& clock, QImage::Format format, LabelPictures& labels, b
     return image;
 }
 
+// Element for element, each number exactly the same.
+void expectSamePath(const QPainterPath& actual, const QPainterPath& expected) {
+    ASSERT_EQ(actual.elementCount(), expected.elementCount());
+    EXPECT_EQ(actual.fillRule(), expected.fillRule());
+    for (int i = 0; i < expected.elementCount(); ++i) {
+        const QPainterPath::Element a = actual.elementAt(i);
+        const QPainterPath::Element e = expected.elementAt(i);
+        EXPECT_TRUE(a.type == e.type && a.x == e.x && a.y == e.y)
+            << "element " << i << ": " << a.type << " (" << a.x << ", " << a.y << ") against "
+            << e.type << " (" << e.x << ", " << e.y << ")";
+    }
+}
+
 } // namespace
+
+TEST(WedgeTiles, AWedgeOutlineKeptForTheTilesIsTheWedgeMadeAfresh) {
+    // Thin and wide wedges, a whole turn, wedges beyond the hour and a clock of one segment.
+    const Clock clocks[] = {
+        {"many", 3600, false, segments(4 * Large, 3600, 1), {948, 669}},
+        {"few", 3600, false, segments(5, 3600, 0), {948, 669}},
+        {"one", 3600, false, segments(1, 3600, 0), {948, 669}},
+        {"over-run", 3600, false, segments(9, 9000, 5), {948, 669}},
+        {"two hours", 7200, false, segments(13, 7000, 17), {1100, 800}},
+    };
+    for (const Clock& clock : clocks) {
+        SCOPED_TRACE(clock.name);
+        const ClockFace face = layout(clock);
+        const SectorOutlines outlines(face);
+        QPainterPath kept;
+        for (size_t i = 0; i < face.wedges.size(); ++i) {
+            const QPainterPath fresh = ClockFacePainter::sector(face, face.wedges[i]);
+            for (int time = 0; time < 3; ++time) { // worked out, then kept, then kept again
+                SCOPED_TRACE("wedge " + std::to_string(i) + ", time " + std::to_string(time));
+                outlines.sector(i, kept);
+                expectSamePath(kept, fresh);
+            }
+        }
+    }
+}
 
 TEST(WedgeTiles, SideBySideTheFaceIsTheFacePaintedInOrder) {
     const Clock clocks[] = {
