@@ -67,9 +67,11 @@ public:
 
     private:
         struct Strip {
-            QRect area;                // seen from the label's centre; kept beside the image, which
-                                       // deciding whether to draw it then never has to look at
-            bool coverageOnly = false; // black: the image holds only the coverage (Alpha8)
+            // Seen from the label's centre. Kept beside the image, as is whether the image holds
+            // only the coverage of a black label (Alpha8): deciding whether and how to draw a
+            // strip then never has to look at the image.
+            QRect area;
+            bool coverageOnly = false;
             QImage image;
         };
         std::vector<Strip> strips;

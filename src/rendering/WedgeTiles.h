@@ -12,8 +12,8 @@
 #include <vector>
 
 class QImage;
-class SectorOutlines;
 class QPainter;
+class SectorOutlines;
 
 // The wedges of a face (fills and finished labels) painted onto a picture a tile at a time,
 // the tiles side by side on the application's helper threads. Each tile draws what reaches it,
