@@ -5,23 +5,24 @@
 #include <QPainterPath>
 
 SectorOutlines::SectorOutlines(const ClockFace& face)
-    : face(face), outlines(std::make_unique<Outline[]>(face.wedges.size())) {}
+    : face(face), states(std::make_unique<std::atomic<unsigned char>[]>(face.wedges.size())),
+      outlines(std::make_unique_for_overwrite<Outline[]>(face.wedges.size())) {}
 
 SectorOutlines::~SectorOutlines() = default;
 
 void SectorOutlines::sector(size_t wedge, QPainterPath& into) const {
+    std::atomic<unsigned char>& state = states[wedge];
     Outline& outline = outlines[wedge];
     const QPointF centre(face.centre);
-    if (outline.state.load(std::memory_order_acquire) == Recorded) {
+    if (state.load(std::memory_order_acquire) == Recorded) {
         replay(outline, centre, into);
         return;
     }
     ClockFacePainter::sector(face, face.wedges[wedge], into);
     // The first thread to get here keeps the outline; the others meanwhile make their own.
     unsigned char expected = Unknown;
-    if (outline.state.compare_exchange_strong(expected, Recording, std::memory_order_acquire))
-        outline.state.store(record(into, centre, outline) ? Recorded : Unusual,
-                            std::memory_order_release);
+    if (state.compare_exchange_strong(expected, Recording, std::memory_order_acquire))
+        state.store(record(into, centre, outline) ? Recorded : Unusual, std::memory_order_release);
 }
 
 bool SectorOutlines::record(const QPainterPath& path, QPointF centre, Outline& outline) {
@@ -44,9 +45,9 @@ bool SectorOutlines::record(const QPainterPath& path, QPointF centre, Outline& o
             i % 3 == 0 ? QPainterPath::CurveToElement : QPainterPath::CurveToDataElement;
         if (element.type != expected)
             return false;
-        outline.curves[i] = element;
+        outline.curves[i] = {element.x, element.y};
     }
-    outline.arcStart = path.elementAt(1);
+    outline.arcStart = {path.elementAt(1).x, path.elementAt(1).y};
     outline.curvePoints = curvePoints;
     return true;
 }

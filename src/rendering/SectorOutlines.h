@@ -24,19 +24,27 @@ public:
     void sector(size_t wedge, QPainterPath& into) const;
 
 private:
-    // An arc of at most a full turn is at most five curves.
-    static constexpr int MostCurvePoints = 15;
+    // Arcs of up to a half turn, two curves: the thin wedges that reach many tiles. A wider
+    // one is made afresh each time.
+    static constexpr int MostCurvePoints = 6;
     enum State : unsigned char { Unknown, Recording, Recorded, Unusual };
+    // Plain numbers, so that making the block of them sets nothing.
+    struct Point {
+        double x, y;
+        operator QPointF() const { return {x, y}; }
+    };
     struct Outline {
-        std::atomic<unsigned char> state{Unknown};
-        int curvePoints = 0;
-        QPointF arcStart;
-        QPointF curves[MostCurvePoints]; // control, control, end for each curve
+        int curvePoints;
+        Point arcStart;
+        Point curves[MostCurvePoints]; // control, control, end for each curve
     };
     // Keeps the outline of a path made by sector(), when it has the usual shape.
     static bool record(const QPainterPath& path, QPointF centre, Outline& outline);
     static void replay(const Outline& outline, QPointF centre, QPainterPath& into);
 
     const ClockFace& face;
+    std::unique_ptr<std::atomic<unsigned char>[]> states; // a State for each wedge
+    // Written only when recorded: a paint does not wait for a large block to be cleared (and,
+    // fresh from the system, faulted in page by page) before its tiles start.
     std::unique_ptr<Outline[]> outlines;
 };
