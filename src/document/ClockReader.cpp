@@ -213,27 +213,56 @@ bool ClockReader::fail(Failure kind, const QString& reason) {
     return false;
 }
 
-bool ClockReader::read(QIODevice* device, ClockState& clock) {
-    failed = Failure::None;
-    error.clear();
+struct ClockReader::Contents::Data {
+    Gathered document;
+    Failure failure = Failure::None;
+    QString error;
+};
+
+ClockReader::Contents::Contents() : data(std::make_unique<Data>()) {}
+ClockReader::Contents::Contents(Contents&&) noexcept = default;
+ClockReader::Contents& ClockReader::Contents::operator=(Contents&&) noexcept = default;
+ClockReader::Contents::~Contents() = default;
+
+ClockReader::Contents ClockReader::refused(Failure kind, const QString& reason) {
+    Contents contents;
+    contents.data->failure = kind;
+    contents.data->error = reason;
+    return contents;
+}
+
+ClockReader::Contents ClockReader::gather(QIODevice* device) {
     if (!device || !device->isReadable())
-        return fail(Failure::CannotOpen, QStringLiteral("The document is not open for reading"));
+        return refused(Failure::CannotOpen, QStringLiteral("The document is not open for reading"));
+    Contents contents;
     BudgetDevice bounded(device, MaxDocumentBytes);
     QXmlStreamReader xml(&bounded);
-    Gathered document;
-    const bool wellFormed = gather(xml, document);
+    const bool wellFormed = ::gather(xml, contents.data->document);
     if (bounded.exceeded())
-        return fail(Failure::NotAClock, QStringLiteral("The document is larger than %1 MiB")
-                                            .arg(MaxDocumentBytes / (1024 * 1024)));
+        return refused(Failure::NotAClock, QStringLiteral("The document is larger than %1 MiB")
+                                               .arg(MaxDocumentBytes / (1024 * 1024)));
     if (!wellFormed)
-        return fail(Failure::NotAClock, QStringLiteral("Line %1, column %2: %3")
-                                            .arg(xml.lineNumber())
-                                            .arg(xml.columnNumber())
-                                            .arg(xml.errorString()));
-    if (!document.id)
-        return fail(Failure::NotAClock, QStringLiteral("No ID element under a Quarnix element"));
-    apply(document, clock, idRead);
+        return refused(Failure::NotAClock, QStringLiteral("Line %1, column %2: %3")
+                                               .arg(xml.lineNumber())
+                                               .arg(xml.columnNumber())
+                                               .arg(xml.errorString()));
+    if (!contents.data->document.id)
+        return refused(Failure::NotAClock, QStringLiteral("No ID element under a Quarnix element"));
+    return contents;
+}
+
+bool ClockReader::apply(Contents contents, ClockState& clock) {
+    Contents::Data& data = *contents.data;
+    failed = Failure::None;
+    error.clear();
+    if (data.failure != Failure::None)
+        return fail(data.failure, data.error);
+    ::apply(data.document, clock, idRead);
     return true;
+}
+
+bool ClockReader::read(QIODevice* device, ClockState& clock) {
+    return apply(gather(device), clock);
 }
 
 bool ClockReader::readFile(const QString& path, ClockState& clock) {

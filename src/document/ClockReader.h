@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class ClockState;
 class QIODevice;
@@ -36,6 +37,24 @@ public:
     // to tell the user about an old document.
     std::function<void(const ClockState&)> idRead;
 
+    // What a document holds, read from its bytes and checked, with nothing of any clock
+    // touched yet: the part of reading that takes time, which may run on any thread.
+    class Contents {
+    public:
+        Contents();
+        Contents(Contents&&) noexcept;
+        Contents& operator=(Contents&&) noexcept;
+        ~Contents();
+
+    private:
+        friend class ClockReader;
+        struct Data;
+        std::unique_ptr<Data> data;
+    };
+    static Contents gather(QIODevice* device);
+
+    // Puts gathered contents into the clock, or refuses them as `read` would.
+    bool apply(Contents contents, ClockState& clock);
     bool read(QIODevice* device, ClockState& clock);
     // Reads only a regular file (see RegularFile).
     bool readFile(const QString& path, ClockState& clock);
@@ -44,6 +63,7 @@ public:
     QString errorString() const { return error; }
 
 private:
+    static Contents refused(Failure kind, const QString& reason);
     bool fail(Failure kind, const QString& reason);
 
     Failure failed = Failure::None;
