@@ -38,48 +38,63 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
     picture.turnedFrame = QRect(offset, turned.size());
     const int width = turned.width();
     const int height = turned.height();
+    const auto line = [&turned](int y) {
+        return reinterpret_cast<const QRgb*>(turned.constScanLine(y));
+    };
+    picture.strips.reserve(static_cast<size_t>((height + StripRows - 1) / StripRows));
+    // First where each strip lies, and whether the label is black, ...
+    QRgb colour = 0; // every colour bit any pixel has
     for (int top = 0; top < height; top += StripRows) {
         const int rows = std::min(StripRows, height - top);
         int left = width;
         int right = -1;
-        QRgb colour = 0; // every colour bit any pixel of the strip has
         for (int y = top; y < top + rows; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(turned.constScanLine(y));
+            const QRgb* pixels = line(y);
             // Premultiplied: a pixel of nothing at all is zero. Only what lies between a
             // line's first and last such pixel is looked at.
             int first = 0;
-            while (first < width && line[first] == 0)
+            while (first < width && pixels[first] == 0)
                 ++first;
             if (first == width)
                 continue;
             int last = width - 1;
-            while (line[last] == 0)
+            while (pixels[last] == 0)
                 --last;
             for (int x = first; x <= last; ++x)
-                colour |= line[x];
+                colour |= pixels[x];
             left = std::min(left, first);
             right = std::max(right, last);
         }
-        if (right < left)
-            continue;
-        const bool black = (colour & 0x00FFFFFFu) == 0;
-        const int columns = right - left + 1;
-        QImage strip(columns, rows,
-                     black ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < rows; ++y) {
-            const auto* from = reinterpret_cast<const QRgb*>(turned.constScanLine(top + y)) + left;
-            if (black) {
-                uchar* to = strip.scanLine(y);
-                for (int x = 0; x < columns; ++x)
-                    to[x] = static_cast<uchar>(qAlpha(from[x]));
-            } else {
-                std::copy_n(from, columns, reinterpret_cast<QRgb*>(strip.scanLine(y)));
+        if (right >= left)
+            picture.strips.push_back({QRect(left, top, right - left + 1, rows), false, 0, {}});
+    }
+    const bool black = (colour & 0x00FFFFFFu) == 0;
+    // ... then their pixels: a black label's coverage in one block, any other as pictures.
+    qsizetype coverageBytes = 0;
+    for (Strip& strip : picture.strips) {
+        strip.coverageOnly = black;
+        strip.coverageStart = coverageBytes;
+        if (black)
+            coverageBytes += qsizetype(strip.area.width()) * strip.area.height();
+    }
+    picture.coverage.resize(static_cast<size_t>(coverageBytes));
+    for (Strip& strip : picture.strips) {
+        const QRect within = strip.area; // in the turned picture
+        if (black) {
+            uchar* to = picture.coverage.data() + strip.coverageStart;
+            for (int y = within.top(); y <= within.bottom(); ++y) {
+                const QRgb* from = line(y) + within.left();
+                for (int x = 0; x < within.width(); ++x)
+                    *to++ = static_cast<uchar>(qAlpha(from[x]));
             }
+        } else {
+            strip.image = QImage(within.size(), QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < within.height(); ++y)
+                std::copy_n(line(within.top() + y) + within.left(), within.width(),
+                            reinterpret_cast<QRgb*>(strip.image.scanLine(y)));
         }
-        const QSize size = strip.size();
-        picture.strips.push_back(
-            {QRect(offset + QPoint(left, top), size), black, std::move(strip)});
-        picture.extent |= picture.strips.back().area;
+        strip.area.translate(offset);
+        picture.extent |= strip.area;
     }
     return picture;
 }
@@ -87,7 +102,14 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
 void LabelPictures::Picture::drawAt(QPainter& g, QPoint centre, const CanvasTiles* only) const {
     for (const Strip& strip : strips) {
         const QRect area = strip.area.translated(centre);
-        if (!only || only->touches(area))
+        if (only && !only->touches(area))
+            continue;
+        if (strip.coverageOnly) {
+            // The painter draws coverage as black under it.
+            const QImage coverageImage(coverage.data() + strip.coverageStart, area.width(),
+                                       area.height(), area.width(), QImage::Format_Alpha8);
+            g.drawImage(area.topLeft(), coverageImage);
+        } else
             g.drawImage(area.topLeft(), strip.image);
     }
 }
@@ -134,9 +156,9 @@ struct PixelRows {
     quint32* row(int y) const { return reinterpret_cast<quint32*>(bits + y * bytesPerLine); }
 };
 
-void blendBlack(const QImage& coverage, const QRect& area, const QRect& cut, PixelRows target) {
-    const uchar* const coverageBits = coverage.constBits();
-    const qsizetype coverageBytesPerLine = coverage.bytesPerLine();
+// Blends the coverage of a strip over `area`, rows `area.width()` bytes long, within `cut`.
+void blendBlack(const uchar* coverageBits, const QRect& area, const QRect& cut, PixelRows target) {
+    const qsizetype coverageBytesPerLine = area.width();
     for (int y = cut.top(); y <= cut.bottom(); ++y) {
         const uchar* from =
             coverageBits + (y - area.top()) * coverageBytesPerLine + (cut.left() - area.left());
@@ -172,7 +194,7 @@ void LabelPictures::Picture::drawAt(QPainter& g, QImage& target, QPoint centre, 
         if (strip.coverageOnly) {
             if (!pixels)
                 pixels = PixelRows{target.bits(), target.bytesPerLine()};
-            blendBlack(strip.image, area, cut, *pixels);
+            blendBlack(coverage.data() + strip.coverageStart, area, cut, *pixels);
         } else
             g.drawImage(area.topLeft(), strip.image);
     }
@@ -191,9 +213,11 @@ std::vector<QRect> LabelPictures::Picture::areas(QPoint centre) const {
 }
 
 qint64 LabelPictures::Picture::bytes() const {
-    qint64 total = static_cast<qint64>(sizeof(Picture));
+    qint64 total = static_cast<qint64>(sizeof(Picture)) +
+                   static_cast<qint64>(strips.capacity() * sizeof(Strip)) +
+                   static_cast<qint64>(coverage.capacity());
     for (const Strip& strip : strips)
-        total += static_cast<qint64>(sizeof(Strip)) + strip.image.sizeInBytes();
+        total += strip.image.sizeInBytes();
     return total;
 }
 
@@ -212,11 +236,15 @@ const LabelPictures::Picture* LabelPictures::find(const Key& key) const {
 }
 
 const LabelPictures::Picture* LabelPictures::insert(const Key& key, const Picture& picture) {
+    return insert(key, Picture(picture));
+}
+
+const LabelPictures::Picture* LabelPictures::insert(const Key& key, Picture&& picture) {
     const qint64 cost = std::max<qint64>(1, (picture.bytes() + 1023) / 1024);
     // One giant label must not push out everything else.
     if (cost > capacityKiB / 16)
         return nullptr;
-    auto* kept = new Picture(picture);
+    auto* kept = new Picture(std::move(picture));
     if (!pictures.insert(key, kept, cost))
         return nullptr;
     return kept;
@@ -294,12 +322,12 @@ void LabelPictures::keep(std::unique_ptr<Making> making) {
     // Rather than wait, this thread makes what the helpers have not taken yet.
     making->work->makeLabels();
     making->work->finished.acquire(std::exchange(making->workers, 0));
-    const Making::Shared& work = *making->work;
+    Making::Shared& work = *making->work;
     for (size_t j = 0; j < work.keys.size(); ++j) {
         if (work.measured[j] != Unmeasured)
             rememberTextWidth(work.keys[j].text, work.measured[j]);
         if (work.made[j])
-            insert(work.keys[j], *work.made[j]);
+            insert(work.keys[j], std::move(*work.made[j]));
     }
 }
 

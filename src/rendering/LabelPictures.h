@@ -67,14 +67,19 @@ public:
 
     private:
         struct Strip {
-            // Seen from the label's centre. Kept beside the image, as is whether the image holds
-            // only the coverage of a black label (Alpha8): deciding whether and how to draw a
-            // strip then never has to look at the image.
+            // Seen from the label's centre.
             QRect area;
+            // A black label's strip is its coverage, a byte a pixel, row after row, at this
+            // place in `coverage`; any other strip is its image.
             bool coverageOnly = false;
+            qsizetype coverageStart = 0;
             QImage image;
         };
         std::vector<Strip> strips;
+        // The coverage of every strip of a black label, in one block: thousands of labels
+        // kept as a picture a strip took far more memory, and every page of it is new memory
+        // the first time a large clock is painted.
+        std::vector<uchar> coverage;
         QRect extent;      // every strip's area together
         QRect turnedFrame; // seen from the label's centre
     };
@@ -87,6 +92,7 @@ public:
     const Picture* find(const Key& key) const;
     // Keeps the picture unless it alone would take a large part of the store.
     const Picture* insert(const Key& key, const Picture& picture);
+    const Picture* insert(const Key& key, Picture&& picture);
     // Labels being made on the application's helper threads while this thread goes on.
     // Letting go of one waits for its helpers and keeps nothing.
     class Making {
