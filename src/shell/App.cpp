@@ -1,6 +1,6 @@
 #include "shell/App.h"
-#include "document/DocumentReadAhead.h"
 
+#include "document/DocumentReadAhead.h"
 #include "quarnix/BuildSettings.h"
 #include "shell/UiServices.h"
 #include "shell/frmMain.h"
@@ -25,11 +25,10 @@ App& App::instance() {
 }
 
 void App::start(const QStringList& arguments) {
-    // Only a single document path is taken from the command line.
-    const bool documentGiven = arguments.size() == 2;
     Event_Open();
     frmMain::instance(); // the one default window opens itself
-    if (documentGiven) {
+    // Only a single document path is taken from the command line.
+    if (arguments.size() == 2) {
         Event_OpenDocument(arguments.at(1));
         DocumentReadAhead::drop(); // what the open did not take
     }
