@@ -31,6 +31,24 @@ constexpr int TurningBandRows = 64;
 
 } // namespace
 
+namespace {
+
+// Where a line of a coverage strip has anything, seen from the strip's left edge; the line's
+// bytes follow the strip's lines, one after another. A turned label's lines are short
+// stretches across its strips' boxes: kept so, its coverage takes less than half the memory.
+struct CoverageLine {
+    quint16 first = 0;
+    quint16 count = 0;
+};
+
+CoverageLine coverageLine(const uchar* strip, int line) {
+    CoverageLine read;
+    std::memcpy(&read, strip + line * sizeof(CoverageLine), sizeof read);
+    return read;
+}
+
+} // namespace
+
 LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& turned,
                                                                QPoint offset) {
     Q_ASSERT(turned.format() == QImage::Format_ARGB32_Premultiplied);
@@ -41,51 +59,72 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
     const auto line = [&turned](int y) {
         return reinterpret_cast<const QRgb*>(turned.constScanLine(y));
     };
-    picture.strips.reserve(static_cast<size_t>((height + StripRows - 1) / StripRows));
-    // First where each strip lies, and whether the label is black, ...
+    // First where each line has anything (premultiplied: a pixel of nothing at all is zero)
+    // and whether the label is black, ...
+    struct Stretch {
+        int first = 0;
+        int last = -1;
+    };
+    thread_local std::vector<Stretch> stretches;
+    stretches.assign(static_cast<size_t>(height), Stretch{});
     QRgb colour = 0; // every colour bit any pixel has
+    for (int y = 0; y < height; ++y) {
+        const QRgb* pixels = line(y);
+        int first = 0;
+        while (first < width && pixels[first] == 0)
+            ++first;
+        if (first == width)
+            continue;
+        int last = width - 1;
+        while (pixels[last] == 0)
+            --last;
+        for (int x = first; x <= last; ++x)
+            colour |= pixels[x];
+        stretches[static_cast<size_t>(y)] = {first, last};
+    }
+    const bool black = (colour & 0x00FFFFFFu) == 0;
+    // ... then the strips around them, ...
+    picture.strips.reserve(static_cast<size_t>((height + StripRows - 1) / StripRows));
+    qsizetype coverageBytes = 0;
     for (int top = 0; top < height; top += StripRows) {
         const int rows = std::min(StripRows, height - top);
         int left = width;
         int right = -1;
+        qsizetype bytes = 0;
         for (int y = top; y < top + rows; ++y) {
-            const QRgb* pixels = line(y);
-            // Premultiplied: a pixel of nothing at all is zero. Only what lies between a
-            // line's first and last such pixel is looked at.
-            int first = 0;
-            while (first < width && pixels[first] == 0)
-                ++first;
-            if (first == width)
+            const Stretch& stretch = stretches[static_cast<size_t>(y)];
+            if (stretch.last < stretch.first)
                 continue;
-            int last = width - 1;
-            while (pixels[last] == 0)
-                --last;
-            for (int x = first; x <= last; ++x)
-                colour |= pixels[x];
-            left = std::min(left, first);
-            right = std::max(right, last);
+            left = std::min(left, stretch.first);
+            right = std::max(right, stretch.last);
+            bytes += stretch.last - stretch.first + 1;
         }
-        if (right >= left)
-            picture.strips.push_back({QRect(left, top, right - left + 1, rows), false, 0, {}});
-    }
-    const bool black = (colour & 0x00FFFFFFu) == 0;
-    // ... then their pixels: a black label's coverage in one block, any other as pictures.
-    qsizetype coverageBytes = 0;
-    for (Strip& strip : picture.strips) {
-        strip.coverageOnly = black;
-        strip.coverageStart = coverageBytes;
+        if (right < left)
+            continue;
+        const qsizetype start = (coverageBytes + 1) & ~qsizetype(1); // its lines' 16-bit fields
+        picture.strips.push_back(
+            {QRect(left, top, right - left + 1, rows), black, black ? start : 0, {}});
         if (black)
-            coverageBytes += qsizetype(strip.area.width()) * strip.area.height();
+            coverageBytes = start + qsizetype(rows * sizeof(CoverageLine)) + bytes;
     }
+    // ... and their pixels: a black label's coverage in one block, any other as pictures.
     picture.coverage.resize(static_cast<size_t>(coverageBytes));
     for (Strip& strip : picture.strips) {
         const QRect within = strip.area; // in the turned picture
         if (black) {
-            uchar* to = picture.coverage.data() + strip.coverageStart;
+            uchar* const lines = picture.coverage.data() + strip.coverageStart;
+            uchar* to = lines + within.height() * sizeof(CoverageLine);
             for (int y = within.top(); y <= within.bottom(); ++y) {
-                const QRgb* from = line(y) + within.left();
-                for (int x = 0; x < within.width(); ++x)
-                    *to++ = static_cast<uchar>(qAlpha(from[x]));
+                const Stretch& stretch = stretches[static_cast<size_t>(y)];
+                CoverageLine kept;
+                if (stretch.last >= stretch.first) {
+                    kept = {static_cast<quint16>(stretch.first - within.left()),
+                            static_cast<quint16>(stretch.last - stretch.first + 1)};
+                    const QRgb* from = line(y) + stretch.first;
+                    for (int x = 0; x < kept.count; ++x)
+                        *to++ = static_cast<uchar>(qAlpha(from[x]));
+                }
+                std::memcpy(lines + (y - within.top()) * sizeof(CoverageLine), &kept, sizeof kept);
             }
         } else {
             strip.image = QImage(within.size(), QImage::Format_ARGB32_Premultiplied);
@@ -105,10 +144,19 @@ void LabelPictures::Picture::drawAt(QPainter& g, QPoint centre, const CanvasTile
         if (only && !only->touches(area))
             continue;
         if (strip.coverageOnly) {
-            // The painter draws coverage as black under it.
-            const QImage coverageImage(coverage.data() + strip.coverageStart, area.width(),
-                                       area.height(), area.width(), QImage::Format_Alpha8);
-            g.drawImage(area.topLeft(), coverageImage);
+            // The painter draws coverage as black under it: the strip's box of coverage, made
+            // again from its lines.
+            thread_local std::vector<uchar> box;
+            box.assign(static_cast<size_t>(area.width()) * area.height(), 0);
+            const uchar* const lines = coverage.data() + strip.coverageStart;
+            const uchar* from = lines + area.height() * sizeof(CoverageLine);
+            for (int y = 0; y < area.height(); ++y) {
+                const CoverageLine kept = coverageLine(lines, y);
+                std::copy_n(from, kept.count, box.data() + y * area.width() + kept.first);
+                from += kept.count;
+            }
+            g.drawImage(area.topLeft(), QImage(box.data(), area.width(), area.height(),
+                                               area.width(), QImage::Format_Alpha8));
         } else
             g.drawImage(area.topLeft(), strip.image);
     }
@@ -156,28 +204,36 @@ struct PixelRows {
     quint32* row(int y) const { return reinterpret_cast<quint32*>(bits + y * bytesPerLine); }
 };
 
-// Blends the coverage of a strip over `area`, rows `area.width()` bytes long, within `cut`.
-void blendBlack(const uchar* coverageBits, const QRect& area, const QRect& cut, PixelRows target) {
-    const qsizetype coverageBytesPerLine = area.width();
-    for (int y = cut.top(); y <= cut.bottom(); ++y) {
-        const uchar* from =
-            coverageBits + (y - area.top()) * coverageBytesPerLine + (cut.left() - area.left());
-        auto* to = target.row(y) + cut.left();
-        int x = 0;
+// Blends `count` pixels of coverage onto a line of the picture.
+void blendBlack(const uchar* from, quint32* to, int count) {
+    int x = 0;
 #ifdef __SSE2__
-        for (; x + 4 <= cut.width(); x += 4) {
-            quint32 fourAlphas;
-            std::memcpy(&fourAlphas, from + x, sizeof fourAlphas);
-            if (fourAlphas == 0)
-                continue; // a turned label's picture is mostly empty corners
-            auto* at = reinterpret_cast<__m128i*>(to + x);
-            _mm_storeu_si128(at, underBlack(_mm_loadu_si128(at), fourAlphas));
-        }
+    for (; x + 4 <= count; x += 4) {
+        quint32 fourAlphas;
+        std::memcpy(&fourAlphas, from + x, sizeof fourAlphas);
+        if (fourAlphas == 0)
+            continue; // between the letters
+        auto* at = reinterpret_cast<__m128i*>(to + x);
+        _mm_storeu_si128(at, underBlack(_mm_loadu_si128(at), fourAlphas));
+    }
 #endif
-        for (; x < cut.width(); ++x) {
-            if (from[x] != 0)
-                to[x] = underBlack(to[x], from[x]);
-        }
+    for (; x < count; ++x) {
+        if (from[x] != 0)
+            to[x] = underBlack(to[x], from[x]);
+    }
+}
+
+// Blends the coverage of a strip, kept line by line, over `area` within `cut`.
+void blendBlack(const uchar* lines, const QRect& area, const QRect& cut, PixelRows target) {
+    const uchar* from = lines + area.height() * sizeof(CoverageLine);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const CoverageLine kept = coverageLine(lines, y - area.top());
+        const int first = area.left() + kept.first;
+        const int start = std::max(first, cut.left());
+        const int end = std::min(first + int(kept.count), cut.right() + 1);
+        if (y >= cut.top() && y <= cut.bottom() && start < end)
+            blendBlack(from + (start - first), target.row(y) + start, end - start);
+        from += kept.count;
     }
 }
 
