@@ -69,16 +69,17 @@ public:
         struct Strip {
             // Seen from the label's centre.
             QRect area;
-            // A black label's strip is its coverage, a byte a pixel, row after row, at this
-            // place in `coverage`; any other strip is its image.
+            // A black label's strip is its coverage, a byte a pixel, at this place in
+            // `coverage`: where each of its lines has anything, then those stretches one after
+            // another. Any other strip is its image.
             bool coverageOnly = false;
             qsizetype coverageStart = 0;
             QImage image;
         };
         std::vector<Strip> strips;
         // The coverage of every strip of a black label, in one block: thousands of labels
-        // kept as a picture a strip took far more memory, and every page of it is new memory
-        // the first time a large clock is painted.
+        // kept as a picture a strip, or as boxes around their turned lines, took far more
+        // memory, and every page of it is new memory the first time a large clock is painted.
         std::vector<uchar> coverage;
         QRect extent;      // every strip's area together
         QRect turnedFrame; // seen from the label's centre
