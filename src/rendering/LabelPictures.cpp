@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -28,10 +29,6 @@ constexpr int StripRows = 16;
 // Rows of a label turned at once: well below the hundred or so from which Qt spreads a
 // picture's rows over its own threads.
 constexpr int TurningBandRows = 64;
-
-} // namespace
-
-namespace {
 
 // Where a line of a coverage strip has anything, seen from the strip's left edge; the line's
 // bytes follow the strip's lines, one after another. A turned label's lines are short
@@ -56,6 +53,7 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
     picture.turnedFrame = QRect(offset, turned.size());
     const int width = turned.width();
     const int height = turned.height();
+    Q_ASSERT(width <= std::numeric_limits<quint16>::max()); // a line's place and length
     const auto line = [&turned](int y) {
         return reinterpret_cast<const QRgb*>(turned.constScanLine(y));
     };
