@@ -44,6 +44,72 @@ CoverageLine coverageLine(const uchar* strip, int line) {
     return read;
 }
 
+// A turned label's picture is mostly pixels of nothing at all (premultiplied: zero), which
+// the scans below pass over four at a time.
+
+// The first pixel from `from` on that has anything, or `end`.
+const QRgb* firstWithAnything(const QRgb* from, const QRgb* end) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - from >= 4; from += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, zero)) != 0xFFFF)
+            break;
+    }
+#endif
+    while (from != end && *from == 0)
+        ++from;
+    return from;
+}
+
+// The last pixel before `end` that has anything, where `first` has.
+const QRgb* lastWithAnything(const QRgb* first, const QRgb* end) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - first >= 4; end -= 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 4));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, zero)) != 0xFFFF)
+            break;
+    }
+#endif
+    do
+        --end;
+    while (*end == 0);
+    return end;
+}
+
+// Every colour bit any of the pixels has.
+QRgb colourBits(const QRgb* from, const QRgb* end) {
+    QRgb bits = 0;
+#ifdef __SSE2__
+    __m128i four = _mm_setzero_si128();
+    for (; end - from >= 4; from += 4)
+        four = _mm_or_si128(four, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    alignas(16) QRgb lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), four);
+    bits = lanes[0] | lanes[1] | lanes[2] | lanes[3];
+#endif
+    for (; from != end; ++from)
+        bits |= *from;
+    return bits;
+}
+
+// The alpha of each pixel, a byte each.
+void copyAlphas(const QRgb* from, int count, uchar* to) {
+    int x = 0;
+#ifdef __SSE2__
+    for (; x + 4 <= count; x += 4) {
+        const __m128i alphas =
+            _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)), 24);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(alphas, alphas), alphas);
+        const int four = _mm_cvtsi128_si32(bytes);
+        std::memcpy(to + x, &four, sizeof four);
+    }
+#endif
+    for (; x < count; ++x)
+        to[x] = static_cast<uchar>(qAlpha(from[x]));
+}
+
 } // namespace
 
 LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& turned,
@@ -54,8 +120,10 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
     const int width = turned.width();
     const int height = turned.height();
     Q_ASSERT(width <= std::numeric_limits<quint16>::max()); // a line's place and length
-    const auto line = [&turned](int y) {
-        return reinterpret_cast<const QRgb*>(turned.constScanLine(y));
+    const uchar* const bits = turned.constBits();
+    const qsizetype bytesPerLine = turned.bytesPerLine();
+    const auto line = [bits, bytesPerLine](int y) {
+        return reinterpret_cast<const QRgb*>(bits + y * bytesPerLine);
     };
     // First where each line has anything (premultiplied: a pixel of nothing at all is zero)
     // and whether the label is black, ...
@@ -67,18 +135,13 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
     stretches.assign(static_cast<size_t>(height), Stretch{});
     QRgb colour = 0; // every colour bit any pixel has
     for (int y = 0; y < height; ++y) {
-        const QRgb* pixels = line(y);
-        int first = 0;
-        while (first < width && pixels[first] == 0)
-            ++first;
-        if (first == width)
+        const QRgb* const pixels = line(y);
+        const QRgb* const first = firstWithAnything(pixels, pixels + width);
+        if (first == pixels + width)
             continue;
-        int last = width - 1;
-        while (pixels[last] == 0)
-            --last;
-        for (int x = first; x <= last; ++x)
-            colour |= pixels[x];
-        stretches[static_cast<size_t>(y)] = {first, last};
+        const QRgb* const last = lastWithAnything(first, pixels + width);
+        colour |= colourBits(first, last + 1);
+        stretches[static_cast<size_t>(y)] = {int(first - pixels), int(last - pixels)};
     }
     const bool black = (colour & 0x00FFFFFFu) == 0;
     // ... then the strips around them, ...
@@ -118,9 +181,8 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
                 if (stretch.last >= stretch.first) {
                     kept = {static_cast<quint16>(stretch.first - within.left()),
                             static_cast<quint16>(stretch.last - stretch.first + 1)};
-                    const QRgb* from = line(y) + stretch.first;
-                    for (int x = 0; x < kept.count; ++x)
-                        *to++ = static_cast<uchar>(qAlpha(from[x]));
+                    copyAlphas(line(y) + stretch.first, kept.count, to);
+                    to += kept.count;
                 }
                 std::memcpy(lines + (y - within.top()) * sizeof(CoverageLine), &kept, sizeof kept);
             }

@@ -162,6 +162,53 @@ TEST(LabelDrawing, KeptLabelIsTheLabelTurnedInOnePiece) {
 
 // Texts whose widths are not known yet are measured by the helpers that make their labels;
 // the widths are remembered and the labels kept under the keys they would have had.
+TEST(LabelPictures, AKeptPictureHoldsEveryPixelWhereverItLiesOnItsLine) {
+    // One pixel with anything on a line of nothing, at every place on lines of every width
+    // around the four the scans take at once; and a coloured pixel at every place between
+    // two black ones.
+    const QRgb black = qRgba(0, 0, 0, 200);
+    const QRgb coloured = qPremultiply(qRgba(200, 30, 10, 180));
+    for (int width = 1; width <= 13; ++width) {
+        for (int at = 0; at < width; ++at) {
+            for (const bool withColour : {false, true}) {
+                QImage turned(width, 3, QImage::Format_ARGB32_Premultiplied);
+                turned.fill(Qt::transparent);
+                turned.setPixel(at, 1, black);
+                if (withColour) {
+                    turned.setPixel(0, 2, black);
+                    turned.setPixel(width - 1, 2, black);
+                    turned.setPixel(at, 2, coloured);
+                }
+                const LabelPictures::Picture picture =
+                    LabelPictures::Picture::fromTurnedLabel(turned, QPoint(0, 0));
+
+                QImage expected(width + 4, 7, QImage::Format_ARGB32_Premultiplied);
+                expected.fill(Qt::transparent);
+                {
+                    QPainter painter(&expected);
+                    painter.drawImage(QPoint(2, 2), turned);
+                }
+                QImage painted(expected.size(), expected.format());
+                painted.fill(Qt::transparent);
+                {
+                    QPainter painter(&painted);
+                    picture.drawAt(painter, QPoint(2, 2));
+                }
+                QImage blended(expected.size(), expected.format());
+                blended.fill(Qt::transparent);
+                {
+                    QPainter painter(&blended);
+                    picture.drawAt(painter, blended, QPoint(2, 2), blended.rect());
+                }
+                const std::string where = "width " + std::to_string(width) + ", at " +
+                                          std::to_string(at) + (withColour ? ", coloured" : "");
+                EXPECT_EQ(painted, expected) << where;
+                EXPECT_EQ(blended, expected) << where;
+            }
+        }
+    }
+}
+
 TEST(LabelPictures, HelpersMeasureTheTextsOfTheLabelsTheyMake) {
     const QFontMetricsF metrics(LabelDrawing::font());
     LabelPictures labels;
