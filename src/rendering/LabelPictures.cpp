@@ -26,9 +26,9 @@ constexpr qsizetype MaxRememberedWidths = 65536;
 // Short enough that a steep label's strips hug it, tall enough that a label takes few copies.
 constexpr int StripRows = 16;
 
-// Rows of a label turned at once: well below the hundred or so from which Qt spreads a
-// picture's rows over its own threads.
-constexpr int TurningBandRows = 64;
+// Rows of a label turned at once: below the hundred or so from which Qt spreads a picture's
+// rows over its own threads, and no fewer, since every band is a clip and a turn of its own.
+constexpr int TurningBandRows = 95;
 
 // Where a line of a coverage strip has anything, seen from the strip's left edge; the line's
 // bytes follow the strip's lines, one after another. A turned label's lines are short
