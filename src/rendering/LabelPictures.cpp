@@ -163,8 +163,7 @@ LabelPictures::Picture LabelPictures::Picture::fromTurnedLabel(const QImage& tur
         if (right < left)
             continue;
         const qsizetype start = (coverageBytes + 1) & ~qsizetype(1); // its lines' 16-bit fields
-        picture.strips.push_back(
-            {QRect(left, top, right - left + 1, rows), black, black ? start : 0, {}});
+        picture.strips.push_back({QRect(left, top, right - left + 1, rows), black ? start : 0, {}});
         if (black)
             coverageBytes = start + qsizetype(rows * sizeof(CoverageLine)) + bytes;
     }
@@ -203,7 +202,7 @@ void LabelPictures::Picture::drawAt(QPainter& g, QPoint centre, const CanvasTile
         const QRect area = strip.area.translated(centre);
         if (only && !only->touches(area))
             continue;
-        if (strip.coverageOnly) {
+        if (black()) {
             // The painter draws coverage as black under it: the strip's box of coverage, made
             // again from its lines.
             thread_local std::vector<uchar> box;
@@ -307,7 +306,7 @@ void LabelPictures::Picture::drawAt(QPainter& g, QImage& target, QPoint centre, 
         const QRect cut = area.intersected(within);
         if (cut.isEmpty() || (only && !only->touches(cut)))
             continue;
-        if (strip.coverageOnly) {
+        if (black()) {
             if (!pixels)
                 pixels = PixelRows{target.bits(), target.bytesPerLine()};
             blendBlack(coverage.data() + strip.coverageStart, area, cut, *pixels);

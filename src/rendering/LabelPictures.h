@@ -71,8 +71,7 @@ public:
             QRect area;
             // A black label's strip is its coverage, a byte a pixel, at this place in
             // `coverage`: where each of its lines has anything, then those stretches one after
-            // another. Any other strip is its image.
-            bool coverageOnly = false;
+            // another. Any other label's strip is its image.
             qsizetype coverageStart = 0;
             QImage image;
         };
@@ -81,6 +80,8 @@ public:
         // kept as a picture a strip, or as boxes around their turned lines, took far more
         // memory, and every page of it is new memory the first time a large clock is painted.
         std::vector<uchar> coverage;
+        // Every strip of a black label has coverage.
+        bool black() const { return !coverage.empty(); }
         QRect extent;      // every strip's area together
         QRect turnedFrame; // seen from the label's centre
     };
