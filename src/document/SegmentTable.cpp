@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QMimeData>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 const QString RowMimeType = QStringLiteral("application/x-quarnix-segment-row");
@@ -112,6 +113,7 @@ int SegmentTable::insertRowAt(int index, const SegmentRow& row) {
     index = std::clamp(index, 0, count());
     beginInsertRows({}, index, index);
     rows.insert(rows.begin() + index, row);
+    everyColumnChanged();
     endInsertRows();
     lastAdded = index;
     return index;
@@ -120,6 +122,12 @@ int SegmentTable::insertRowAt(int index, const SegmentRow& row) {
 void SegmentTable::setRow(int index, const SegmentRow& row) {
     if (index < 0 || index >= count() || rows[index] == row)
         return;
+    for (int column = 0; column < SegmentRow::ColumnCount; ++column) {
+        if (rows[index].cells[column] != row.cells[column])
+            columnChanged(static_cast<SegmentRow::Column>(column));
+    }
+    if (rows[index].durationTag != row.durationTag)
+        columnChanged(SegmentRow::Duration);
     rows[index] = row;
     emit dataChanged(this->index(index, 0), this->index(index, SegmentRow::ColumnCount - 1));
 }
@@ -129,6 +137,7 @@ void SegmentTable::removeRowAt(int index) {
         return;
     beginRemoveRows({}, index, index);
     rows.erase(rows.begin() + index);
+    everyColumnChanged();
     endRemoveRows();
 }
 
@@ -139,6 +148,7 @@ void SegmentTable::removeAllRows() {
 void SegmentTable::setRows(std::vector<SegmentRow> newRows) {
     beginResetModel();
     rows = std::move(newRows);
+    everyColumnChanged();
     lastAdded = count() - 1;
     endResetModel();
 }
@@ -151,8 +161,22 @@ bool SegmentTable::moveRowTo(int from, int to) {
     SegmentRow moving = std::move(rows[from]);
     rows.erase(rows.begin() + from);
     rows.insert(rows.begin() + to, std::move(moving));
+    everyColumnChanged();
     endMoveRows();
     return true;
+}
+
+namespace {
+// Shared by every table, so that a revision names one state of one table.
+std::atomic<quint64> lastRevision{0};
+} // namespace
+
+void SegmentTable::columnChanged(SegmentRow::Column column) {
+    revisions[column] = ++lastRevision;
+}
+
+void SegmentTable::everyColumnChanged() {
+    revisions.fill(++lastRevision);
 }
 
 QString SegmentTable::cell(int row, SegmentRow::Column column) const {
@@ -168,6 +192,7 @@ void SegmentTable::setColumnTexts(SegmentRow::Column column, const std::vector<C
         return;
     for (const CellText& cell : texts)
         rows.at(cell.row).cells[column] = cell.text;
+    columnChanged(column);
     emit dataChanged(index(texts.front().row, column), index(texts.back().row, column),
                      {Qt::DisplayRole, Qt::EditRole});
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 // The rows of the segment list in clock order: the one store of the clock's segments.
@@ -58,7 +59,17 @@ public:
     };
     void setColumnTexts(SegmentRow::Column column, const std::vector<CellText>& texts);
 
+    // A number that stays the same while no text of the column changes and no row comes, goes
+    // or moves, and differs afterwards (from every number any table gave before): whoever
+    // follows a column of thousands of rows can tell whether it changed without keeping a copy
+    // of it.
+    quint64 revision(SegmentRow::Column column) const { return revisions[column]; }
+
 private:
+    void columnChanged(SegmentRow::Column column);
+    void everyColumnChanged();
+
     std::vector<SegmentRow> rows;
     int lastAdded = -1;
+    std::array<quint64, SegmentRow::ColumnCount> revisions{};
 };

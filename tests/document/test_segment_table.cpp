@@ -5,6 +5,9 @@
 #include "support/QtPrinters.h"
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
+#include <algorithm>
+#include <array>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,66 @@ TEST_F(SegmentTableDoor, ARowIsFollowedThroughMovesAndLostWhenRemoved) {
     EXPECT_EQ(followed.row(), 3);
     table.removeRowAt(3);
     EXPECT_FALSE(followed.isValid());
+}
+
+TEST_F(SegmentTableDoor, AColumnsRevisionChangesExactlyWhenItsTextsMayHave) {
+    using Column = SegmentRow::Column;
+    struct Case {
+        const char* name;
+        std::function<void(SegmentTable&)> change;
+        std::vector<Column> changedColumns; // every column when empty
+        bool anyChange = true;
+    };
+    const auto withNotes = [](SegmentTable& t) {
+        SegmentRow row = t.row(1);
+        row[SegmentRow::Notes] = QStringLiteral("call");
+        t.setRow(1, row);
+    };
+    const auto withDescription = [](SegmentTable& t) {
+        SegmentRow row = t.row(1);
+        row[SegmentRow::Description] = QStringLiteral("Sport");
+        t.setRow(1, row);
+    };
+    const Case cases[] = {
+        {"a row set as it was", [](SegmentTable& t) { t.setRow(1, t.row(1)); }, {}, false},
+        {"a note", withNotes, {SegmentRow::Notes}},
+        {"a description", withDescription, {SegmentRow::Description}},
+        {"a duration through the model",
+         [](SegmentTable& t) {
+             t.setData(t.index(0, SegmentRow::Duration), 12.5, SegmentTable::TagRole);
+         },
+         {SegmentRow::Duration}},
+        {"start times",
+         [](SegmentTable& t) {
+             t.setColumnTexts(SegmentRow::StartTime, {{2, "00:09"}});
+         },
+         {SegmentRow::StartTime}},
+        {"no start time",
+         [](SegmentTable& t) { t.setColumnTexts(SegmentRow::StartTime, {}); },
+         {},
+         false},
+        {"a row added", [](SegmentTable& t) { t.insertRowAt(1, named("New")); }, {}},
+        {"a row removed", [](SegmentTable& t) { t.removeRowAt(0); }, {}},
+        {"a row moved", [](SegmentTable& t) { t.moveRowTo(0, 2); }, {}},
+        {"rows replaced by the same rows", [](SegmentTable& t) { t.setRows(t.allRows()); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SegmentTable rows;
+        rows.setRows({named("A"), named("B"), named("C")});
+        std::array<quint64, SegmentRow::ColumnCount> before{};
+        for (int column = 0; column < SegmentRow::ColumnCount; ++column)
+            before[column] = rows.revision(static_cast<Column>(column));
+        c.change(rows);
+        for (int column = 0; column < SegmentRow::ColumnCount; ++column) {
+            const bool expected =
+                c.anyChange && (c.changedColumns.empty() ||
+                                std::count(c.changedColumns.begin(), c.changedColumns.end(),
+                                           static_cast<Column>(column)) > 0);
+            EXPECT_EQ(rows.revision(static_cast<Column>(column)) != before[column], expected)
+                << "column " << column;
+        }
+    }
 }
 
 } // namespace
