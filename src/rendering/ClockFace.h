@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "document/SegmentRow.h"
+
 class SegmentTable;
 
 // One segment as the dial needs it.
@@ -36,6 +38,12 @@ struct DialWedge {
 
     // A segment of zero length is a clock marker: a thick line instead of a wedge.
     bool isMarker() const { return span == 0.0; }
+    // Takes the segment's fill, text and text colour, which do not move the wedge.
+    void takeLook(const DialSegment& segment) {
+        fill = segment.fill;
+        text = segment.description;
+        textColor = segment.textColor;
+    }
 };
 
 // One minute mark that carries a tick and a number.
@@ -81,3 +89,7 @@ struct ClockFace {
 
 // The rows of the segment list as dial segments, in clock order.
 std::vector<DialSegment> dialSegments(const SegmentTable& rows);
+// Reads one column the dial uses (seconds, fill, description or text colour) of every row
+// into `segments`, which has a segment for each row.
+void readDialColumn(const SegmentTable& rows, SegmentRow::Column column,
+                    std::vector<DialSegment>& segments);

@@ -3,6 +3,7 @@
 #include "document/ClockState.h"
 #include "rendering/FaceImage.h"
 #include "rendering/FaceInputs.h"
+#include "rendering/FaceLayout.h"
 #include "shell/AnchorLayout.h"
 #include "shell/Command.h"
 #include "shell/tbNew.h"
@@ -203,7 +204,8 @@ private:
     RoundedRect* rectListbox_ = nullptr;
     SegmentListView* lbClock_ = nullptr;
     QAction* mnuPreference_ = nullptr;
-    FaceInputs shownFace; // what the canvas was last painted from
-    FaceImage keptFace;   // the finished face of a large clock
+    FaceInputs shownFace;  // what the canvas was last painted from
+    FaceImage keptFace;    // the finished face of a large clock
+    FaceLayout keptLayout; // and its layout
     bool faceCheckDue = false;
 };

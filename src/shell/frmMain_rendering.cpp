@@ -61,11 +61,11 @@ void frmMain::Canvas1_Paint(QPainter& painter) {
     const std::optional<QImage::Format> format = keepableFormat(painter);
     if (format && state.rows.count() >= static_cast<int>(FaceImage::WorthKeepingFrom)) {
         // A large clock's face is kept, and a change to a few wedges redraws only their parts.
-        const ClockFace face =
-            ClockFace::layout(state.iClock, state.iRunningTime, dialSegments(state.rows), canvas);
+        const ClockFace& face = keptLayout.of(state, canvas);
         painter.drawImage(QPoint(0, 0), keptFace.paint(face, canvas, dark, *format));
     } else {
         keptFace.clear();
+        keptLayout.clear();
         ClockFacePainter::paintBackground(painter, canvas, dark);
         DrawClock(painter);
     }

@@ -1,0 +1,126 @@
+// The kept layout of the open clock's face: after any change it is the face laid out afresh.
+#include "document/ClockState.h"
+#include "rendering/ClockFace.h"
+#include "rendering/FaceLayout.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QSize Canvas{948, 669};
+
+SegmentRow segment(qint64 seconds, const QString& description, const QString& colour) {
+    SegmentRow row = SegmentRow::ofDuration(seconds);
+    row[SegmentRow::Description] = description;
+    row[SegmentRow::Color] = colour;
+    row[SegmentRow::TextColor] = QStringLiteral("&h00000000");
+    return row;
+}
+
+// Every field a paint reads, wedge by wedge.
+void expectSameFace(const ClockFace& kept, const ClockFace& fresh) {
+    EXPECT_EQ(kept.centre, fresh.centre);
+    EXPECT_EQ(kept.wedgeRect, fresh.wedgeRect);
+    EXPECT_EQ(kept.ringLength, fresh.ringLength);
+    EXPECT_EQ(kept.markCount, fresh.markCount);
+    EXPECT_EQ(kept.showOverrun, fresh.showOverrun);
+    EXPECT_EQ(kept.showLabels, fresh.showLabels);
+    EXPECT_EQ(kept.markerAngles, fresh.markerAngles);
+    EXPECT_EQ(kept.marks.size(), fresh.marks.size());
+    ASSERT_EQ(kept.wedges.size(), fresh.wedges.size());
+    for (size_t i = 0; i < kept.wedges.size(); ++i) {
+        SCOPED_TRACE(i);
+        const DialWedge& a = kept.wedges[i];
+        const DialWedge& b = fresh.wedges[i];
+        EXPECT_EQ(a.startAngle, b.startAngle);
+        EXPECT_EQ(a.span, b.span);
+        EXPECT_EQ(a.endAngle, b.endAngle);
+        EXPECT_EQ(a.fill, b.fill);
+        EXPECT_EQ(a.labelCentre, b.labelCentre);
+        EXPECT_EQ(a.labelAngle, b.labelAngle);
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.textColor, b.textColor);
+        EXPECT_EQ(a.drawable, b.drawable);
+    }
+}
+
+TEST(FaceLayoutTest, AfterEveryChangeTheKeptFaceIsTheFaceLaidOutAfresh) {
+    ClockState clock;
+    for (int i = 0; i < 6; ++i)
+        clock.rows.appendRow(segment(300 + 60 * i, QStringLiteral("Item %1").arg(i),
+                                     QStringLiteral("&h00%1").arg(0x102030 * (i + 1), 6, 16)));
+    clock.ReCalculateTime();
+    const auto setCell = [&clock](int row, SegmentRow::Column column, const QString& text) {
+        SegmentRow changed = clock.rows.row(row);
+        changed[column] = text;
+        clock.rows.setRow(row, changed);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        QSize canvas = Canvas;
+    };
+    const Step steps[] = {
+        {"as opened",
+         [] {
+         }},
+        {"a description",
+         [&] {
+             setCell(2, SegmentRow::Description, QStringLiteral("News"));
+         }},
+        {"a fill",
+         [&] {
+             setCell(4, SegmentRow::Color, QStringLiteral("&h000000FF"));
+         }},
+        {"a text colour",
+         [&] {
+             setCell(0, SegmentRow::TextColor, QStringLiteral("&h00FFFFFF"));
+         }},
+        {"a note only",
+         [&] {
+             setCell(1, SegmentRow::Notes, QStringLiteral("call"));
+         }},
+        {"a duration",
+         [&] {
+             SegmentRow changed = clock.rows.row(3);
+             changed.setDuration(1200);
+             clock.rows.setRow(3, changed);
+             clock.ReCalculateTime();
+         }},
+        {"past the hour",
+         [&] {
+             clock.rows.appendRow(
+                 segment(1800, QStringLiteral("Long"), QStringLiteral("&h00FF00")));
+             clock.ReCalculateTime();
+         }},
+        {"a row moved",
+         [&] {
+             clock.rows.moveRowTo(0, 3);
+         }},
+        {"a row removed",
+         [&] {
+             clock.rows.removeRowAt(1);
+             clock.ReCalculateTime();
+         }},
+        {"a larger canvas", [] {}, QSize(1200, 900)},
+        {"two hours long", [&] { clock.iClock = 7200; }, QSize(1200, 900)},
+        {"every row replaced",
+         [&] {
+             clock.rows.setRows(
+                 {segment(600, QStringLiteral("One"), QStringLiteral("&h00ABCDEF"))});
+             clock.ReCalculateTime();
+         }},
+        {"a canvas too small for labels", [] {}, QSize(300, 300)},
+    };
+    FaceLayout kept;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const ClockFace& face = kept.of(clock, step.canvas);
+        expectSameFace(face, ClockFace::layout(clock.iClock, clock.iRunningTime,
+                                               dialSegments(clock.rows), step.canvas));
+    }
+}
+
+} // namespace
