@@ -301,7 +301,14 @@ void blendBlack(const uchar* lines, const QRect& area, const QRect& cut, PixelRo
 void LabelPictures::Picture::drawAt(QPainter& g, QImage& target, QPoint centre, const QRect& within,
                                     const CanvasTiles* only) const {
     std::optional<PixelRows> pixels;
-    for (const Strip& strip : strips) {
+    // The strips run down the label, one under another: only those across `within`'s rows.
+    const auto first = std::partition_point(strips.begin(), strips.end(), [&](const Strip& strip) {
+        return strip.area.bottom() + centre.y() < within.top();
+    });
+    for (auto it = first; it != strips.end(); ++it) {
+        const Strip& strip = *it;
+        if (strip.area.top() + centre.y() > within.bottom())
+            break;
         const QRect area = strip.area.translated(centre);
         const QRect cut = area.intersected(within);
         if (cut.isEmpty() || (only && !only->touches(cut)))
