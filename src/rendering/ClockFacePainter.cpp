@@ -72,22 +72,22 @@ void ClockFacePainter::paintBackground(QPainter& painter, const QRect& part, boo
 }
 
 void ClockFacePainter::paint(const ClockFace& face, QSize canvas, const CanvasTiles& tiles,
-                             const std::vector<QRect>& labelAreas) {
+                             const LandedLabels& known) {
     only = &tiles;
-    if (labelAreas.size() == face.wedges.size())
-        knownLabelAreas = &labelAreas;
+    if (known.areas.size() == face.wedges.size() && known.keys.size() == face.wedges.size())
+        knownLabels = &known;
     const QRectF reach =
         QRectF(tiles.bounds())
             .adjusted(-DirectionsMargin, -DirectionsMargin, DirectionsMargin, DirectionsMargin);
     onlyDirections = Directions::of(reach, QPointF(face.centre));
     paint(face, canvas);
     only = nullptr;
-    knownLabelAreas = nullptr;
+    knownLabels = nullptr;
     onlyDirections.reset();
 }
 
 void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
-    landed.clear();
+    landed = {};
     paintedCanvas = canvas;
     g.save();
     // Under a clip of one rectangle the raster engine puts a thin smoothed line straight into
@@ -146,14 +146,14 @@ bool ClockFacePainter::paintWedgesSideBySide(const ClockFace& face, QSize canvas
             return false;
     }
     if (!shown.empty()) {
-        landed.resize(face.wedges.size());
+        landed.areas.resize(face.wedges.size());
         for (size_t i = 0; i < shown.size(); ++i) {
             if (!shown[i])
                 continue;
             // A label the canvas cuts is drawn turned, whole, which a tile cannot do.
             if (!fitsCanvas(*shown[i], face.wedges[i].labelCentre, canvas))
                 return false;
-            landed[i] = shown[i]->bounds(face.wedges[i].labelCentre);
+            landed.areas[i] = shown[i]->bounds(face.wedges[i].labelCentre);
         }
     }
     g.setPen(QPen(foreground, 1));
@@ -218,6 +218,7 @@ std::vector<const LabelPictures::Picture*> ClockFacePainter::keptLabels(const Cl
                 return {};
         }
     }
+    landed.keys = std::move(keys);
     return kept;
 }
 
@@ -262,8 +263,10 @@ void ClockFacePainter::paintWedgesInOrder(const ClockFace& face, QSize canvas) {
     std::deque<LabelsAhead> ahead;
     QPainterPath fill; // one for every wedge, its memory kept
     size_t nextToStart = 0;
-    if (makeLabelsAhead)
-        landed.assign(face.wedges.size(), QRect());
+    if (makeLabelsAhead) {
+        landed.areas.assign(face.wedges.size(), QRect());
+        landed.keys.assign(face.wedges.size(), std::nullopt);
+    }
     for (size_t i = 0; i < face.wedges.size(); ++i) {
         const DialWedge& wedge = face.wedges[i];
         if (makeLabelsAhead && i % LabelBatch == 0) {
@@ -284,10 +287,14 @@ void ClockFacePainter::paintWedgesInOrder(const ClockFace& face, QSize canvas) {
         if (!face.showLabels)
             continue;
         if (makeLabelsAhead) {
-            if (const std::optional<LabelPictures::Key>& key = batch.keys[i - batch.first])
-                landed[i] = drawKeptLabel(*key, wedge.labelCentre);
-        } else if (knownLabelAreas && !only->touches((*knownLabelAreas)[i])) {
-            continue;
+            if (const std::optional<LabelPictures::Key>& key = batch.keys[i - batch.first]) {
+                landed.areas[i] = drawKeptLabel(*key, wedge.labelCentre);
+                landed.keys[i] = key;
+            }
+        } else if (knownLabels) {
+            if (const std::optional<LabelPictures::Key>& key = knownLabels->keys[i];
+                key && only->touches(knownLabels->areas[i]))
+                drawLabel(*key, wedge.labelCentre);
         } else {
             drawRotatedText(wedge.labelCentre.x(), wedge.labelCentre.y(), wedge.labelAngle,
                             wedge.text, wedge.textColor, labelWidth);
@@ -517,20 +524,23 @@ std::optional<LabelPictures::Key> ClockFacePainter::labelKey(double angle, const
 
 void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString& text,
                                        const QColor& color, int maxWidth) {
-    const std::optional<LabelPictures::Key> key = labelKey(angle, text, color, maxWidth);
-    if (!key)
-        return;
+    if (const std::optional<LabelPictures::Key> key = labelKey(angle, text, color, maxWidth))
+        drawLabel(*key, QPoint(x, y));
+}
+
+void ClockFacePainter::drawLabel(const LabelPictures::Key& key, QPoint centre) {
     if (only) {
         // Turned and halved, the picture reaches no further from its centre than this.
         const int reach =
-            static_cast<int>(std::ceil(std::hypot(key->width, LabelTextSize) / 4.0)) + 2;
-        if (!only->touches(QRect(x - reach, y - reach, 2 * reach + 1, 2 * reach + 1)))
+            static_cast<int>(std::ceil(std::hypot(key.width, LabelTextSize) / 4.0)) + 2;
+        if (!only->touches(
+                QRect(centre.x() - reach, centre.y() - reach, 2 * reach + 1, 2 * reach + 1)))
             return;
     }
     if (labels && copiesExactly(g))
-        drawKeptLabel(*key, QPoint(x, y));
+        drawKeptLabel(key, centre);
     else
-        drawTurnedLabel(*key, color, QPoint(x, y));
+        drawTurnedLabel(key, QColor::fromRgba64(key.color), centre);
 }
 
 QRect ClockFacePainter::drawKeptLabel(const LabelPictures::Key& key, QPoint centre) {
@@ -576,11 +586,14 @@ void ClockFacePainter::drawFinishedLabel(const LabelPictures::Picture& label, QP
 }
 
 std::optional<QRect> ClockFacePainter::addLabelArea(const DialWedge& wedge, QSize canvas,
-                                                    CanvasTiles& area) {
+                                                    CanvasTiles& area,
+                                                    std::optional<LabelPictures::Key>* keyOut) {
     if (!labels)
         return std::nullopt;
     const std::optional<LabelPictures::Key> key =
         labelKey(wedge.labelAngle, wedge.text, wedge.textColor, labelWidthLimit(canvas));
+    if (keyOut)
+        *keyOut = key;
     if (!key)
         return QRect(); // nothing is drawn
     const LabelPictures::Picture* kept = labels->find(*key);

@@ -38,21 +38,30 @@ public:
     // Whether the wedges of a large clock may be painted in tiles side by side on the helper
     // threads (the picture is the same either way).
     void setSideBySide(bool allowed) { sideBySide = allowed; }
+    // Where each wedge's label landed, an empty rectangle where it drew none, and the key of
+    // its finished label (none where it drew none).
+    struct LandedLabels {
+        std::vector<QRect> areas;
+        std::vector<std::optional<LabelPictures::Key>> keys;
+    };
     // Draws, in the order of a whole paint, only what reaches the tiles of `only`: on a
     // picture that holds just the background, those tiles come out as a whole paint leaves
-    // them, pixel for pixel. `labelAreas`, when given, holds where each wedge's label lands
-    // (as takeLandedLabels() and addLabelArea() give them): a label away from the tiles is then
-    // passed over without being looked up.
+    // them, pixel for pixel. `known`, when given, holds where each wedge's label lands and its
+    // key (as takeLandedLabels() and addLabelArea() give them): a label away from the tiles is
+    // then passed over without being looked up, and one that reaches them is not worked out
+    // again.
     void paint(const ClockFace& face, QSize canvas, const CanvasTiles& only,
-               const std::vector<QRect>& labelAreas = {});
-    // Hands over where each wedge's label landed in the last whole paint, an empty rectangle
-    // where it drew none; nothing unless that paint copied finished labels.
-    std::vector<QRect> takeLandedLabels() { return std::move(landed); }
+               const LandedLabels& known = {});
+    // Hands over where each wedge's label landed in the last whole paint; nothing unless that
+    // paint copied finished labels.
+    LandedLabels takeLandedLabels() { return std::move(landed); }
 
     // Marks where the kept picture of a wedge's label lands (making it when it is not kept
     // yet) and gives the rectangle around it, empty when the wedge draws no label; nothing
-    // when the label cannot be kept, so that its place is not known.
-    std::optional<QRect> addLabelArea(const DialWedge& wedge, QSize canvas, CanvasTiles& area);
+    // when the label cannot be kept, so that its place is not known. `key`, when given, gets
+    // the label's key.
+    std::optional<QRect> addLabelArea(const DialWedge& wedge, QSize canvas, CanvasTiles& area,
+                                      std::optional<LabelPictures::Key>* key = nullptr);
     // The wedge's fill as it is drawn.
     static QPainterPath sector(const ClockFace& face, const DialWedge& wedge);
     // The same, into a path that keeps its memory from one wedge to the next: painters side
@@ -76,6 +85,8 @@ public:
     // The label picture is never wider than maxWidth pixels: what lies beyond is cut off.
     void drawRotatedText(int x, int y, double angle, const QString& text, const QColor& color,
                          int maxWidth);
+    // The same for a label whose key is known.
+    void drawLabel(const LabelPictures::Key& key, QPoint centre);
 
     // The widest label picture drawn on a canvas. Shown at half size about a centre on the
     // canvas, a picture four diagonals wide already reaches past every edge, so the bound
@@ -144,10 +155,10 @@ private:
 
     QPainter& g;
     LabelPictures* labels;
-    const CanvasTiles* only = nullptr; // while a paint draws only what reaches these tiles
-    const std::vector<QRect>* knownLabelAreas = nullptr; // with `only`, when given
-    std::optional<Directions> onlyDirections;            // where `only` lies, seen from the centre
-    std::vector<QRect> landed;                           // by the last whole paint
+    const CanvasTiles* only = nullptr;         // while a paint draws only what reaches these tiles
+    const LandedLabels* knownLabels = nullptr; // with `only`, when given
+    std::optional<Directions> onlyDirections;  // where `only` lies, seen from the centre
+    LandedLabels landed;                       // by the last whole paint
     // While a paint of `only` draws the wedges on a picture it may blend black label strips
     // into directly: that picture, and the rectangle it is clipped to.
     QImage* blendTarget = nullptr;

@@ -39,7 +39,7 @@ FaceImage::FaceImage(LabelPictures* labels) : labels(labels) {}
 void FaceImage::clear() {
     image = scratch = mask = QImage();
     shown = ClockFace();
-    labelAreas.clear();
+    landedLabels = {};
 }
 
 const QImage& FaceImage::paint(const ClockFace& face, QSize canvas, bool dark,
@@ -56,7 +56,7 @@ const QImage& FaceImage::paint(const ClockFace& face, QSize canvas, bool dark,
     ClockFacePainter::paintBackground(painter, canvas, dark);
     ClockFacePainter facePainter(painter, dark, labels);
     facePainter.paint(face, canvas);
-    labelAreas = facePainter.takeLandedLabels();
+    landedLabels = facePainter.takeLandedLabels();
     painter.end();
     shown = face;
     shownDark = dark;
@@ -86,7 +86,12 @@ bool FaceImage::paintParts(const ClockFace& face, QSize canvas, bool dark) {
     // Where the face can differ: the pixels of a wedge whose fill changed, the labels that
     // changed as they were and as they are.
     CanvasTiles parts(canvas);
-    std::vector<std::pair<size_t, QRect>> movedLabels;
+    struct MovedLabel {
+        size_t wedge;
+        QRect area;
+        std::optional<LabelPictures::Key> key;
+    };
+    std::vector<MovedLabel> movedLabels;
     for (size_t i : changed) {
         const DialWedge& before = shown.wedges[i];
         const DialWedge& now = face.wedges[i];
@@ -105,16 +110,20 @@ bool FaceImage::paintParts(const ClockFace& face, QSize canvas, bool dark) {
             parts.addPixels(mask, bounds);
         }
         if (face.showLabels && (before.text != now.text || before.textColor != now.textColor)) {
+            std::optional<LabelPictures::Key> key;
             const std::optional<QRect> was = facePainter.addLabelArea(before, canvas, parts);
-            const std::optional<QRect> is = facePainter.addLabelArea(now, canvas, parts);
+            const std::optional<QRect> is = facePainter.addLabelArea(now, canvas, parts, &key);
             if (!was || !is)
                 return false;
-            movedLabels.emplace_back(i, *is);
+            movedLabels.push_back({i, *is, std::move(key)});
         }
     }
-    if (labelAreas.size() == face.wedges.size()) {
-        for (const auto& [i, area] : movedLabels)
-            labelAreas[i] = area;
+    if (landedLabels.areas.size() == face.wedges.size() &&
+        landedLabels.keys.size() == face.wedges.size()) {
+        for (MovedLabel& moved : movedLabels) {
+            landedLabels.areas[moved.wedge] = moved.area;
+            landedLabels.keys[moved.wedge] = std::move(moved.key);
+        }
     }
     if (parts.isEmpty())
         return true;
@@ -122,7 +131,7 @@ bool FaceImage::paintParts(const ClockFace& face, QSize canvas, bool dark) {
     // Only the marked tiles are copied from the scratch picture, and they lie within these
     // bounds: the background elsewhere would never be seen.
     ClockFacePainter::paintBackground(painter, parts.bounds(), dark);
-    facePainter.paint(face, canvas, parts, labelAreas);
+    facePainter.paint(face, canvas, parts, landedLabels);
     painter.end();
     parts.copy(scratch, image);
     return true;

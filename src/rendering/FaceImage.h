@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rendering/ClockFace.h"
+#include "rendering/ClockFacePainter.h"
 #include "rendering/LabelPictures.h"
 
 #include <QImage>
@@ -40,7 +41,7 @@ private:
     QImage scratch; // the parts drawn again, on their background
     QImage mask;    // the pixels a wedge's fill covers
     ClockFace shown;
-    std::vector<QRect> labelAreas; // where each wedge's label landed, when known
+    ClockFacePainter::LandedLabels landedLabels; // where each wedge's label landed, when known
     bool shownDark = false;
     Drawn drawn = Drawn::Whole;
 };
