@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/SegmentRow.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QRectF>
@@ -7,8 +9,6 @@
 #include <QString>
 #include <QtGlobal>
 #include <vector>
-
-#include "document/SegmentRow.h"
 
 class SegmentTable;
 

@@ -41,7 +41,7 @@ private:
     QImage scratch; // the parts drawn again, on their background
     QImage mask;    // the pixels a wedge's fill covers
     ClockFace shown;
-    ClockFacePainter::LandedLabels landedLabels; // where each wedge's label landed, when known
+    ClockFacePainter::LandedLabels landedLabels; // each wedge's label: where, and its key
     bool shownDark = false;
     Drawn drawn = Drawn::Whole;
 };
