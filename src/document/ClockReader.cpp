@@ -19,6 +19,9 @@
 namespace {
 namespace N = DocumentNames;
 
+// No Entry element is shorter than this: `<Entry/>` and a line break.
+constexpr qint64 LeastEntryBytes = 9;
+
 // What the document holds, gathered before anything of the clock is touched.
 struct Gathered {
     std::optional<QXmlStreamAttributes> id;
@@ -161,6 +164,25 @@ void readFont(const QXmlStreamAttributes& fonts, const QString& name, const QStr
     font = cmFont(family, wholeNumber(fonts, weight), wholeNumber(fonts, size));
 }
 
+// Gives each row its duration from its Duration text, read as the document's version reads
+// it; the version is known once the whole document is read. Part of gathering, so that a
+// large clock's rows are worked out where it is read, not where it is put into the clock.
+void settleDurations(Gathered& document) {
+    const bool firstVersion = DocumentRules::documentVersion(document.id->value(N::Version)) == 1;
+    for (size_t i = 0; i < document.rows.size(); ++i) {
+        const QString& duration = document.durations[i];
+        SegmentRow& row = document.rows[i];
+        if (firstVersion)
+            row.setDuration(DocumentRules::ConvertVersion1(duration));
+        else if (TextForms::isWholeNumber(duration)) // no digit of a whole number is lost
+            row.setDuration(TextForms::readInteger(duration));
+        else
+            row.setDocumentDuration(TextForms::readDecimal(duration));
+        modClock::SendToLog(QStringLiteral("iDur Duration is ") + row[SegmentRow::Seconds]);
+    }
+    document.durations = {};
+}
+
 void apply(Gathered& document, ClockState& clock,
            const std::function<void(const ClockState&)>& idRead) {
     const QXmlStreamAttributes& id = *document.id;
@@ -181,18 +203,6 @@ void apply(Gathered& document, ClockState& clock,
                  N::AnnotationFontSize, clock.fntAnnotation);
     }
 
-    const bool firstVersion = clock.iClockVersion == 1;
-    for (size_t i = 0; i < document.rows.size(); ++i) {
-        const QString& duration = document.durations[i];
-        SegmentRow& row = document.rows[i];
-        if (firstVersion)
-            row.setDuration(DocumentRules::ConvertVersion1(duration));
-        else if (TextForms::isWholeNumber(duration)) // no digit of a whole number is lost
-            row.setDuration(TextForms::readInteger(duration));
-        else
-            row.setDocumentDuration(TextForms::readDecimal(duration));
-        modClock::SendToLog(QStringLiteral("iDur Duration is ") + row[SegmentRow::Seconds]);
-    }
     clock.rows.setRows(std::move(document.rows));
     clock.ReCalculateTime();
 }
@@ -237,6 +247,15 @@ ClockReader::Contents ClockReader::gather(QIODevice* device) {
     Contents contents;
     BudgetDevice bounded(device, MaxDocumentBytes);
     QXmlStreamReader xml(&bounded);
+    // Room for as many rows as a file of this size can hold, taken at once: grown a row at a
+    // time, a large clock's rows are copied again and again into new memory. What is not used
+    // is never touched.
+    if (!device->isSequential() && device->size() > 0) {
+        const qint64 mostRows =
+            std::min<qint64>(ClockReader::MaxEntries, device->size() / LeastEntryBytes + 1);
+        contents.data->document.rows.reserve(static_cast<size_t>(mostRows));
+        contents.data->document.durations.reserve(static_cast<size_t>(mostRows));
+    }
     const bool wellFormed = ::gather(xml, contents.data->document);
     if (bounded.exceeded())
         return refused(Failure::NotAClock, QStringLiteral("The document is larger than %1 MiB")
@@ -248,6 +267,7 @@ ClockReader::Contents ClockReader::gather(QIODevice* device) {
                                                .arg(xml.errorString()));
     if (!contents.data->document.id)
         return refused(Failure::NotAClock, QStringLiteral("No ID element under a Quarnix element"));
+    settleDurations(contents.data->document);
     return contents;
 }
 
