@@ -178,6 +178,7 @@ void WedgeTiles::paint(QImage& picture, const QRect& clip, const LinesOver& over
     const qsizetype bytesPerLine = picture.bytesPerLine();
     const QImage::Format format = picture.format();
     std::atomic<size_t> next{0};
+    std::atomic<size_t> paintedCount{0}; // raised, with release, after each tile's flag
     struct TilePainter {
         QImage view;
         QPainter painter;
@@ -196,6 +197,7 @@ void WedgeTiles::paint(QImage& picture, const QRect& clip, const LinesOver& over
         std::atomic<bool>& flag = painted[size_t(order[j])];
         flag.store(true, std::memory_order_release);
         flag.notify_all();
+        paintedCount.fetch_add(1, std::memory_order_release);
         return true;
     };
     // Only helpers free now are asked; each paints tiles until none is left.
@@ -231,6 +233,9 @@ void WedgeTiles::paint(QImage& picture, const QRect& clip, const LinesOver& over
     const std::vector<QLineF>& lines = over.lines;
     size_t firstReady = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
+        // Once every tile is painted, every line left is ready: no need to find its tiles.
+        if (paintedCount.load(std::memory_order_acquire) == order.size())
+            break;
         const std::vector<int> near = grid.tilesNear(lines[k], over.reach);
         const bool ready = std::all_of(near.begin(), near.end(), [&](int index) {
             return painted[size_t(index)].load(std::memory_order_acquire);
