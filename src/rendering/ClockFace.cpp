@@ -123,8 +123,7 @@ ClockFace ClockFace::layout(qint64 clockLength, double runningTime,
 
 std::vector<DialSegment> dialSegments(const SegmentTable& rows) {
     std::vector<DialSegment> segments(rows.allRows().size());
-    for (SegmentRow::Column column :
-         {SegmentRow::Seconds, SegmentRow::Color, SegmentRow::Description, SegmentRow::TextColor})
+    for (SegmentRow::Column column : DialColumns)
         readDialColumn(rows, column, segments);
     return segments;
 }

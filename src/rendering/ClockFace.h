@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <vector>
 
 class SegmentTable;
@@ -89,7 +90,10 @@ struct ClockFace {
 
 // The rows of the segment list as dial segments, in clock order.
 std::vector<DialSegment> dialSegments(const SegmentTable& rows);
-// Reads one column the dial uses (seconds, fill, description or text colour) of every row
-// into `segments`, which has a segment for each row.
+// The columns of a row the dial reads: the only ones a change to which can change the face.
+inline constexpr std::array<SegmentRow::Column, 4> DialColumns = {
+    SegmentRow::Seconds, SegmentRow::Color, SegmentRow::Description, SegmentRow::TextColor};
+// Reads one of the dial's columns of every row into `segments`, which has a segment for each
+// row.
 void readDialColumn(const SegmentTable& rows, SegmentRow::Column column,
                     std::vector<DialSegment>& segments);

@@ -74,7 +74,7 @@ void ClockFacePainter::paintBackground(QPainter& painter, const QRect& part, boo
 void ClockFacePainter::paint(const ClockFace& face, QSize canvas, const CanvasTiles& tiles,
                              const LandedLabels& known) {
     only = &tiles;
-    if (known.areas.size() == face.wedges.size() && known.keys.size() == face.wedges.size())
+    if (known.cover(face.wedges.size()))
         knownLabels = &known;
     const QRectF reach =
         QRectF(tiles.bounds())

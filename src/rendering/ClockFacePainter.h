@@ -43,6 +43,8 @@ public:
     struct LandedLabels {
         std::vector<QRect> areas;
         std::vector<std::optional<LabelPictures::Key>> keys;
+        // Whether they tell of every one of so many wedges.
+        bool cover(size_t wedges) const { return areas.size() == wedges && keys.size() == wedges; }
     };
     // Draws, in the order of a whole paint, only what reaches the tiles of `only`: on a
     // picture that holds just the background, those tiles come out as a whole paint leaves

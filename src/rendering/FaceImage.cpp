@@ -118,8 +118,7 @@ bool FaceImage::paintParts(const ClockFace& face, QSize canvas, bool dark) {
             movedLabels.push_back({i, *is, std::move(key)});
         }
     }
-    if (landedLabels.areas.size() == face.wedges.size() &&
-        landedLabels.keys.size() == face.wedges.size()) {
+    if (landedLabels.cover(face.wedges.size())) {
         for (MovedLabel& moved : movedLabels) {
             landedLabels.areas[moved.wedge] = moved.area;
             landedLabels.keys[moved.wedge] = std::move(moved.key);

@@ -1,6 +1,7 @@
 #include "rendering/FaceInputs.h"
 
 #include "document/ClockState.h"
+#include "rendering/ClockFace.h"
 
 FaceInputs FaceInputs::of(const ClockState& clock, QSize canvas, qreal pixelRatio, bool dark) {
     FaceInputs inputs;
@@ -9,8 +10,8 @@ FaceInputs FaceInputs::of(const ClockState& clock, QSize canvas, qreal pixelRati
     inputs.canvas = canvas;
     inputs.pixelRatio = pixelRatio;
     inputs.dark = dark;
-    const SegmentTable& rows = clock.rows;
-    inputs.columns = {rows.revision(SegmentRow::Seconds), rows.revision(SegmentRow::Color),
-                      rows.revision(SegmentRow::Description), rows.revision(SegmentRow::TextColor)};
+    static_assert(std::tuple_size_v<decltype(inputs.columns)> == DialColumns.size());
+    for (size_t c = 0; c < DialColumns.size(); ++c)
+        inputs.columns[c] = clock.rows.revision(DialColumns[c]);
     return inputs;
 }

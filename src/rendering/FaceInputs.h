@@ -23,6 +23,6 @@ private:
     QSize canvas;
     qreal pixelRatio = 0.0;
     bool dark = false;
-    // Of the columns the face reads: seconds, fill, description, text colour.
+    // Of the columns the dial reads (DialColumns).
     std::array<quint64, 4> columns{};
 };

@@ -11,13 +11,13 @@ const ClockFace& FaceLayout::of(const ClockState& clock, QSize canvasNow) {
     bool placesMoved = !laidOut || rowsChanged || clockLength != clock.iClock ||
                        runningTime != clock.iRunningTime || canvas != canvasNow;
     bool looksChanged = false;
-    for (size_t c = 0; c < ReadColumns.size(); ++c) {
-        const quint64 revision = rows.revision(ReadColumns[c]);
+    for (size_t c = 0; c < DialColumns.size(); ++c) {
+        const quint64 revision = rows.revision(DialColumns[c]);
         if (!rowsChanged && laidOut && revision == readRevisions[c])
             continue;
-        readDialColumn(rows, ReadColumns[c], segments);
+        readDialColumn(rows, DialColumns[c], segments);
         readRevisions[c] = revision;
-        if (ReadColumns[c] == SegmentRow::Seconds)
+        if (DialColumns[c] == SegmentRow::Seconds)
             placesMoved = true;
         else
             looksChanged = true;

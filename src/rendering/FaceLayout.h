@@ -20,11 +20,8 @@ public:
     void clear() { *this = FaceLayout(); }
 
 private:
-    static constexpr std::array<SegmentRow::Column, 4> ReadColumns = {
-        SegmentRow::Seconds, SegmentRow::Color, SegmentRow::Description, SegmentRow::TextColor};
-
     std::vector<DialSegment> segments;
-    std::array<quint64, 4> readRevisions{}; // of ReadColumns, as `segments` holds them
+    std::array<quint64, DialColumns.size()> readRevisions{}; // as `segments` holds them
     bool laidOut = false;
     qint64 clockLength = 0;
     double runningTime = 0.0;
