@@ -1,7 +1,8 @@
 // Editing and opening in the real main window, from the command to the window drawn: one
-// Delete in the middle of a clock of 100 and of 10,000 segments, and opening such a clock.
-// The canvas paints per command are counted beside the time. Each figure is also given as a
-// multiple of the floor measured in the same run: the same Delete on a 100-segment clock.
+// Delete in the middle of a clock of 100 and of 10,000 segments, an Update from the inspector,
+// opening such a clock, and a notch of the wheel over its list. The canvas paints per command
+// are counted beside the time. Each figure is also given as a multiple of the floor measured
+// in the same run: the same Delete, or the same notch, on a 100-segment clock.
 #include "BenchClocks.h"
 #include "editing/SegmentListView.h"
 #include "editing/contInspector.h"
@@ -18,7 +19,9 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -233,6 +236,68 @@ void BM_OpenClock(benchmark::State& state) {
     reportAgainstFloor(state, measured);
 }
 BENCHMARK(BM_OpenClock)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One notch of the mouse wheel over the segment list until the window has drawn it, ten notches
+// down and ten back up, over and over: the list draws only the rows in view, so a notch should
+// cost the same at any size, and the face is not drawn again.
+struct Scrolled {
+    Measured measured;
+    int moved = 0; // notches that moved the list
+};
+
+Scrolled timeScrollNotches(int segments, int notches) {
+    PaintCounter counter;
+    frmMain& window = shownWindow(counter);
+    App::instance().Event_OpenDocument(clockFile(segments));
+    settle();
+    QWidget* viewport = window.lbClock()->viewport();
+    const QScrollBar* bar = window.lbClock()->verticalScrollBar();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    constexpr int NotchesEachWay = 10;
+    constexpr int Notch = 120; // one step of a wheel, in eighths of a degree
+    Scrolled scrolled;
+    for (int i = 0; i < notches; ++i) {
+        const int down = (i / NotchesEachWay) % 2 == 0 ? -1 : 1;
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, down * Notch),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const int before = bar->value();
+        counter.reset();
+        QElapsedTimer timer;
+        timer.start();
+        QCoreApplication::sendEvent(viewport, &wheel);
+        settle();
+        scrolled.measured.add(static_cast<double>(timer.nsecsElapsed()) / 1e6, counter);
+        scrolled.moved += bar->value() != before;
+    }
+    window.clock().markClean();
+    delete &window;
+    return scrolled;
+}
+
+double scrollFloorMilliseconds() {
+    static const double floor = [] {
+        timeScrollNotches(100, 20); // warm up
+        const Scrolled scrolled = timeScrollNotches(100, 40);
+        return scrolled.measured.totalMs / scrolled.measured.commands;
+    }();
+    return floor;
+}
+
+void BM_ScrollList(benchmark::State& state) {
+    Scrolled all;
+    for (auto _ : state) {
+        const Scrolled scrolled = timeScrollNotches(static_cast<int>(state.range(0)), 40);
+        all.measured += scrolled.measured;
+        all.moved += scrolled.moved;
+    }
+    const double perNotch = all.measured.totalMs / all.measured.commands;
+    state.counters["ms_per_notch"] = perNotch;
+    state.counters["notches_that_moved"] = static_cast<double>(all.moved) / all.measured.commands;
+    state.counters["canvas_paints_per_notch"] =
+        static_cast<double>(all.measured.paints) / all.measured.commands;
+    state.counters["x_floor"] = perNotch / scrollFloorMilliseconds();
+}
+BENCHMARK(BM_ScrollList)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
