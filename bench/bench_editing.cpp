@@ -112,6 +112,26 @@ struct Measured {
     }
 };
 
+// Runs one command and the event loop until the window has drawn it, timed; counts the canvas's
+// paints meanwhile.
+template <typename Command>
+void timeCommand(Measured& measured, PaintCounter& counter, Command command) {
+    counter.reset();
+    QElapsedTimer timer;
+    timer.start();
+    command();
+    settle();
+    measured.add(static_cast<double>(timer.nsecsElapsed()) / 1e6, counter);
+}
+
+// A floor: a round of a few commands on the 100-segment clock to warm up, then the mean
+// milliseconds of a round of `counted` commands.
+template <typename Round> double meanAfterWarmUp(Round round, int warmUp, int counted) {
+    round(warmUp);
+    const Measured measured = round(counted);
+    return measured.totalMs / measured.commands;
+}
+
 void reportAgainstFloor(benchmark::State& state, const Measured& measured) {
     const double perCommand = measured.totalMs / measured.commands;
     state.counters["ms_per_command"] = perCommand;
@@ -131,12 +151,7 @@ Measured timeDeletes(int segments, int repeats) {
     for (int i = 0; i < repeats; ++i) {
         window.lbClock()->selectRow(segments / 2);
         settle();
-        counter.reset();
-        QElapsedTimer timer;
-        timer.start();
-        window.DeleteItem();
-        settle();
-        measured.add(static_cast<double>(timer.nsecsElapsed()) / 1e6, counter);
+        timeCommand(measured, counter, [&] { window.DeleteItem(); });
         window.lbClock()->selectRow(segments / 3);
         window.CopyItem();
         settle();
@@ -147,11 +162,8 @@ Measured timeDeletes(int segments, int repeats) {
 }
 
 double deleteFloorMilliseconds() {
-    static const double floor = [] {
-        timeDeletes(100, 3); // warm up
-        const Measured measured = timeDeletes(100, 20);
-        return measured.totalMs / measured.commands;
-    }();
+    static const double floor =
+        meanAfterWarmUp([](int deletes) { return timeDeletes(100, deletes); }, 3, 20);
     return floor;
 }
 
@@ -187,12 +199,7 @@ Measured timeInspectorUpdates(int segments, Field field, int repeats) {
         else
             inspector->txtNotes->setPlainText(text);
         settle();
-        counter.reset();
-        QElapsedTimer timer;
-        timer.start();
-        inspector->btnUpdate_Action();
-        settle();
-        measured.add(static_cast<double>(timer.nsecsElapsed()) / 1e6, counter);
+        timeCommand(measured, counter, [&] { inspector->btnUpdate_Action(); });
     }
     window.clock().markClean();
     delete &window;
@@ -225,12 +232,8 @@ void BM_OpenClock(benchmark::State& state) {
         PaintCounter counter;
         frmMain& window = shownWindow(counter);
         LabelPictures::shared().clear();
-        counter.reset();
-        QElapsedTimer timer;
-        timer.start();
-        App::instance().Event_OpenDocument(clockFile(segments));
-        settle();
-        measured.add(static_cast<double>(timer.nsecsElapsed()) / 1e6, counter);
+        timeCommand(measured, counter,
+                    [&] { App::instance().Event_OpenDocument(clockFile(segments)); });
         delete &window;
     }
     reportAgainstFloor(state, measured);
@@ -261,12 +264,8 @@ Scrolled timeScrollNotches(int segments, int notches) {
         QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, down * Notch),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         const int before = bar->value();
-        counter.reset();
-        QElapsedTimer timer;
-        timer.start();
-        QCoreApplication::sendEvent(viewport, &wheel);
-        settle();
-        scrolled.measured.add(static_cast<double>(timer.nsecsElapsed()) / 1e6, counter);
+        timeCommand(scrolled.measured, counter,
+                    [&] { QCoreApplication::sendEvent(viewport, &wheel); });
         scrolled.moved += bar->value() != before;
     }
     window.clock().markClean();
@@ -275,11 +274,8 @@ Scrolled timeScrollNotches(int segments, int notches) {
 }
 
 double scrollFloorMilliseconds() {
-    static const double floor = [] {
-        timeScrollNotches(100, 20); // warm up
-        const Scrolled scrolled = timeScrollNotches(100, 40);
-        return scrolled.measured.totalMs / scrolled.measured.commands;
-    }();
+    static const double floor = meanAfterWarmUp(
+        [](int notches) { return timeScrollNotches(100, notches).measured; }, 20, 40);
     return floor;
 }
 
