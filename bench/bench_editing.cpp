@@ -103,6 +103,7 @@ struct Measured {
         paintMs += counter.paintMs;
         ++commands;
     }
+    double meanMs() const { return totalMs / commands; }
     Measured& operator+=(const Measured& other) {
         totalMs += other.totalMs;
         paints += other.paints;
@@ -124,16 +125,16 @@ void timeCommand(Measured& measured, PaintCounter& counter, Command command) {
     measured.add(static_cast<double>(timer.nsecsElapsed()) / 1e6, counter);
 }
 
-// A floor: a round of a few commands on the 100-segment clock to warm up, then the mean
-// milliseconds of a round of `counted` commands.
+// A floor: a round of `warmUp` commands to warm up, then the mean milliseconds of a round of
+// `counted` commands.
 template <typename Round> double meanAfterWarmUp(Round round, int warmUp, int counted) {
     round(warmUp);
     const Measured measured = round(counted);
-    return measured.totalMs / measured.commands;
+    return measured.meanMs();
 }
 
 void reportAgainstFloor(benchmark::State& state, const Measured& measured) {
-    const double perCommand = measured.totalMs / measured.commands;
+    const double perCommand = measured.meanMs();
     state.counters["ms_per_command"] = perCommand;
     state.counters["canvas_paints_per_command"] =
         static_cast<double>(measured.paints) / measured.commands;
@@ -260,8 +261,9 @@ Scrolled timeScrollNotches(int segments, int notches) {
     constexpr int Notch = 120; // one step of a wheel, in eighths of a degree
     Scrolled scrolled;
     for (int i = 0; i < notches; ++i) {
-        const int down = (i / NotchesEachWay) % 2 == 0 ? -1 : 1;
-        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, down * Notch),
+        // A turn towards the user (a negative delta) scrolls down.
+        const int direction = (i / NotchesEachWay) % 2 == 0 ? -1 : 1;
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, direction * Notch),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         const int before = bar->value();
         timeCommand(scrolled.measured, counter,
@@ -286,7 +288,7 @@ void BM_ScrollList(benchmark::State& state) {
         all.measured += scrolled.measured;
         all.moved += scrolled.moved;
     }
-    const double perNotch = all.measured.totalMs / all.measured.commands;
+    const double perNotch = all.measured.meanMs();
     state.counters["ms_per_notch"] = perNotch;
     state.counters["notches_that_moved"] = static_cast<double>(all.moved) / all.measured.commands;
     state.counters["canvas_paints_per_notch"] =
