@@ -55,7 +55,22 @@ double cutToThousandths(double seconds) {
 }
 } // namespace
 
+bool ClockState::timesStandAsReckoned() const {
+    return reckoned && reckoned->seconds == rows.revision(SegmentRow::Seconds) &&
+           reckoned->durations == rows.revision(SegmentRow::Duration) &&
+           reckoned->startTimes == rows.revision(SegmentRow::StartTime) &&
+           reckoned->runningTime == iRunningTime;
+}
+
 void ClockState::ReCalculateTime() {
+    if (!timesStandAsReckoned())
+        reckonTimes();
+    iRemainingTime = static_cast<double>(iClock) - iRunningTime;
+    modClock::SendToLog(QStringLiteral("Remaining Time is ") + QString::number(iRemainingTime));
+    emit changed();
+}
+
+void ClockState::reckonTimes() {
     iRunningTime = 0.0;
     qint64 start = 0;
     // Only the start times that moved are written: an edit that keeps every duration writes
@@ -75,9 +90,9 @@ void ClockState::ReCalculateTime() {
         iRunningTime = cutToThousandths(iRunningTime);
     }
     rows.setColumnTexts(SegmentRow::StartTime, movedStarts);
-    iRemainingTime = static_cast<double>(iClock) - iRunningTime;
-    modClock::SendToLog(QStringLiteral("Remaining Time is ") + QString::number(iRemainingTime));
-    emit changed();
+    reckoned =
+        TimesReckoned{rows.revision(SegmentRow::Seconds), rows.revision(SegmentRow::Duration),
+                      rows.revision(SegmentRow::StartTime), iRunningTime};
 }
 
 void ClockState::updateDurations(double seconds, int row) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 // The open clock: everything the main window holds about the clock it shows.
 // Every command, dialog and painter reads and writes this one object.
@@ -77,5 +78,19 @@ signals:
     void changed();
 
 private:
+    // What the last pass of the timing rule started from. While the seconds, durations and
+    // start times of the rows are as it left them, another pass would find the same, so an
+    // edit that moves no time (a description, a colour, a note) costs no pass over every row.
+    struct TimesReckoned {
+        quint64 seconds = 0;
+        quint64 durations = 0;
+        quint64 startTimes = 0;
+        double runningTime = 0.0;
+    };
+    bool timesStandAsReckoned() const;
+    // The pass itself: every row's start time and the running time.
+    void reckonTimes();
+
     QString windowTitle = AppTitle;
+    std::optional<TimesReckoned> reckoned;
 };

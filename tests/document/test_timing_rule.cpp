@@ -4,6 +4,7 @@
 
 #include "support/QtPrinters.h"
 #include <QSignalSpy>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,95 @@ TEST(TimingRuleTest, OnlyTheStartTimesThatMovedAreWritten) {
     EXPECT_EQ(changes[0][1].toModelIndex().row(), 3);
     EXPECT_EQ(clock.rows.cell(3, SegmentRow::StartTime), "01:30");
 }
+
+// A change made to a clock whose times were reckoned before, and reckoned again after it.
+struct ChangeCase {
+    const char* name;
+    std::function<void(ClockState&)> change;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TimingRuleAfterAChange : public testing::TestWithParam<ChangeCase> {};
+
+// The timing rule may pass over the rows only when something it reads changed; whatever
+// changed, the times must come out as a clock holding the same rows reckons them afresh.
+TEST_P(TimingRuleAfterAChange, TimesAreThoseOfTheSameRowsReckonedAfresh) {
+    ClockState clock;
+    for (double seconds : {30.0, 45.5, 60.0, 0.0, 90.0})
+        clock.rows.appendRow(documentRow(seconds));
+    clock.ReCalculateTime();
+    clock.ReCalculateTime(); // nothing changed in between
+
+    GetParam().change(clock);
+    clock.ReCalculateTime();
+
+    ClockState afresh;
+    afresh.iClock = clock.iClock;
+    afresh.rows.setRows(clock.rows.allRows());
+    afresh.ReCalculateTime();
+    for (int i = 0; i < afresh.rows.count(); ++i)
+        EXPECT_EQ(clock.rows.cell(i, SegmentRow::StartTime),
+                  afresh.rows.cell(i, SegmentRow::StartTime))
+            << "row " << i;
+    EXPECT_DOUBLE_EQ(clock.iRunningTime, afresh.iRunningTime);
+    EXPECT_DOUBLE_EQ(clock.iRemainingTime, afresh.iRemainingTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TimingRuleAfterAChange,
+    testing::Values(ChangeCase{"NothingAtAll",
+                               [](ClockState&) {
+                               }},
+                    ChangeCase{"ADescription",
+                               [](ClockState& c) {
+                                   c.rows.setData(c.rows.index(1, SegmentRow::Description), "News");
+                               }},
+                    ChangeCase{"ARowsWholeDuration",
+                               [](ClockState& c) {
+                                   c.rows.setRow(1, SegmentRow::ofDuration(300));
+                               }},
+                    ChangeCase{"TheTagAlone",
+                               [](ClockState& c) {
+                                   c.rows.setData(c.rows.index(2, SegmentRow::Duration), 75.0,
+                                                  SegmentTable::TagRole);
+                               }},
+                    ChangeCase{
+                        "TheSecondsTextAlone",
+                        [](ClockState& c) {
+                            c.rows.setColumnTexts(SegmentRow::Seconds, {{0, QStringLiteral("12")}});
+                        }},
+                    ChangeCase{"AStartTimeByHand",
+                               [](ClockState& c) {
+                                   c.rows.setData(c.rows.index(3, SegmentRow::StartTime), "99:99");
+                               }},
+                    ChangeCase{"ARowAdded",
+                               [](ClockState& c) {
+                                   c.rows.insertRowAt(0, documentRow(20));
+                               }},
+                    ChangeCase{"ARowRemoved",
+                               [](ClockState& c) {
+                                   c.rows.removeRowAt(0);
+                               }},
+                    ChangeCase{"ARowMoved",
+                               [](ClockState& c) {
+                                   c.rows.moveRowTo(0, 4);
+                               }},
+                    ChangeCase{"EveryRowReplaced",
+                               [](ClockState& c) {
+                                   c.rows.setRows({documentRow(10), documentRow(15)});
+                               }},
+                    ChangeCase{"TheClocksLength",
+                               [](ClockState& c) {
+                                   c.iClock = 1800;
+                               }},
+                    ChangeCase{"TheRunningTimeCleared",
+                               [](ClockState& c) {
+                                   c.iRunningTime = 0.0;
+                               }}),
+    [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
 TEST(TimingRuleTest, UpdateDurationsWritesOnlyTheDurationText) {
     ClockState clock;
