@@ -23,7 +23,8 @@ void follow(UpdaterEngine& checker) {
                      [] { UiServices::instance().inform(UpdaterEngine::kFailedToFindUpdate()); });
     QObject::connect(&checker, &UpdaterEngine::newestVersionRunning, &checker, [&checker] {
         UiServices::instance().inform(
-            UpdaterEngine::kNewestVersion().arg(checker.appname, checker.runningVersion));
+            UpdaterEngine::kNewestVersion().arg(checker.appname, checker.runningVersion), {},
+            UiServices::Icon::Note);
     });
 }
 

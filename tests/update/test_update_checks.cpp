@@ -99,11 +99,13 @@ TEST_F(UpdateChecks, CheckForUpdatesSaysWhatItFound) {
     EXPECT_TRUE(bar->runCommand(QStringLiteral("mnuCheckUpdates")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
     EXPECT_EQ(ui.messageTexts(), QStringList{"You have the newest version of Quarnix (3.0.2)."});
+    EXPECT_EQ(ui.messages.last().icon, UiServices::Icon::Note) << "news, not a warning";
 
     server.routes.remove("/app-updates/appcast.xml"); // 404
     EXPECT_TRUE(bar->runCommand(QStringLiteral("mnuCheckUpdates")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
     EXPECT_EQ(ui.messageTexts().last(), FailedToFind);
+    EXPECT_EQ(ui.messages.last().icon, UiServices::Icon::Caution);
     EXPECT_TRUE(logText().contains("HTTP/1.1 404"));
     EXPECT_FALSE(logText().contains("not here")); // the body never reaches the log
 
