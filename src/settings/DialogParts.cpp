@@ -20,6 +20,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
                   Qt::Alignment alignment) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
+    // Labels show names from documents and versions from the update feed: as written, never as
+    // markup that could break lines or load pictures.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     label->setAlignment(alignment);
     return label;

@@ -16,6 +16,7 @@ namespace DialogParts {
 // destroyed when it closes so the next reference builds a fresh one.
 void setUpFixedDialog(QDialog* dialog, const char* name, const QString& title, QSize size);
 
+// A label that shows its text as plain text.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 

@@ -6,6 +6,7 @@
 #include "update/InstallerFile.h"
 #include "update/Transfer.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,6 +41,33 @@ TEST_F(UpdateWindowTest, OffersTheNewVersionWithItsNotes) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&window] { return window.web->toPlainText().contains("Faster clocks."); }, WaitMs));
     EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
+}
+
+// The version comes from the feed: it is shown as written, never read as markup.
+TEST_F(UpdateWindowTest, TheFeedsVersionIsShownAsPlainText) {
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("red.png"));
+    QImage red(300, 12, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture));
+    const QString version =
+        QStringLiteral("3.1<br><img src=\"%1\">").arg(QUrl::fromLocalFile(picture).toString());
+    serveFeed(version.toHtmlEscaped().toUtf8());
+    UpdateWindow& window = offered();
+    EXPECT_EQ(window.Info2->text(),
+              QStringLiteral("Quarnix %1 is now available\u2014you have 3.0.2. Would you like to "
+                             "download it now?")
+                  .arg(version));
+    for (QLabel* label : {window.Info1, window.Info2, window.ReleaseNotesLabel}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QImage shown = label->grab().toImage();
+        bool anyRed = false;
+        for (int y = 0; y < shown.height() && !anyRed; ++y)
+            for (int x = 0; x < shown.width() && !anyRed; ++x)
+                anyRed = shown.pixelColor(x, y) == QColor(Qt::red);
+        EXPECT_FALSE(anyRed) << "the picture the version names was drawn";
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
 }
 
 TEST_F(UpdateWindowTest, GrowsWithTheWindow) {
