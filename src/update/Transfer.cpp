@@ -56,6 +56,12 @@ void Transfer::setCertificateBundle(const QString& file) {
     CurlLibrary::setOption(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
 }
 
+void Transfer::setTimeLimits(std::chrono::seconds stall, std::chrono::seconds total) {
+    CurlLibrary::setOption(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    CurlLibrary::setOption(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall.count()));
+    CurlLibrary::setOption(easy, CURLOPT_TIMEOUT, static_cast<long>(total.count()));
+}
+
 bool Transfer::takeBody(const char* data, size_t size) {
     if (received.size() + static_cast<qint64>(size) > bodyLimit) {
         tooLong = true;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <chrono>
 
 typedef void CURL;
 
@@ -27,6 +28,9 @@ public:
     void setCertificateBundle(const QString& file);
     // A body longer than this stops the transfer (it then fails and bodyTooLong() is true).
     void setBodyLimit(qint64 bytes) { bodyLimit = bytes; }
+    // The transfer fails once it has received under one byte a second for `stall`, or once it
+    // has run for `total` in all.
+    void setTimeLimits(std::chrono::seconds stall, std::chrono::seconds total);
     // Where the trace of a failed transfer is written; empty writes none.
     void setFailureLog(const QString& file) { failureLog = file; }
 

@@ -126,6 +126,8 @@ ProxySetting UpdaterEngine::proxyFor(const QUrl& address) const {
 void UpdaterEngine::CURLSearchUpdate() {
     Transfer* transfer = newTransfer(URL, proxyFor(QUrl(URL)), MaximumFeedBytes);
     transfer->setFailureLog(logFile);
+    // A server that stops sending would otherwise hold the check, and every later one, for ever.
+    transfer->setTimeLimits(feedStallLimit, feedTimeLimit);
     connect(transfer, &Transfer::finished, this,
             [this, transfer](int result) { CURLSearchUpdateFinished(transfer, result); });
     TransferEngine::instance().CURLRun(transfer);

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,10 @@ class UpdaterEngine : public QObject {
 public:
     // A feed longer than this is not a feed: its transfer fails.
     static constexpr qint64 MaximumFeedBytes = 4 * 1024 * 1024;
+    // A feed transfer that receives under one byte a second for the first, or runs longer than
+    // the second, fails.
+    static constexpr std::chrono::seconds FeedStallLimit{30};
+    static constexpr std::chrono::seconds FeedTimeLimit{120};
 
     // The one checker of the application.
     static UpdaterEngine& instance();
@@ -32,6 +37,8 @@ public:
     QString runningVersion;
     QString certificateBundle; // empty: the system's store
     QString logFile;           // where a failed transfer leaves its trace
+    std::chrono::seconds feedStallLimit = FeedStallLimit; // tests put short ones
+    std::chrono::seconds feedTimeLimit = FeedTimeLimit;
     std::function<void(ProxySetting&, const QUrl&)> proxySource = ProxyRule::SetSocketProxy;
     std::function<std::unique_ptr<ExternalUpdater>()> loadExternalUpdater = ExternalUpdater::load;
 

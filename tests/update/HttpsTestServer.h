@@ -73,11 +73,12 @@ private:
 struct Route {
     int status = 200;
     QByteArray body;
-    QByteArray location;         // a redirect's target
-    qint64 announcedLength = -1; // Content-Length; -1: the body's own length
-    int chunkBytes = 0;          // > 0: the body goes out in pieces of this size...
-    int chunkDelayMs = 0;        // ...one every so many milliseconds
-    bool closeEarly = false;     // half the body, then the connection closes
+    QByteArray location;            // a redirect's target
+    qint64 announcedLength = -1;    // Content-Length; -1: the body's own length
+    int chunkBytes = 0;             // > 0: the body goes out in pieces of this size...
+    int chunkDelayMs = 0;           // ...one every so many milliseconds
+    bool closeEarly = false;        // half the body, then the connection closes
+    bool stallAfterHeaders = false; // the headers, then nothing while the connection stays open
 
     static Route withStatus(int status, const QByteArray& body) {
         Route route;
@@ -94,6 +95,12 @@ struct Route {
     static Route closingEarly() {
         Route route;
         route.closeEarly = true;
+        return route;
+    }
+    static Route stallingAfterHeaders(const QByteArray& body) {
+        Route route;
+        route.body = body;
+        route.stallAfterHeaders = true;
         return route;
     }
 };
@@ -171,6 +178,8 @@ private:
         if (!route.location.isEmpty())
             head += "Location: " + route.location + "\r\n";
         socket->write(head + "\r\n");
+        if (route.stallAfterHeaders)
+            return;
         if (route.closeEarly) {
             socket->write(route.body.left(route.body.size() / 2));
             socket->flush();

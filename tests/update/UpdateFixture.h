@@ -29,6 +29,8 @@ protected:
         engine.proxySource = [](ProxySetting&, const QUrl&) {
         };
         engine.loadExternalUpdater = ExternalUpdater::load;
+        engine.feedStallLimit = UpdaterEngine::FeedStallLimit;
+        engine.feedTimeLimit = UpdaterEngine::FeedTimeLimit;
         static bool following = false;
         if (!following) {
             UpdatePrompts::follow(engine);

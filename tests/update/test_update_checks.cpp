@@ -157,6 +157,51 @@ TEST_F(UpdateChecks, FeedAnswersAsTheUserSeesThem) {
     }
 }
 
+// A feed server that stops sending, or sends too slowly to be done in time, ends the check as
+// a failed one: the user who asked in the meantime is told, and the next check answers.
+TEST_F(UpdateChecks, StalledFeedEndsTheCheckAndTheNextCheckAnswers) {
+    serveFeed("3.0.2");
+    const Route whole = server.routes["/app-updates/appcast.xml"];
+    Route trickling = whole;
+    trickling.chunkBytes = 1; // ten bytes a second: never stalled, never whole in time
+    trickling.chunkDelayMs = 100;
+    const struct {
+        const char* name;
+        Route route;
+        std::chrono::seconds stallLimit;
+        std::chrono::seconds timeLimit;
+    } cases[] = {
+        {"stalls after the headers", Route::stallingAfterHeaders(whole.body),
+         std::chrono::seconds(1), std::chrono::seconds(60)},
+        {"trickles past the time limit", trickling, UpdaterEngine::FeedStallLimit,
+         std::chrono::seconds(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        checker().feedStallLimit = c.stallLimit;
+        checker().feedTimeLimit = c.timeLimit;
+        ui.messages.clear();
+        QFile::remove(checker().logFile);
+        server.routes["/app-updates/appcast.xml"] = c.route;
+        const qsizetype requests = server.requestedPaths.size();
+        store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+        checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+        checker().StartupCheck();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this, requests] { return server.requestedPaths.size() > requests; }, WaitMs));
+        checker().CheckForUpdates(); // the user asks while the start-up check hangs
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, 10000));
+        EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+        EXPECT_TRUE(logExists());
+
+        server.routes["/app-updates/appcast.xml"] = whole;
+        checker().CheckForUpdates();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        EXPECT_EQ(ui.messageTexts(),
+                  (QStringList{FailedToFind, "You have the newest version of Quarnix (3.0.2)."}));
+    }
+}
+
 TEST_F(UpdateChecks, RedirectsStayOnHttps) {
     serveFeed("3.1");
     server.routes["/moved"] = Route::redirectTo(server.url("/app-updates/appcast.xml").toUtf8());
