@@ -202,6 +202,47 @@ TEST_F(UpdateChecks, StalledFeedEndsTheCheckAndTheNextCheckAnswers) {
     }
 }
 
+// Check for Updates while a check runs: the running check answers the user, once.
+TEST_F(UpdateChecks, CheckForUpdatesDuringARunningCheckAnswersOnce) {
+    const struct {
+        const char* name;
+        QByteArray version; // empty: the feed is missing
+        QStringList messages;
+        bool window;
+    } cases[] = {
+        {"nothing newer", "3.0.2", {"You have the newest version of Quarnix (3.0.2)."}, false},
+        {"a newer release", "3.1", {}, true},
+        {"no feed", {}, {FailedToFind}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        server.routes.clear();
+        if (c.version.isEmpty())
+            server.routes["/app-updates/appcast.xml"] = Route::withStatus(404, "not here");
+        else
+            serveFeed(c.version);
+        Route& slow = server.routes["/app-updates/appcast.xml"];
+        slow.chunkBytes = 100;
+        slow.chunkDelayMs = 50;
+        server.requestedPaths.clear();
+        store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+        checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+        checker().StartupCheck();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requestedPaths.isEmpty(); }, WaitMs));
+        ASSERT_TRUE(checker().isChecking());
+        checker().CheckForUpdates();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        QTest::qWait(200); // room for an answer too many
+        EXPECT_EQ(ui.messageTexts(), c.messages);
+        EXPECT_EQ(UpdateWindow::exists(), c.window);
+        EXPECT_EQ(server.requestedPaths.count("/app-updates/appcast.xml"), 1);
+        if (UpdateWindow::exists())
+            UpdateWindow::instance().close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+    }
+}
+
 TEST_F(UpdateChecks, RedirectsStayOnHttps) {
     serveFeed("3.1");
     server.routes["/moved"] = Route::redirectTo(server.url("/app-updates/appcast.xml").toUtf8());
