@@ -9,10 +9,12 @@ struct TransferCallbacks {
         const size_t bytes = size * count;
         return static_cast<Transfer*>(self)->takeBody(data, bytes) ? bytes : 0;
     }
-    // Only libcurl's own text and the header lines are kept: body bytes never reach the log.
+    // Only libcurl's own text and the header lines are kept: body bytes never reach the log,
+    // and neither do the user's credentials.
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self) {
         if (type == CURLINFO_TEXT || type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
-            static_cast<Transfer*>(self)->traceText.append(data, static_cast<qsizetype>(size));
+            static_cast<Transfer*>(self)->traceText.append(UpdaterLog::hideCredentials(
+                QByteArray::fromRawData(data, static_cast<qsizetype>(size))));
         return 0;
     }
     static int progress(void* self, curl_off_t downloadTotal, curl_off_t downloaded,

@@ -8,6 +8,27 @@
 
 namespace {
 QPointer<TransferEngine> theEngine;
+
+// Longer addresses are cut in the log.
+constexpr qsizetype MaximumLoggedAddress = 200;
+
+// A refused address as the log names it: without a user name and password, and never at any
+// length.
+QByteArray loggedAddress(QString address) {
+    const qsizetype slashes = address.indexOf(QLatin1String("//"));
+    if (slashes >= 0) {
+        const qsizetype start = slashes + 2;
+        qsizetype end = start;
+        while (end < address.size() && !QStringView(u"/?#").contains(address[end]))
+            ++end;
+        const qsizetype at = QStringView(address).first(end).lastIndexOf(u'@');
+        if (at >= start)
+            address.remove(start, at + 1 - start);
+    }
+    if (address.size() > MaximumLoggedAddress)
+        address = address.first(MaximumLoggedAddress) + QStringLiteral("...");
+    return address.toUtf8();
+}
 } // namespace
 
 TransferEngine& TransferEngine::instance() {
@@ -50,7 +71,7 @@ void TransferEngine::CURLRun(Transfer* transfer) {
     transfer->setParent(this);
     if (!isHttpsAddress(QUrl(transfer->url()))) {
         refuseLater(transfer, Transfer::UnsupportedProtocolResult,
-                    "Refused to fetch " + transfer->url().toUtf8() +
+                    "Refused to fetch " + loggedAddress(transfer->url()) +
                         ": only https addresses are fetched.\n");
         return;
     }

@@ -119,6 +119,7 @@ public:
 
     QHash<QByteArray, Route> routes;
     QList<QByteArray> requestedPaths;
+    QList<QByteArray> requestHeads; // each request's line and header lines, as received
     int openConnections = 0;
 
 protected:
@@ -143,6 +144,7 @@ protected:
             if (end < 0 || request->isEmpty())
                 return;
             const QList<QByteArray> line = request->left(request->indexOf("\r\n")).split(' ');
+            requestHeads.append(request->left(end));
             request->clear();
             const QByteArray path = line.size() > 1 ? line[1] : QByteArray("/");
             requestedPaths.append(path);

@@ -243,6 +243,38 @@ TEST_F(UpdateChecks, CheckForUpdatesDuringARunningCheckAnswersOnce) {
     }
 }
 
+// Credentials in the feed's address go to the server, never into the log.
+TEST_F(UpdateChecks, CredentialsStayOutOfTheLog) {
+    QString address = feedUrl();
+    address.replace(QLatin1String("https://"), QLatin1String("https://user:pass@"));
+    server.routes["/app-updates/appcast.xml"] = Route::withStatus(404, "not here");
+    checker().Init(address, QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    ASSERT_EQ(server.requestHeads.size(), 1);
+    EXPECT_TRUE(server.requestHeads[0].contains("Authorization: Basic dXNlcjpwYXNz"));
+    const QByteArray log = logText();
+    EXPECT_TRUE(log.contains("GET /app-updates/appcast.xml")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Authorization: [hidden]\n")) << log.toStdString();
+    EXPECT_FALSE(log.contains("dXNlcjpwYXNz")) << log.toStdString();
+    EXPECT_FALSE(log.contains("user:pass")) << log.toStdString();
+}
+
+// An address that is refused is logged without its password, and never at any length.
+TEST_F(UpdateChecks, RefusedAddressIsLoggedShortAndWithoutItsPassword) {
+    const QString address =
+        QStringLiteral("http://user:secret@127.0.0.1:1/") + QString(20000, u'a') + u'z';
+    checker().Init(address, QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+    const QByteArray log = logText();
+    EXPECT_TRUE(log.startsWith("Refused to fetch http://127.0.0.1:1/aaaa")) << log.toStdString();
+    EXPECT_LT(log.size(), 1000);
+    EXPECT_FALSE(log.contains("secret"));
+    EXPECT_FALSE(log.contains("az"));
+}
+
 TEST_F(UpdateChecks, RedirectsStayOnHttps) {
     serveFeed("3.1");
     server.routes["/moved"] = Route::redirectTo(server.url("/app-updates/appcast.xml").toUtf8());

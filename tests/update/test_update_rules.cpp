@@ -323,6 +323,26 @@ TEST(UpdaterLog, TextOfTheTrace) {
     EXPECT_EQ(UpdaterLog::traceText("caf\xe9"), QString::fromLatin1("caf\xe9"));
 }
 
+TEST(UpdaterLog, CredentialsInTheTraceAreHidden) {
+    const struct {
+        const char* trace;
+        const char* logged;
+    } cases[] = {
+        {"GET / HTTP/1.1\r\nHost: h\r\nAuthorization: Basic dXNlcjpwYXNz\r\nAccept: */*\r\n\r\n",
+         "GET / HTTP/1.1\r\nHost: h\r\nAuthorization: [hidden]\r\nAccept: */*\r\n\r\n"},
+        {"CONNECT h:443 HTTP/1.1\r\nproxy-authorization: Basic YTpi\r\n\r\n",
+         "CONNECT h:443 HTTP/1.1\r\nproxy-authorization: [hidden]\r\n\r\n"},
+        {"Cookie: session=1; id=2\r\n", "Cookie: [hidden]\r\n"},
+        {"COOKIE:x", "COOKIE: [hidden]"},
+        {"h2h3 [authorization: Bearer t0ken]\n", "h2h3 [authorization: [hidden]\n"},
+        {"Accept-Cookie: kept\r\nX-Authorization-Hint: kept\r\n",
+         "Accept-Cookie: kept\r\nX-Authorization-Hint: kept\r\n"},
+        {"Connected to h (127.0.0.1) port 443\n", "Connected to h (127.0.0.1) port 443\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdaterLog::hideCredentials(c.trace), QByteArray(c.logged)) << c.trace;
+}
+
 TEST(UpdaterLog, ReplacedWholeAndOwnerOnly) {
     QTemporaryDir dir;
     const QString path = dir.filePath("FernLark/Updater.log");
