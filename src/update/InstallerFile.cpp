@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace InstallerFile {
@@ -11,10 +12,13 @@ namespace {
 constexpr int MaximumNameTries = 10000;
 } // namespace
 
-Verdict verify(const QByteArray& body, qint64 expectedLength, const QString& expectedChecksum) {
-    if (body.size() != expectedLength)
+Verdict verify(QIODevice& received, qint64 expectedLength, const QString& expectedChecksum) {
+    if (received.size() != expectedLength)
         return Verdict::WrongLength;
-    const QByteArray digest = QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex();
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    if (!received.seek(0) || !md5.addData(&received))
+        return Verdict::WrongChecksum;
+    const QByteArray digest = md5.result().toHex();
     if (expectedChecksum.isEmpty() ||
         QString::fromLatin1(digest).compare(expectedChecksum, Qt::CaseInsensitive) != 0)
         return Verdict::WrongChecksum;
@@ -46,20 +50,20 @@ QString FindTempFile(const QString& folder) {
     return {};
 }
 
-bool write(const QString& path, const QByteArray& body) {
-    if (path.isEmpty())
+bool create(QFile& file) {
+    if (file.fileName().isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    const bool whole = file.write(body) == body.size() && file.flush();
+    return file.open(QIODevice::ReadWrite | QIODevice::NewOnly,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void discard(QFile& file) {
+    if (!file.isOpen())
+        return;
     file.close();
-    if (!whole || file.error() != QFileDevice::NoError) {
-        file.remove();
-        return false;
-    }
-    return true;
+    const QString path = file.fileName();
+    QFile::remove(path);
+    QDir().rmdir(QFileInfo(path).absolutePath());
 }
 
 } // namespace InstallerFile

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+
+class QFile;
+class QIODevice;
 
 // What happens to a downloaded installer before it is handed to the system: the checks against
 // what the feed announced, and the file it is written to.
@@ -9,9 +11,9 @@ namespace InstallerFile {
 
 enum class Verdict { Sound, WrongLength, WrongChecksum };
 
-// The body must have exactly the announced length and the announced MD5 (letter case aside);
-// an empty checksum is never matched.
-Verdict verify(const QByteArray& body, qint64 expectedLength, const QString& expectedChecksum);
+// What was received must have exactly the announced length and the announced MD5 (letter case
+// aside); an empty checksum is never matched. Read from its start in pieces, never whole.
+Verdict verify(QIODevice& received, qint64 expectedLength, const QString& expectedChecksum);
 
 // A folder of its own for the installer in the system's temporary folder, readable by its owner
 // only; empty when none could be made. It stays after the program ends: the installer runs then.
@@ -21,8 +23,12 @@ QString makePrivateFolder();
 // Earlier files are neither reused nor removed. Empty when no name is free within the bound.
 QString FindTempFile(const QString& folder);
 
-// Creates the file (never an existing file or link), owner-only, and writes the whole body;
-// on any failure nothing is left behind and the result is false.
-bool write(const QString& path, const QByteArray& body);
+// Opens the file under its name for reading and writing, owner-only, creating it: never an
+// existing file or link. False when it cannot.
+bool create(QFile& file);
+
+// Closes and removes a file that `create` opened, and its folder when nothing else is left in
+// it. A file that is not open is left alone.
+void discard(QFile& file);
 
 } // namespace InstallerFile

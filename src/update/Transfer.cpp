@@ -64,12 +64,27 @@ void Transfer::setTimeLimits(std::chrono::seconds stall, std::chrono::seconds to
     CurlLibrary::setOption(easy, CURLOPT_TIMEOUT, static_cast<long>(total.count()));
 }
 
+void Transfer::setBodyDevice(QIODevice* device) {
+    bodyDevice = device;
+    toDevice = device != nullptr;
+}
+
 bool Transfer::takeBody(const char* data, size_t size) {
-    if (received.size() + static_cast<qint64>(size) > bodyLimit) {
+    // Dropped: the next progress report stops a cancelled transfer.
+    if (cancelled)
+        return true;
+    const auto bytes = static_cast<qint64>(size);
+    if (bodyBytes + bytes > bodyLimit) {
         tooLong = true;
         return false;
     }
-    received.append(data, static_cast<qsizetype>(size));
+    if (!toDevice) {
+        received.append(data, bytes);
+    } else if (!bodyDevice || bodyDevice->write(data, bytes) != bytes) {
+        notStored = true;
+        return false;
+    }
+    bodyBytes += bytes;
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 
@@ -28,6 +30,10 @@ public:
     void setCertificateBundle(const QString& file);
     // A body longer than this stops the transfer (it then fails and bodyTooLong() is true).
     void setBodyLimit(qint64 bytes) { bodyLimit = bytes; }
+    // The body goes to `device` as it arrives instead of into body(), which stays empty. A write
+    // that fails, or a device that is gone, stops the transfer (it then fails and
+    // bodyNotStored() is true).
+    void setBodyDevice(QIODevice* device);
     // The transfer fails once it has received under one byte a second for `stall`, or once it
     // has run for `total` in all.
     void setTimeLimits(std::chrono::seconds stall, std::chrono::seconds total);
@@ -43,6 +49,7 @@ public:
     bool succeeded() const { return resultCode == 0 && status == 200; }
     const QByteArray& body() const { return received; }
     bool bodyTooLong() const { return tooLong; }
+    bool bodyNotStored() const { return notStored; }
     // libcurl's informational text and the header lines: never body bytes.
     const QByteArray& trace() const { return traceText; }
 
@@ -71,8 +78,12 @@ private:
     QByteArray urlText;
     QString failureLog;
     qint64 bodyLimit = 0;
+    qint64 bodyBytes = 0;
+    QPointer<QIODevice> bodyDevice;
+    bool toDevice = false;
     bool cancelled = false;
     bool tooLong = false;
+    bool notStored = false;
     int resultCode = -1;
     long status = 0;
     QByteArray received;

@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -152,6 +153,10 @@ UpdateWindow::UpdateWindow() {
     CreateControls();
 }
 
+UpdateWindow::~UpdateWindow() {
+    discardInstaller();
+}
+
 void UpdateWindow::CreateControls() {
     using DialogParts::makeButton;
     using E = AnchorLayout::Edge;
@@ -288,9 +293,19 @@ void UpdateWindow::CancelButton_Action() {
 
 void UpdateWindow::CURLStartDownload() {
     UpdaterEngine& checker = UpdaterEngine::instance();
+    // Written to its file as it arrives: memory stays small whatever length the feed announces.
+    installer = new QFile(FindTempFile(), this);
+    if (!InstallerFile::create(*installer)) {
+        delete installer;
+        installer = nullptr;
+        checker.setLastUpdateVersion(QString());
+        UiServices::instance().inform(kFailedToWriteUpdater());
+        return;
+    }
     // The body may not grow past the announced length: a longer one stops the transfer.
     Transfer* transfer =
         checker.newTransfer(DownloadURL, sock, std::max<qint64>(DownloadLength, 0));
+    transfer->setBodyDevice(installer);
     transfer->setFailureLog(checker.logFile);
     connect(
         transfer, &Transfer::progress, this,
@@ -311,36 +326,49 @@ void UpdateWindow::CURLDownloadFinished(Transfer* transfer, int result) {
     if (closed)
         return; // the transfer has left its trace in the log when it failed
     if (transfer->succeeded()) {
-        SockPageReceived(transfer->body());
+        SockPageReceived();
         return;
     }
+    discardInstaller();
     if (transfer->bodyTooLong()) {
         UiServices::instance().inform(kFailedToDownloadFile());
         return;
     }
     UpdaterEngine::instance().setLastUpdateVersion(QString());
+    if (transfer->bodyNotStored()) {
+        UiServices::instance().inform(kFailedToWriteUpdater());
+        return;
+    }
     if (result == Transfer::AbortedResult)
         return;
     UiServices::instance().inform(networkFailureMessage(result, transfer->responseCode()));
 }
 
-void UpdateWindow::SockPageReceived(const QByteArray& body) {
-    switch (InstallerFile::verify(body, DownloadLength, DownloadCheckSum)) {
+void UpdateWindow::SockPageReceived() {
+    // What is still buffered must reach the disc before the file is measured.
+    if (!installer->flush()) {
+        discardInstaller();
+        UpdaterEngine::instance().setLastUpdateVersion(QString());
+        UiServices::instance().inform(kFailedToWriteUpdater());
+        return;
+    }
+    switch (InstallerFile::verify(*installer, DownloadLength, DownloadCheckSum)) {
     case InstallerFile::Verdict::WrongLength:
+        discardInstaller();
         UiServices::instance().inform(kFailedToDownloadFile());
         return;
     case InstallerFile::Verdict::WrongChecksum:
+        discardInstaller();
         UiServices::instance().inform(kFailedToDownloadFile2());
         return;
     case InstallerFile::Verdict::Sound:
         break;
     }
-    const QString file = FindTempFile();
-    if (!InstallerFile::write(file, body)) {
-        UpdaterEngine::instance().setLastUpdateVersion(QString());
-        UiServices::instance().inform(kFailedToWriteUpdater());
-        return;
-    }
+    // The sound installer stays for the system to run.
+    const QString file = installer->fileName();
+    installer->close();
+    delete installer;
+    installer = nullptr;
     // Handed over as one argument, never through a shell.
     const int error = opener()(file);
     if (error != 0) {
@@ -362,6 +390,15 @@ void UpdateWindow::Event_Close() {
         CURLForDownload->cancel();
     if (notesTransfer)
         notesTransfer->cancel();
+    discardInstaller();
+}
+
+void UpdateWindow::discardInstaller() {
+    if (!installer)
+        return;
+    InstallerFile::discard(*installer);
+    delete installer;
+    installer = nullptr;
 }
 
 void UpdateWindow::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class QFile;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -80,7 +81,8 @@ public:
     void CURLStartDownload();
     void CURLProgress(double completion);
     void CURLDownloadFinished(Transfer* transfer, int result);
-    void SockPageReceived(const QByteArray& body);
+    // Verifies the installer file the download wrote, then hands it to the system and quits.
+    void SockPageReceived();
     // A free file name in a private folder made for this download.
     QString FindTempFile();
 
@@ -92,12 +94,18 @@ protected:
 private:
     friend class OneWindow<UpdateWindow>;
     UpdateWindow();
+    ~UpdateWindow() override;
     void CreateControls();
     void loadReleaseNotes(const QString& link);
     void Event_Close();
+    // Removes the installer file of a download that did not end in a launch.
+    void discardInstaller();
 
     AnchorLayout anchors;
     QPointer<Transfer> notesTransfer;
+    // The installer as it arrives, in a folder of its own; only while it is being downloaded
+    // and checked.
+    QFile* installer = nullptr;
     QUrl notesPage;
     bool closed = false;
 };

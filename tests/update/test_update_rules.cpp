@@ -8,8 +8,10 @@
 #include "update/UpdaterLog.h"
 #include "update/VersionCompare.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -266,18 +268,31 @@ TEST(UpdateWindowTexts, NetworkFailureMessages) {
                   QString::fromUtf8(c.expected));
 }
 
+// The verdict on `bytes` as received, read back from where they were written.
+InstallerFile::Verdict verdictOn(QByteArray bytes, qint64 length, const QString& checksum) {
+    QBuffer received(&bytes);
+    received.open(QIODevice::ReadWrite | QIODevice::Append);
+    return InstallerFile::verify(received, length, checksum);
+}
+
 TEST(InstallerFile, LengthAndChecksum) {
     const QByteArray body = "installer bytes";
     const QString md5 =
         QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex());
     using V = InstallerFile::Verdict;
-    EXPECT_EQ(InstallerFile::verify(body, body.size(), md5), V::Sound);
-    EXPECT_EQ(InstallerFile::verify(body, body.size(), md5.toUpper()), V::Sound);
-    EXPECT_EQ(InstallerFile::verify(body, body.size() + 1, md5), V::WrongLength);
-    EXPECT_EQ(InstallerFile::verify(body, body.size() - 1, md5), V::WrongLength);
-    EXPECT_EQ(InstallerFile::verify(body, body.size(), QString()), V::WrongChecksum);
-    EXPECT_EQ(InstallerFile::verify(body, body.size(), QString(32, u'0')), V::WrongChecksum);
-    EXPECT_EQ(InstallerFile::verify({}, 0, QString()), V::WrongChecksum);
+    EXPECT_EQ(verdictOn(body, body.size(), md5), V::Sound);
+    EXPECT_EQ(verdictOn(body, body.size(), md5.toUpper()), V::Sound);
+    EXPECT_EQ(verdictOn(body, body.size() + 1, md5), V::WrongLength);
+    EXPECT_EQ(verdictOn(body, body.size() - 1, md5), V::WrongLength);
+    EXPECT_EQ(verdictOn(body, body.size(), QString()), V::WrongChecksum);
+    EXPECT_EQ(verdictOn(body, body.size(), QString(32, u'0')), V::WrongChecksum);
+    EXPECT_EQ(verdictOn({}, 0, QString()), V::WrongChecksum);
+}
+
+// Creates the installer file exclusively and writes `bytes` into it.
+bool createWith(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return InstallerFile::create(file) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 TEST(InstallerFile, FreeNamesAndExclusiveCreation) {
@@ -291,7 +306,7 @@ TEST(InstallerFile, FreeNamesAndExclusiveCreation) {
     }
     const QString next = InstallerFile::FindTempFile(dir.path());
     EXPECT_EQ(next, dir.filePath("install2.exe"));
-    ASSERT_TRUE(InstallerFile::write(next, "new bytes"));
+    ASSERT_TRUE(createWith(next, "new bytes"));
     QFile written(next);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), "new bytes");
@@ -300,13 +315,22 @@ TEST(InstallerFile, FreeNamesAndExclusiveCreation) {
     QFile old(first);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
-    EXPECT_FALSE(InstallerFile::write(first, "over"));
+    EXPECT_FALSE(createWith(first, "over"));
     const QString target = dir.filePath("target");
     const QString link = dir.filePath("install3.exe");
     ASSERT_TRUE(QFile::link(target, link));
     EXPECT_EQ(InstallerFile::FindTempFile(dir.path()), dir.filePath("install4.exe"));
-    EXPECT_FALSE(InstallerFile::write(link, "through"));
+    EXPECT_FALSE(createWith(link, "through"));
     EXPECT_FALSE(QFile::exists(target));
+    // Only a file this download opened is ever removed.
+    QFile taken(first);
+    InstallerFile::discard(taken);
+    EXPECT_TRUE(QFile::exists(first));
+    QFile own(dir.filePath("install4.exe"));
+    ASSERT_TRUE(InstallerFile::create(own));
+    InstallerFile::discard(own);
+    EXPECT_FALSE(QFile::exists(own.fileName()));
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir()) << "a folder with other files in it stays";
 }
 
 TEST(InstallerFile, PrivateFolder) {

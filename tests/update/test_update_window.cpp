@@ -6,15 +6,34 @@
 #include "update/InstallerFile.h"
 #include "update/Transfer.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <optional>
 
 namespace {
 
 using UpdateWindowTest = UpdateFixture;
+
+// The system's temporary folder is `folder` while this lives.
+class ScopedTemporaryFolder {
+public:
+    explicit ScopedTemporaryFolder(const QString& folder) : previous(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~ScopedTemporaryFolder() {
+        if (previous.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previous);
+    }
+
+private:
+    QByteArray previous;
+};
 
 const QByteArray Installer = QByteArray("QUARNIX-INSTALLER-") + QByteArray(20000, 'q') + "-END";
 
@@ -231,11 +250,77 @@ TEST_F(UpdateWindowTest, DownloadFailuresAreReportedAndNothingIsOpened) {
     EXPECT_FALSE(App::instance().requestedExit.has_value());
 }
 
+// The installer goes to its file as it arrives: whatever length the feed announces, the
+// transfer keeps none of it in memory; the failures stay as they were and leave no file behind.
+TEST_F(UpdateWindowTest, TheInstallerIsNotHeldInMemory) {
+    const QByteArray body(3 * 1024 * 1024, 'i');
+    Route gigabyte; // the server announces a gigabyte too, then ends after three megabytes
+    gigabyte.announcedLength = qint64(1) << 30;
+    const struct {
+        const char* name;
+        Route route;
+        qint64 feedLength;
+        QString message;
+    } cases[] = {
+        {"a gigabyte announced, three megabytes sent", gigabyte, qint64(1) << 30,
+         QStringLiteral("Download failed with a network error.\n\nResult: 18 Response: 200\n")},
+        {"more sent than announced", Route{}, 2 * 1024 * 1024,
+         QStringLiteral("Failed to download file. We got less bytes than we should.")},
+    };
+    QTemporaryDir temporary;
+    const ScopedTemporaryFolder inUse(temporary.path());
+    openerAnswers(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        Route route = c.route;
+        route.body = body;
+        server.routes["/install"] = route;
+        serveFeed("3.1", "/install", c.feedLength, md5(body));
+        UpdateWindow& window = offered();
+        window.InstallButton->click();
+        ASSERT_TRUE(window.CURLForDownload);
+        Transfer* transfer = window.CURLForDownload;
+        qint64 held = -1;
+        QObject::connect(transfer, &Transfer::finished, transfer,
+                         [&held, transfer] { held = transfer->body().size(); });
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs));
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.message});
+        EXPECT_EQ(held, 0);
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "no file is left behind";
+        window.close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+    }
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// Bytes that cannot be stored where the body goes stop the transfer as a failed one.
+TEST_F(UpdateWindowTest, ABodyThatCannotBeStoredFailsItsTransfer) {
+    server.routes["/install"].body = Installer;
+    QBuffer readOnly;
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
+    Transfer* transfer = checker().newTransfer(server.url("/install"), {}, Installer.size());
+    transfer->setBodyDevice(&readOnly);
+    std::optional<int> result;
+    bool notStored = false;
+    QObject::connect(transfer, &Transfer::finished, transfer,
+                     [&result, &notStored, transfer](int r) {
+                         result = r;
+                         notStored = transfer->bodyNotStored();
+                     });
+    TransferEngine::instance().CURLRun(transfer);
+    ASSERT_TRUE(QTest::qWaitFor([&result] { return result.has_value(); }, WaitMs));
+    EXPECT_EQ(*result, 23); // libcurl's write error
+    EXPECT_TRUE(notStored);
+}
+
 TEST_F(UpdateWindowTest, CancelDuringASlowDownloadStopsIt) {
     Route slow;
     slow.chunkBytes = 1000;
     slow.chunkDelayMs = 100;
     serveInstaller(QByteArray(400000, 'z'), slow);
+    QTemporaryDir temporary;
+    const ScopedTemporaryFolder inUse(temporary.path());
     openerAnswers(0);
     UpdateWindow& window = offered();
     window.InstallButton->click();
@@ -253,6 +338,7 @@ TEST_F(UpdateWindowTest, CancelDuringASlowDownloadStopsIt) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return server.openConnections == 0; }, WaitMs));
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "the part that arrived is removed";
     EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
     // The aborted transfer still leaves its trace, without the body's bytes.
     ASSERT_TRUE(logExists());
