@@ -648,6 +648,40 @@ TEST(ClockReader, LogoTextThatDoesNotDecodeIsSavedAsItWasRead) {
     EXPECT_EQ(again.szPictureData, broken);
 }
 
+// A logo text longer than any logo import writes is kept for saving but not decoded, even
+// when it would decode to a picture; up to that length it is decoded as before.
+TEST(ClockReader, LogoTextBeyondTheLimitIsKeptButNotDecoded) {
+    const QString picture = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
+    const auto logoOfLength = [&picture](qsizetype length) {
+        return picture + QString(length - picture.size(), u' ');
+    };
+    const struct {
+        const char* what;
+        qsizetype length;
+        bool decoded;
+    } cases[] = {
+        {"at the limit", ClockReader::MaxLogoTextLength, true},
+        {"one character beyond", ClockReader::MaxLogoTextLength + 1, false},
+    };
+    ClockReader reader;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClockState source;
+        source.szClockName = QStringLiteral("Large");
+        source.szPictureData = logoOfLength(c.length);
+        source.rows.setRows({editorRow(60, QStringLiteral("News"))});
+        ClockState clock;
+        clock.imgLogo = QImage(4, 4, QImage::Format_RGB32);
+        ASSERT_TRUE(readBytes(written(source), clock, &reader));
+        EXPECT_EQ(reader.logoTooLarge(), !c.decoded);
+        EXPECT_EQ(clock.imgLogo.size(), c.decoded ? QSize(24, 16) : QSize(0, 0));
+        EXPECT_EQ(clock.szPictureData.size(), c.length);
+        EXPECT_EQ(clock.szPictureData, source.szPictureData);
+        EXPECT_EQ(clock.szClockName, QStringLiteral("Large"));
+        EXPECT_EQ(clock.rows.count(), 1);
+    }
+}
+
 TEST(ClockReader, ReadsTheLogoThatSystemUuencodeWrote) {
     const auto encoded =
         runTool(QStringLiteral("uuencode"), {QStringLiteral("logo.png")}, pngBytes(40, 30));

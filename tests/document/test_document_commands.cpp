@@ -233,6 +233,48 @@ TEST_F(DocumentCommands, OpenReadsTheLogoPicture) {
     EXPECT_EQ(clock().imgLogo.size(), QSize(24, 16));
 }
 
+// A logo text far beyond any logo import would take seconds and many times its size to
+// decode: the clock opens without the picture, the rest of it intact, after one message, and
+// a save writes the logo back as it was.
+TEST_F(DocumentCommands, AnOversizedLogoOpensWithoutThePictureAfterOneMessage) {
+    // A real picture's text made longer than any import writes: decoded, it would show.
+    const QString logo = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493) +
+                         QString(ClockReader::MaxLogoTextLength, u' ');
+    const QString file =
+        document(QStringLiteral("Large"),
+                 {editorRow(180, QStringLiteral("News")), editorRow(120, QStringLiteral("Song"))},
+                 [&logo](ClockState& c) {
+                     c.iClock = 1800;
+                     c.szLogoFilePath = QStringLiteral("/logos/large.png");
+                     c.szPictureData = logo;
+                 });
+    const QByteArray onDisk = readAll(file);
+    makeDirtyClockWithLogo();
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    ui.openAnswers.enqueue(file);
+    window().OpenClock();
+
+    EXPECT_EQ(ui.messageTexts(),
+              (QStringList{OpenQuestion,
+                           QStringLiteral("The logo of this clock is too large to be shown, so "
+                                          "the clock is shown without it. Saving the clock keeps "
+                                          "the logo as it is.")}));
+    ClockState& c = clock();
+    EXPECT_TRUE(c.imgLogo.isNull());
+    EXPECT_EQ(c.szClockName, QStringLiteral("Large"));
+    EXPECT_EQ(c.iClock, 1800);
+    ASSERT_EQ(c.rows.count(), 2);
+    EXPECT_EQ(c.rows.cell(1, SegmentRow::StartTime), QStringLiteral("03:00"));
+    EXPECT_EQ(c.szLogoFilePath, QStringLiteral("/logos/large.png"));
+    EXPECT_FALSE(c.isDirty);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix - Large.clock"));
+    for (int item : tbNew::ClockDependentItems)
+        EXPECT_TRUE(enabled(item)) << item;
+
+    window().SaveCommand();
+    EXPECT_EQ(readAll(file), onDisk);
+}
+
 TEST_F(DocumentCommands, ARefusedDocumentLeavesAnEmptyCleanClockWithoutAFile) {
     makeDirtyClockWithLogo();
     const QString refused = path(QStringLiteral("notes.clock"));
