@@ -1,7 +1,7 @@
 // Peak memory of reading large clock documents, beside the size of each file. Every document
 // is read by a process of its own (this program again, with "--read"), so that each peak is
 // that reading's alone; the largest resident size of the process is the peak. A record, not a
-// test: the goal is at most five times the file for every document the reader accepts.
+// test; the goal: reading any document the reader accepts adds at most five times the file.
 #include "document/ClockReader.h"
 #include "document/ClockState.h"
 #include "document/Uuencode.h"
@@ -207,8 +207,13 @@ int main(int argc, char** argv) {
         return readOne(QString::fromLocal8Bit(argv[2]));
 
     const qint64 size = argc == 2 ? QByteArray(argv[1]).toLongLong() * MiB : 60 * MiB;
+    // KEEP_DOCUMENTS=1 keeps the documents for a look with other tools; otherwise each goes
+    // once it was read.
+    const bool keep = !qEnvironmentVariableIsEmpty("KEEP_DOCUMENTS");
     QTemporaryDir dir;
-    dir.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP_DOCUMENTS"));
+    dir.setAutoRemove(!keep);
+    if (keep)
+        std::printf("Documents in %s\n\n", qPrintable(dir.path()));
     std::printf("| document | file | read | logo shown | peak | peak / file | added / file | "
                 "time |\n|---|---:|:---:|:---:|---:|---:|---:|---:|\n");
     double baseline = 0; // the peak of reading the first document, nothing but an ID
@@ -222,6 +227,8 @@ int main(int argc, char** argv) {
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), path});
         if (!child.waitForFinished(600000))
             return 1;
+        if (!keep)
+            QFile::remove(path);
         int read = 0, shown = 0;
         long peakKiB = 0;
         long long milliseconds = 0;
