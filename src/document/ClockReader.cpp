@@ -26,7 +26,9 @@ constexpr qint64 LeastEntryBytes = 9;
 struct Gathered {
     std::optional<QXmlStreamAttributes> id;
     std::optional<QString> logoPath;
-    std::optional<QString> logo;
+    // Kept as read, not as a text of our own: a copy made while the XML reader still holds
+    // its own would cost once more the size of a large logo.
+    std::optional<QXmlStreamAttributes> logo;
     std::optional<QXmlStreamAttributes> fonts;
     std::vector<SegmentRow> rows;
     std::vector<QString> durations; // the Duration text of each row, read once the version is known
@@ -122,7 +124,7 @@ bool gather(QXmlStreamReader& xml, Gathered& into) {
         else if (name == N::LogoPath && !into.logoPath)
             into.logoPath = text(xml.attributes(), N::Name);
         else if (name == N::Logo && !into.logo)
-            into.logo = text(xml.attributes(), N::Name);
+            into.logo = xml.attributes();
         else if (name == N::Fonts && !into.fonts)
             into.fonts = xml.attributes();
     }
@@ -183,7 +185,8 @@ void settleDurations(Gathered& document) {
     document.durations = {};
 }
 
-void apply(Gathered& document, ClockState& clock,
+// Gives whether the logo text was too long to be decoded.
+bool apply(Gathered& document, ClockState& clock,
            const std::function<void(const ClockState&)>& idRead) {
     const QXmlStreamAttributes& id = *document.id;
     clock.szClockName = text(id, N::Name);
@@ -194,7 +197,16 @@ void apply(Gathered& document, ClockState& clock,
         idRead(clock);
 
     clock.szLogoFilePath = document.logoPath.value_or(QString());
-    readLogo(document.logo.value_or(QString()), clock);
+    // A text far beyond any logo import is kept for saving, as text that does not decode is.
+    const QString logo = document.logo ? text(*document.logo, N::Name) : QString();
+    document.logo.reset();
+    const bool logoTooLarge = logo.size() > ClockReader::MaxLogoTextLength;
+    if (logoTooLarge) {
+        clock.szPictureData = logo;
+        clock.imgLogo = QImage();
+    } else {
+        readLogo(logo, clock);
+    }
 
     if (document.fonts) {
         readFont(*document.fonts, N::ClockFontName, N::ClockFontWeight, N::ClockFontSize,
@@ -205,6 +217,7 @@ void apply(Gathered& document, ClockState& clock,
 
     clock.rows.setRows(std::move(document.rows));
     clock.ReCalculateTime();
+    return logoTooLarge;
 }
 } // namespace
 
@@ -215,6 +228,11 @@ QString ClockReader::notAClockMessage() {
 QString ClockReader::cannotOpenMessage(const QString& path) {
     return QStringLiteral("The file \"%1\" could not be opened.")
         .arg(QDir::toNativeSeparators(path));
+}
+
+QString ClockReader::logoTooLargeMessage() {
+    return QStringLiteral("The logo of this clock is too large to be shown, so the clock is "
+                          "shown without it. Saving the clock keeps the logo as it is.");
 }
 
 bool ClockReader::fail(Failure kind, const QString& reason) {
@@ -275,9 +293,10 @@ bool ClockReader::apply(Contents contents, ClockState& clock) {
     Contents::Data& data = *contents.data;
     failed = Failure::None;
     error.clear();
+    tooLargeLogo = false;
     if (data.failure != Failure::None)
         return fail(data.failure, data.error);
-    ::apply(data.document, clock, idRead);
+    tooLargeLogo = ::apply(data.document, clock, idRead);
     return true;
 }
 

@@ -14,8 +14,13 @@ class QIODevice;
 // so that no file can make it run for long or take much more memory than its own size.
 class ClockReader {
 public:
-    // Far above any real clock: a 200000-byte logo is some 280 KB of text.
+    // Far above any real clock, whose logo is a few MiB of text at most.
     static constexpr qint64 MaxDocumentBytes = 64 * 1024 * 1024;
+    // The longest LOGO text that is decoded into a picture. A logo import stores its picture
+    // as PNG, so a photograph taken in as a JPEG of under 200 KB may become several MiB of
+    // text. A longer text is kept for saving but not decoded: that would hold up the window
+    // for seconds and take many times its size in memory.
+    static constexpr qsizetype MaxLogoTextLength = 16 * 1024 * 1024;
     // A clock document needs three levels of elements.
     static constexpr int MaxDepth = 256;
     // A two-hour clock cut into one-second segments has 7200; each row costs some hundred
@@ -32,6 +37,8 @@ public:
     static QString notAClockMessage();
     // What the user is told about a file that cannot be opened at all.
     static QString cannotOpenMessage(const QString& path);
+    // What the user is told about a logo text too long to decode.
+    static QString logoTooLargeMessage();
 
     // Runs once the ID element is in the clock, before its logo, fonts and rows: the moment
     // to tell the user about an old document.
@@ -61,6 +68,9 @@ public:
 
     Failure failure() const { return failed; }
     QString errorString() const { return error; }
+    // Whether the last document read had a logo text too long to decode: the clock then has
+    // the text but no logo picture.
+    bool logoTooLarge() const { return tooLargeLogo; }
 
 private:
     static Contents refused(Failure kind, const QString& reason);
@@ -68,4 +78,5 @@ private:
 
     Failure failed = Failure::None;
     QString error;
+    bool tooLargeLogo = false;
 };

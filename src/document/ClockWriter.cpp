@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
-#include <algorithm>
 
 namespace {
 namespace N = DocumentNames;
@@ -104,18 +103,25 @@ bool ClockWriter::writeFile(const ClockState& clock, const QString& path) {
     if (!write(clock, &buffer))
         return false;
 
+    // Unbuffered, so that every write reaches the disk at once and a failure carries its cause.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error = file.errorString();
         return false;
     }
-    const qint64 written = file.write(document);
-    const bool flushed = file.flush();
-    if (written != document.size() || !flushed) {
+    // A write cut short by a full disk reports no error; writing the rest again tells why.
+    qint64 written = 0;
+    while (written < document.size()) {
+        const qint64 n = file.write(document.constData() + written, document.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written != document.size() || !file.flush()) {
         error = file.error() != QFileDevice::NoError
                     ? file.errorString()
                     : QStringLiteral("Only %1 of %2 bytes could be written")
-                          .arg(std::max<qint64>(written, 0))
+                          .arg(written)
                           .arg(document.size());
         file.cancelWriting();
         return false;

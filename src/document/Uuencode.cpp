@@ -1,7 +1,6 @@
 #include "document/Uuencode.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace Uuencode {
 namespace {
@@ -54,19 +53,23 @@ bool isEndLine(const QString& text, qsizetype at) {
            skipBlanks(text, at + 3) == text.size();
 }
 
-// The encoded lines from `at` to the end line; nothing when the text does not run that way
-// to "end".
-std::optional<QStringList> encodedLines(const QString& text, qsizetype at) {
-    QStringList lines;
+// `head`, then the encoded lines from `at` to the end line, each ending in a line break;
+// nothing when the text does not run that way to "end". Written straight into one text: a
+// logo's text may be megabytes, and a list of its lines would cost more than twice that.
+std::optional<QString> encodedLines(const QString& text, qsizetype at, const QString& head) {
+    QString lines;
+    lines.reserve(head.size() + text.size() - at + 4);
+    lines += head;
     while (at < text.size()) {
         if (isEndLine(text, at)) {
-            lines.append(QStringLiteral("end"));
+            lines += QLatin1String("end\n");
             return lines;
         }
         const qsizetype end = lineEnd(text, at);
         if (end < 0)
             return std::nullopt;
-        lines.append(text.mid(at, end - at));
+        lines += QStringView(text).mid(at, end - at);
+        lines += u'\n';
         at = skipBlanks(text, end);
     }
     return std::nullopt;
@@ -99,18 +102,28 @@ QString encode(const QByteArray& data, const QString& name, int mode) {
 }
 
 std::optional<QByteArray> decode(const QString& text) {
-    QString normalized = text;
-    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normalized.replace(u'\r', u'\n');
-    const QStringList lines = normalized.split(u'\n');
-    qsizetype i = 0;
-    while (i < lines.size() && !lines[i].startsWith(QLatin1String("begin ")))
-        ++i;
-    if (i == lines.size())
+    // Line by line in place: a logo's text may be megabytes, and copies of it would cost
+    // several times its size.
+    const QStringView all(text);
+    qsizetype at = 0;
+    const auto nextLine = [&all, &at]() {
+        qsizetype end = at;
+        while (end < all.size() && all[end] != u'\n' && all[end] != u'\r')
+            ++end;
+        const QStringView line = all.mid(at, end - at);
+        if (end < all.size() && all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n')
+            ++end;
+        at = end + 1;
+        return line;
+    };
+    bool begun = false;
+    while (!begun && at <= all.size())
+        begun = nextLine().startsWith(QLatin1String("begin "));
+    if (!begun)
         return std::nullopt;
     QByteArray data;
-    for (++i; i < lines.size(); ++i) {
-        const QString& line = lines[i];
+    while (at <= all.size()) {
+        const QStringView line = nextLine();
         if (line == QLatin1String("end"))
             return data;
         if (line.isEmpty())
@@ -122,15 +135,15 @@ std::optional<QByteArray> decode(const QString& text) {
             continue; // the empty line before "end"
         const qsizetype groups = (n + 2) / 3;
         // Some encoders trim trailing blanks, which stand for zero bits.
-        auto at = [&line](qsizetype k) {
+        auto charAt = [&line](qsizetype k) {
             return k < line.size() ? decodeChar(line[k]) : 0;
         };
         if (line.size() - 1 < groups * 4 - 3)
             return std::nullopt;
         int written = 0;
         for (qsizetype g = 0; g < groups; ++g) {
-            const int c0 = at(1 + g * 4), c1 = at(2 + g * 4), c2 = at(3 + g * 4),
-                      c3 = at(4 + g * 4);
+            const int c0 = charAt(1 + g * 4), c1 = charAt(2 + g * 4), c2 = charAt(3 + g * 4),
+                      c3 = charAt(4 + g * 4);
             if (c0 < 0 || c1 < 0 || c2 < 0 || c3 < 0)
                 return std::nullopt;
             const char out[3] = {static_cast<char>((c0 << 2) | (c1 >> 4)),
@@ -161,12 +174,9 @@ std::optional<QString> restoreLineBreaks(const QString& text) {
         ++at;
     if (at == last)
         return std::nullopt;
-    const std::optional<QStringList> lines = encodedLines(text, at);
-    if (!lines)
-        return std::nullopt;
     const QString header = text.left(nameStart).trimmed();
     const QString name = text.mid(nameStart, at - nameStart).trimmed();
-    return header + u' ' + name + u'\n' + lines->join(u'\n') + u'\n';
+    return encodedLines(text, at, header + u' ' + name + u'\n');
 }
 
 } // namespace Uuencode

@@ -71,6 +71,8 @@ bool App::Event_UnhandledException(const ErrorDetails& details) {
     for (QWidget* window : topLevelWidgets())
         window->hide();
     const QString text = details.text();
+    // On X11 the clipboard empties when the program ends, unless a clipboard manager keeps it.
+    details.keep();
     clipboard()->setText(text);
     UiServices::Message report{QStringLiteral("Error"), ErrorDetails::message(),   text,
                                UiServices::Icon::Stop,  {QStringLiteral("Oops!")}, 0};

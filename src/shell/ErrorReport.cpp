@@ -1,8 +1,14 @@
 #include "shell/ErrorReport.h"
 
 #include "quarnix/BuildSettings.h"
+#include "settings/KeyValueStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -98,6 +104,25 @@ QString ErrorDetails::text() const {
     for (const QString& entry : stack)
         details += entry + u'\n';
     return details;
+}
+
+QString ErrorDetails::reportPath() {
+    return QFileInfo(SettingsStore::userFile()).dir().filePath(QStringLiteral("ErrorReport.log"));
+}
+
+void ErrorDetails::keep() const {
+    const QByteArray details = text().toUtf8();
+    const QString path = reportPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                         file.write(details) == details.size() && file.commit();
+    const QByteArray where =
+        written ? " (also kept in " + QFile::encodeName(QDir::toNativeSeparators(path)) + ")" : "";
+    std::fprintf(stderr, "Quarnix ended on an unexpected error%s:\n%s", where.constData(),
+                 details.constData());
+    std::fflush(stderr);
 }
 
 QString ErrorDetails::message() {

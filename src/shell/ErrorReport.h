@@ -11,6 +11,11 @@ struct ErrorDetails {
 
     // The type name, "Stack:", then one line per stack entry; every line ends with "\n".
     QString text() const;
+    // Puts the text where it outlives the process and the clipboard: on standard error and
+    // into the report file, which it replaces.
+    void keep() const;
+    // The report file, beside Updater.log next to the user's settings file.
+    static QString reportPath();
     // The dialog's message, naming the support address of this build.
     static QString message();
 

@@ -186,12 +186,13 @@ void frmMain::Event_Open() {
     state.fntAnnotation = state.fntDefaultAnnotation;
     state.iClockOrientation = Preferences::iOrientation;
 
-    // The update schedule: "On Startup" checks at every start, "Weekly" when the check date is
-    // renewed (the day part of the calendar difference, not the total days, counts).
+    // The update schedule: "On Startup" checks at every start, "Weekly" once more than seven
+    // whole days have passed since the last check. A check date ahead of today (a clock set
+    // wrong back then) is renewed too, so that it cannot stop the checks until that day.
     if (Preferences::iCheckUpdates == 0)
         CheckVersion(true);
-    if (Preferences::iCheckUpdates == 1 &&
-        DateDifference::between(openedAt, Preferences::dtCheck).Day > 7) {
+    const qint64 daysSinceCheck = DateDifference::between(openedAt, Preferences::dtCheck).TotalDay;
+    if (Preferences::iCheckUpdates == 1 && (daysSinceCheck > 7 || daysSinceCheck < 0)) {
         CheckVersion(true);
         Preferences::dtCheck = QDateTime::currentDateTime();
         Preferences::SavePreferences(QStringLiteral("FernLark"), QStringLiteral("Quarnix"),

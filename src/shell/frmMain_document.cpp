@@ -144,6 +144,8 @@ void frmMain::LoadClock() {
         cLogo()->update();
         EnableClockButtons();
         state.setTitle(ClockState::documentTitle(path));
+        if (reader.logoTooLarge())
+            UiServices::instance().inform(ClockReader::logoTooLargeMessage());
     } else {
         UiServices::instance().inform(ClockReader::notAClockMessage());
         // The refused file is not this clock's document: a later Save must not replace it.

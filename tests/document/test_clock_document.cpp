@@ -5,9 +5,19 @@
 #include "document/DocumentRules.h"
 #include "support/QtPrinters.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace DocumentTestSupport;
 
@@ -188,6 +198,107 @@ TEST(ClockWriter, AFailedWriteLeavesTheOldFile) {
     ASSERT_TRUE(writeAll(path, "old"));
     ASSERT_TRUE(writer.writeFile(clock, path));
     EXPECT_TRUE(readAll(path).startsWith("<?xml"));
+}
+
+namespace {
+// Runs `body` in a child process that sees a small, empty file system at `mountPoint`: a tmpfs
+// of `bytes` mounted in a mount namespace of the child's own, so that nothing outside it ever
+// sees the mount. What `body` returns comes back; "skip: ..." when the system does not let
+// the child make such a file system.
+QByteArray inSmallFileSystem(const QString& mountPoint, int bytes,
+                             const std::function<QByteArray()>& body) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "skip: no pipe";
+    const QByteArray target = QFile::encodeName(mountPoint);
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const auto answer = [&](const QByteArray& text) {
+            [[maybe_unused]] const auto sent = write(channel[1], text.constData(), text.size());
+            _exit(0);
+        };
+        if (unshare(CLONE_NEWNS) != 0) {
+            // Without the right to mount here, a user namespace of our own gives it.
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                answer("skip: no mount namespace of our own");
+            writeAll(QStringLiteral("/proc/self/setgroups"), "deny");
+            writeAll(QStringLiteral("/proc/self/uid_map"), "0 " + QByteArray::number(uid) + " 1");
+            writeAll(QStringLiteral("/proc/self/gid_map"), "0 " + QByteArray::number(gid) + " 1");
+        }
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", target.constData(), "tmpfs", 0, options.constData()) != 0)
+            answer("skip: no tmpfs of our own");
+        answer(body());
+    }
+    close(channel[1]);
+    if (child < 0) {
+        close(channel[0]);
+        return "skip: no child process";
+    }
+    QByteArray reply;
+    char chunk[4096];
+    pollfd readable{channel[0], POLLIN, 0};
+    while (poll(&readable, 1, 30000) > 0) {
+        const ssize_t n = read(channel[0], chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        reply.append(chunk, n);
+    }
+    close(channel[0]);
+    kill(child, SIGKILL); // ended already, unless it hung
+    waitpid(child, nullptr, 0);
+    return reply;
+}
+
+// Fills the file system that `path` is on up to all but `spare` bytes.
+bool fillUpTo(const QString& path, qint64 spare) {
+    QFile filler(path);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    return filler.resize(std::max<qint64>(0, filler.size() - spare));
+}
+} // namespace
+
+// A real full disk: the save gets part of the way, then the disk has no more room. The
+// message says so, and the document that was there is left as it was.
+TEST(ClockWriter, ASaveThatFillsTheDiskSaysSoAndLeavesTheOldFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    ClockState clock;
+    std::vector<SegmentRow> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.push_back(editorRow(5, QStringLiteral("Segment %1").arg(i)));
+    clock.rows.setRows(std::move(rows));
+    const QByteArray document = written(clock);
+    ASSERT_GT(document.size(), 24 * 1024);
+
+    const QByteArray reply = inSmallFileSystem(disk, 64 * 1024, [&]() -> QByteArray {
+        const QString path = disk + QStringLiteral("/c.clock");
+        const QByteArray old = "<?xml version=\"1.0\"?><Quarnix><ID Name=\"Old\"/></Quarnix>";
+        if (!writeAll(path, old) || !fillUpTo(disk + QStringLiteral("/filler"), 8192))
+            return "skip: the small file system could not be prepared";
+        ClockWriter writer;
+        const bool saved = writer.writeFile(clock, path);
+        const bool oldIsWhole = readAll(path) == old;
+        const qsizetype files = QDir(disk).entryList(QDir::Files | QDir::Hidden).size();
+        return QByteArray(saved ? "saved" : "refused") + '\n' + writer.errorString().toUtf8() +
+               '\n' + (oldIsWhole ? "old file whole" : "old file changed") + '\n' +
+               QByteArray::number(files) + " files";
+    });
+    if (reply.startsWith("skip: "))
+        GTEST_SKIP() << reply.constData();
+    EXPECT_EQ(QString::fromUtf8(reply), QStringLiteral("refused\n") +
+                                            QString::fromLocal8Bit(std::strerror(ENOSPC)) +
+                                            QStringLiteral("\nold file whole\n2 files"));
 }
 
 // ---- Reading ----
@@ -535,6 +646,40 @@ TEST(ClockReader, LogoTextThatDoesNotDecodeIsSavedAsItWasRead) {
     ClockState again;
     ASSERT_TRUE(readBytes(written(clock), again));
     EXPECT_EQ(again.szPictureData, broken);
+}
+
+// A logo text longer than any logo import writes is kept for saving but not decoded, even
+// when it would decode to a picture; up to that length it is decoded as before.
+TEST(ClockReader, LogoTextBeyondTheLimitIsKeptButNotDecoded) {
+    const QString picture = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
+    const auto logoOfLength = [&picture](qsizetype length) {
+        return picture + QString(length - picture.size(), u' ');
+    };
+    const struct {
+        const char* what;
+        qsizetype length;
+        bool decoded;
+    } cases[] = {
+        {"at the limit", ClockReader::MaxLogoTextLength, true},
+        {"one character beyond", ClockReader::MaxLogoTextLength + 1, false},
+    };
+    ClockReader reader;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClockState source;
+        source.szClockName = QStringLiteral("Large");
+        source.szPictureData = logoOfLength(c.length);
+        source.rows.setRows({editorRow(60, QStringLiteral("News"))});
+        ClockState clock;
+        clock.imgLogo = QImage(4, 4, QImage::Format_RGB32);
+        ASSERT_TRUE(readBytes(written(source), clock, &reader));
+        EXPECT_EQ(reader.logoTooLarge(), !c.decoded);
+        EXPECT_EQ(clock.imgLogo.size(), c.decoded ? QSize(24, 16) : QSize(0, 0));
+        EXPECT_EQ(clock.szPictureData.size(), c.length);
+        EXPECT_EQ(clock.szPictureData, source.szPictureData);
+        EXPECT_EQ(clock.szClockName, QStringLiteral("Large"));
+        EXPECT_EQ(clock.rows.count(), 1);
+    }
 }
 
 TEST(ClockReader, ReadsTheLogoThatSystemUuencodeWrote) {

@@ -23,7 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -229,6 +231,48 @@ TEST_F(DocumentCommands, OpenReadsTheLogoPicture) {
     ui.openAnswers.enqueue(file);
     window().OpenClock();
     EXPECT_EQ(clock().imgLogo.size(), QSize(24, 16));
+}
+
+// A logo text far beyond any logo import would take seconds and many times its size to
+// decode: the clock opens without the picture, the rest of it intact, after one message, and
+// a save writes the logo back as it was.
+TEST_F(DocumentCommands, AnOversizedLogoOpensWithoutThePictureAfterOneMessage) {
+    // A real picture's text made longer than any import writes: decoded, it would show.
+    const QString logo = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493) +
+                         QString(ClockReader::MaxLogoTextLength, u' ');
+    const QString file =
+        document(QStringLiteral("Large"),
+                 {editorRow(180, QStringLiteral("News")), editorRow(120, QStringLiteral("Song"))},
+                 [&logo](ClockState& c) {
+                     c.iClock = 1800;
+                     c.szLogoFilePath = QStringLiteral("/logos/large.png");
+                     c.szPictureData = logo;
+                 });
+    const QByteArray onDisk = readAll(file);
+    makeDirtyClockWithLogo();
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    ui.openAnswers.enqueue(file);
+    window().OpenClock();
+
+    EXPECT_EQ(ui.messageTexts(),
+              (QStringList{OpenQuestion,
+                           QStringLiteral("The logo of this clock is too large to be shown, so "
+                                          "the clock is shown without it. Saving the clock keeps "
+                                          "the logo as it is.")}));
+    ClockState& c = clock();
+    EXPECT_TRUE(c.imgLogo.isNull());
+    EXPECT_EQ(c.szClockName, QStringLiteral("Large"));
+    EXPECT_EQ(c.iClock, 1800);
+    ASSERT_EQ(c.rows.count(), 2);
+    EXPECT_EQ(c.rows.cell(1, SegmentRow::StartTime), QStringLiteral("03:00"));
+    EXPECT_EQ(c.szLogoFilePath, QStringLiteral("/logos/large.png"));
+    EXPECT_FALSE(c.isDirty);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix - Large.clock"));
+    for (int item : tbNew::ClockDependentItems)
+        EXPECT_TRUE(enabled(item)) << item;
+
+    window().SaveCommand();
+    EXPECT_EQ(readAll(file), onDisk);
 }
 
 TEST_F(DocumentCommands, ARefusedDocumentLeavesAnEmptyCleanClockWithoutAFile) {
@@ -485,28 +529,46 @@ TEST_F(DocumentCommands, ASaveThatCannotBeWrittenKeepsTheClockDirty) {
     EXPECT_TRUE(window().windowTitle().endsWith(QStringLiteral(":*")));
 }
 
-TEST_F(DocumentCommands, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
-    makeDirtyClockWithLogo();
-    const QString file = clock().fClockFile;
-    const QByteArray onDisk = readAll(file);
-    const Snapshot before = snapshot();
+// A write that stops part of the way names its cause, whether the document goes to the disk in
+// one piece or in several, and leaves what the file held before.
+TEST_F(DocumentCommands, AWriteThatFailsHalfwayNamesTheCauseAndLeavesTheOldFileWhole) {
+    const struct {
+        const char* what;
+        int extraRows;
+        rlim_t limit;
+    } cases[] = {
+        {"a small clock, cut after 64 bytes", 0, 64},
+        {"a large clock, cut after 8192 bytes", 300, 8192},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeDirtyClockWithLogo();
+        for (int i = 0; i < c.extraRows; ++i)
+            clock().rows.appendRow(editorRow(5, QStringLiteral("Row %1").arg(i)));
+        const QString file = clock().fClockFile;
+        const QByteArray onDisk = readAll(file);
+        const Snapshot before = snapshot();
 
-    // Files may not grow beyond a few bytes: the write fails part of the way through.
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = old;
-    tiny.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    window().SaveCommand();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+        // Files may not grow beyond the limit: the write fails part of the way through.
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old;
+        limited.rlim_cur = c.limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        window().SaveCommand();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previousHandler);
 
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].message.contains(QDir::toNativeSeparators(file)));
-    EXPECT_EQ(readAll(file), onDisk);
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left";
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].message.contains(QDir::toNativeSeparators(file)));
+        EXPECT_EQ(ui.messages[0].explanation, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        EXPECT_EQ(readAll(file), onDisk);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left";
+        delete &frmMain::instance();
+        QFile::remove(file);
+    }
 }
 
 TEST_F(DocumentCommands, SavingReplacesTheWholeFile) {

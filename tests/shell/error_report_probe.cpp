@@ -1,5 +1,6 @@
 // A small program for the error report test: it throws inside an event handler while the
-// event loop runs, and prints what the report showed and copied.
+// event loop runs, and prints what the report showed and copied, and what the report file
+// (under XDG_CONFIG_HOME) held when the report was shown.
 #include "settings/Preferences.h"
 #include "shell/App.h"
 #include "shell/frmMain.h"
@@ -7,6 +8,7 @@
 #include "support/ScopedPreferenceStore.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <stdexcept>
@@ -39,11 +41,16 @@ int main(int argc, char** argv) {
     ScopedPreferenceStore storeInUse(store);
     FakeUiServices ui;
     ui.onMessage = [](const UiServices::Message& m) {
+        QFile report(QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) +
+                     QStringLiteral("/FernLark/ErrorReport.log"));
+        const QByteArray reported =
+            report.open(QIODevice::ReadOnly) ? report.readAll() : QByteArray("(no file)");
         std::printf("TITLE:%s\nICON:%d\nBUTTONS:%s\nMAINVISIBLE:%d\nMESSAGE:%s\nEXPLANATION:%s\n"
-                    "CLIPBOARD:%s\nEND\n",
+                    "CLIPBOARD:%s\nREPORTFILE:%s\nEND\n",
                     qPrintable(m.title), static_cast<int>(m.icon), qPrintable(m.buttons.join(u'|')),
                     frmMain::instance().isVisible() ? 1 : 0, qPrintable(m.message),
-                    qPrintable(m.explanation), qPrintable(QGuiApplication::clipboard()->text()));
+                    qPrintable(m.explanation), qPrintable(QGuiApplication::clipboard()->text()),
+                    reported.constData());
         std::fflush(stdout);
     };
     app.start(app.arguments());

@@ -229,23 +229,35 @@ TEST_F(MainWindowTest, OnlyTheSegmentListTakesKeyboardFocus) {
     EXPECT_EQ(focusable, QStringList{"lbClock"});
 }
 
+// The stored check date holds no time of day: a week ago is seven days and some hours.
 TEST_F(MainWindowTest, WeeklyCheckRenewsOnlyAfterMoreThanSevenDays) {
     const QDate today = QDate::currentDate();
     struct Case {
+        const char* what;
         QDate stored;
         bool renewed;
     };
-    const Case cases[] = {{today.addDays(-7), false},
-                          {today.addDays(-8), true},
-                          {today.addMonths(-1).addDays(-3), false}};
+    const Case cases[] = {
+        {"checked today", today, false},
+        {"seven days and some hours ago", today.addDays(-7), false},
+        {"eight days ago", today.addDays(-8), true},
+        {"a month and three days ago", today.addMonths(-1).addDays(-3), true},
+        {"35 days ago", today.addDays(-35), true},
+        {"366 days ago", today.addDays(-366), true},
+        {"ten years ago", today.addYears(-10), true},
+        // A clock set wrong at the last check must not stop the checks until that date.
+        {"three days ahead", today.addDays(3), true},
+        {"a year ahead", today.addYears(1), true},
+    };
     for (const auto& c : cases) {
         store.setIntegerValue(QStringLiteral("checkUpdates"), 1);
         store.setStringValue(QStringLiteral("LastCheck"),
                              Preferences::sqlDate(c.stored.startOfDay()));
         store.writtenKeys.clear();
         window();
-        SCOPED_TRACE(c.stored.toString(Qt::ISODate).toStdString());
-        EXPECT_EQ(Preferences::dtCheck.date(), c.renewed ? today : c.stored);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Preferences::dtCheck.date().toString(Qt::ISODate),
+                  (c.renewed ? today : c.stored).toString(Qt::ISODate));
         EXPECT_EQ(store.writtenKeys.size(), c.renewed ? 12 : 0);
         delete &frmMain::instance();
     }
@@ -284,6 +296,33 @@ TEST_F(MainWindowTest, DayPartOfTheCalendarDifference) {
     const DateDifference acrossChange = DateDifference::between(afterChange, beforeChange);
     EXPECT_EQ(acrossChange.Day, 8);
     EXPECT_EQ(acrossChange.Minute, 30);
+    EXPECT_EQ(acrossChange.TotalDay, 8);
+    // And seven days and 23 hours across the autumn change are still seven whole days.
+    EXPECT_EQ(DateDifference::between(QDateTime(QDate(2026, 11, 1), QTime(23, 0), berlin),
+                                      QDateTime(QDate(2026, 10, 25), QTime(0, 0), berlin))
+                  .TotalDay,
+              7);
+}
+
+TEST_F(MainWindowTest, WholeDaysOfTheDifference) {
+    const QDateTime now(QDate(2026, 12, 16), QTime(10, 0));
+    const struct {
+        QDateTime earlier;
+        qint64 days;
+    } cases[] = {
+        {now, 0},
+        {now.addSecs(-(7 * 86400 + 5 * 3600)), 7},
+        {now.addDays(-8), 8},
+        {now.addMonths(-1).addDays(-3), 33},
+        {now.addDays(-35), 35},
+        {now.addDays(-366), 366},
+        {now.addSecs(5 * 3600), 0},
+        {now.addDays(3), -3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.earlier.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(DateDifference::between(now, c.earlier).TotalDay, c.days);
+    }
 }
 
 TEST_F(MainWindowTest, QuitWithACleanClockAsksNothing) {

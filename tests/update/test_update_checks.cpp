@@ -67,6 +67,7 @@ TEST_F(UpdateChecks, MainWindowScheduleDecidesWhetherTheStartUpCheckRuns) {
         {"On Startup", 0, {}, true},
         {"Weekly, renewed", 1, today.addDays(-8), true},
         {"Weekly, not due", 1, today.addDays(-3), false},
+        {"Weekly, last checked 35 days ago", 1, today.addDays(-35), true},
         {"Manual", 2, {}, false},
     };
     serveFeed("3.0.2");
