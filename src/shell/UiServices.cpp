@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -61,8 +62,13 @@ int DesktopUiServices::showMessage(const Message& message) {
     QMessageBox box(dialogParent());
     box.setWindowTitle(message.title.isEmpty() ? QStringLiteral("Quarnix") : message.title);
     box.setIcon(boxIcon(message.icon));
+    // Messages carry file names and texts from documents and feeds: shown as written, never
+    // read as markup (a name like "<img src=...>" would otherwise load a picture).
+    box.setTextFormat(Qt::PlainText);
     box.setText(message.message);
     box.setInformativeText(message.explanation);
+    if (auto* explanation = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        explanation->setTextFormat(Qt::PlainText);
     QList<QPushButton*> buttons;
     for (int i = 0; i < message.buttons.size(); ++i) {
         const auto role =
