@@ -280,7 +280,11 @@ void contInspector::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        btnUpdate->click();
+        // Return presses a focused button, Cancel included; in a field or a popup it is Update.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()))
+            focused->click();
+        else
+            btnUpdate->click();
         return;
     case Qt::Key_Escape:
         btnCancel->click();

@@ -659,3 +659,82 @@ TEST_F(InspectorTest, SegmentLongerThanThePopupsKeepsItsLengthUntilThePopupsMove
 }
 
 } // namespace
+
+namespace {
+
+const QString CloseQuestion =
+    QStringLiteral("Do you want to save changes to this segment before closing?");
+
+TEST_F(InspectorTest, ReturnOnTheFocusedCancelButtonAsksInsteadOfUpdating) {
+    setSegments({Segment{}});
+    frmMain& w = window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    contInspector& panel = openOn(0);
+    QTest::mouseClick(panel.txtDescription, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), panel.txtDescription);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" at noon"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), panel.btnCancel);
+
+    ui.buttonAnswers.enqueue(QStringLiteral("Cancel"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(ui.messageTexts(), QStringList{CloseQuestion});
+    EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), QStringLiteral("News"));
+    EXPECT_FALSE(clock().isDirty);
+    EXPECT_EQ(w.conSidePanel, &panel);
+    EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
+
+    // Enter on the keypad is the same key; this time the edits are dropped.
+    ui.buttonAnswers.enqueue(QStringLiteral("Don't Save"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(ui.messageTexts(), (QStringList{CloseQuestion, CloseQuestion}));
+    EXPECT_EQ(w.conSidePanel, nullptr);
+    EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), QStringLiteral("News"));
+    EXPECT_FALSE(clock().isDirty);
+}
+
+TEST_F(InspectorTest, ReturnInAFieldOrPopupOrOnUpdateStillUpdates) {
+    frmMain& w = window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    struct Case {
+        const char* name;
+        QWidget* (*focus)(contInspector&);
+    };
+    const Case cases[] = {
+        {"description",
+         [](contInspector& p) -> QWidget* {
+             return p.txtDescription;
+         }},
+        {"minutes",
+         [](contInspector& p) -> QWidget* {
+             return p.popMins;
+         }},
+        {"seconds",
+         [](contInspector& p) -> QWidget* {
+             return p.popSecs;
+         }},
+        {"Update",
+         [](contInspector& p) -> QWidget* {
+             return p.btnUpdate;
+         }},
+    };
+    int edits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSegments({Segment{}});
+        contInspector& panel = openOn(0);
+        const QString description = QStringLiteral("Edit %1").arg(++edits);
+        panel.txtDescription->setText(description);
+        QWidget* focus = c.focus(panel);
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), description);
+        EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Updated Segment Entry"));
+    }
+}
+
+} // namespace
