@@ -378,10 +378,15 @@ bool contInspector::btnTextColor_MouseDown() {
 }
 
 bool contInspector::lblClose_MouseDown() {
-    if (!hasUnsavedChanges()) {
-        ClosingSteps();
-        return false;
-    }
+    if (!confirmClose())
+        return true;
+    closeConfirmed();
+    return false;
+}
+
+bool contInspector::confirmClose() {
+    if (!hasUnsavedChanges())
+        return true;
     UiServices::Message question;
     question.icon = UiServices::Icon::Caution;
     question.message = kCloseQuestion;
@@ -390,18 +395,20 @@ bool contInspector::lblClose_MouseDown() {
     question.cancelButton = 2;
     switch (UiServices::instance().showMessage(question)) {
     case 0:
-        if (!saveSegment())
-            return true;
-        ClosingSteps();
-        return false;
+        return applyEdits();
     case 1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void contInspector::closeConfirmed() {
+    // Edits still unapplied were dropped by choice, and the colour panel working on them goes.
+    if (hasUnsavedChanges())
         if (myNSColorPanel* panel = modClock::builtColPicker())
             panel->closePanel();
-        ClosingSteps();
-        return false;
-    default:
-        return true;
-    }
+    ClosingSteps();
 }
 
 void contInspector::btnCancel_Action() {
@@ -409,10 +416,15 @@ void contInspector::btnCancel_Action() {
 }
 
 void contInspector::btnUpdate_Action() {
+    applyEdits();
+}
+
+bool contInspector::applyEdits() {
     if (!saveSegment())
-        return;
+        return false;
     originalData = newData;
     lblUpdated->setText(kUpdated);
+    return true;
 }
 
 void contInspector::Close() {
