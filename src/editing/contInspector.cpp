@@ -331,7 +331,7 @@ void contInspector::showDuration() {
 
 void contInspector::popMins_Change() {
     showDuration();
-    recordChange(QStringLiteral("seconds"), static_cast<int>(fields.popupSeconds()));
+    recordChange(QStringLiteral("seconds"), QVariant::fromValue<qlonglong>(fields.popupSeconds()));
 }
 
 void contInspector::popSecs_Change() {
@@ -442,7 +442,7 @@ void contInspector::ClosingSteps() {
 }
 
 QVariantMap contInspector::shownSegment() const {
-    return {{QStringLiteral("seconds"), static_cast<int>(fields.popupSeconds())},
+    return {{QStringLiteral("seconds"), QVariant::fromValue<qlonglong>(fields.popupSeconds())},
             {QStringLiteral("description"), txtDescription->text()},
             {QStringLiteral("annotation"), txtAnnotation->toPlainText()},
             {QStringLiteral("notes"), txtNotes->toPlainText()},

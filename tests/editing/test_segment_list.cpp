@@ -97,7 +97,7 @@ TEST_F(SegmentListTest, RowsTheControlsCannotShowStillOpenClean) {
         int shownSeconds;
     };
     for (const Case& c :
-         {Case{"185.9 seconds", 185.9, "TRUE", 5, 185}, Case{"61 minutes", 3700, "", 0, 3659},
+         {Case{"185.9 seconds", 185.9, "TRUE", 5, 185}, Case{"61 minutes 40", 3700, "", 0, 3700},
           Case{"negative", -30, "", 0, 0}, Case{"long annotation", 60, "true", 200, 60},
           Case{"flag without text", 60, "true", 0, 60}}) {
         SCOPED_TRACE(c.name);
