@@ -1,16 +1,65 @@
 #include "shell/Appearance.h"
 
-#include <QGuiApplication>
-#include <QPalette>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+#include <memory>
 
-bool Appearance::isDarkMode() {
-    if (forced)
-        return *forced;
-    const QPalette palette = QGuiApplication::palette();
+namespace {
+
+bool readsDark(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() <
            palette.color(QPalette::WindowText).lightness();
 }
 
-void Appearance::force(std::optional<bool> dark) {
-    forced = dark;
+// Qt 6.4's Fusion style builds its palette for the appearance the platform theme reports at
+// the moment it is asked, whatever style the application uses.
+QPalette platformPalette() {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion ? fusion->standardPalette() : QGuiApplication::palette();
+}
+
+} // namespace
+
+bool Appearance::isDarkMode() {
+    if (forced)
+        return *forced;
+    noticeApplicationPalette();
+    return dark;
+}
+
+void Appearance::systemChanged() {
+    if (forced)
+        return;
+    noticeApplicationPalette();
+    const bool platform = platformReadsDark();
+    if (platform != seen->platform) {
+        seen->platform = platform;
+        dark = platform;
+    }
+}
+
+void Appearance::noticeApplicationPalette() {
+    const bool application = readsDark(QGuiApplication::palette());
+    if (!seen) {
+        seen = Readings{application, platformReadsDark()};
+        dark = application;
+    } else if (application != seen->application) {
+        seen->application = application;
+        dark = application;
+    }
+}
+
+bool Appearance::platformReadsDark() {
+    return readsDark(platformSource ? platformSource() : platformPalette());
+}
+
+void Appearance::force(std::optional<bool> look) {
+    forced = look;
+    seen.reset();
+}
+
+void Appearance::setPlatformPalette(PlatformPalette source) {
+    platformSource = std::move(source);
+    seen.reset();
 }

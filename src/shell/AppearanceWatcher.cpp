@@ -10,6 +10,7 @@ AppearanceWatcher::AppearanceWatcher(frmMain* window) : QObject(window), window(
 }
 
 void AppearanceWatcher::Event_AppearanceChanged() {
+    Appearance::systemChanged();
     window->applyLook(Appearance::isDarkMode());
 }
 
