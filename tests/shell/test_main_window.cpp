@@ -491,6 +491,22 @@ TEST_F(MainWindowTest, ToolbarButtonsInTheirOrder) {
               QStringList({"Export PDF (With Annotations)", "Export PDF (No Annotations)"}));
 }
 
+TEST_F(MainWindowTest, AtStartUpOnlyTheButtonsThatNeedNoClockAreEnabled) {
+    frmMain& win = window();
+    const auto enabledButtons = [&] {
+        QStringList names;
+        for (QAction* button : win.tbMain1()->actions())
+            if (button->isEnabled())
+                names.append(button->objectName());
+        return names;
+    };
+    EXPECT_EQ(enabledButtons(), QStringList({"tbNew", "tbOpen", "tbAdd", "tbProperties"}));
+    win.EnableClockButtons();
+    EXPECT_EQ(enabledButtons().size(), tbNew::ItemCount);
+    win.ResetToolbar();
+    EXPECT_EQ(enabledButtons(), QStringList({"tbNew", "tbOpen", "tbAdd", "tbProperties"}));
+}
+
 TEST_F(MainWindowTest, ResetToolbarNeverEnablesAButton) {
     frmMain& win = window();
     win.tbMain1()->item(tbNew::tbAdd)->setEnabled(false);
