@@ -14,7 +14,7 @@ bool readsDark(const QPalette& palette) {
 
 // Qt 6.4's Fusion style builds its palette for the appearance the platform theme reports at
 // the moment it is asked, whatever style the application uses.
-QPalette platformPalette() {
+QPalette fusionPalette() {
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     return fusion ? fusion->standardPalette() : QGuiApplication::palette();
 }
@@ -28,21 +28,25 @@ bool Appearance::isDarkMode() {
     return dark;
 }
 
-void Appearance::systemChanged() {
+std::optional<QPalette> Appearance::systemChanged() {
     if (forced)
-        return;
+        return std::nullopt;
     noticeApplicationPalette();
-    const bool platform = platformReadsDark();
-    if (platform != seen->platform) {
-        seen->platform = platform;
-        dark = platform;
-    }
+    const QPalette platform = platformPalette();
+    const bool platformDark = readsDark(platform);
+    if (platformDark == seen->platform)
+        return std::nullopt;
+    seen->platform = platformDark;
+    dark = platformDark;
+    if (readsDark(QGuiApplication::palette()) == platformDark)
+        return std::nullopt;
+    return platform;
 }
 
 void Appearance::noticeApplicationPalette() {
     const bool application = readsDark(QGuiApplication::palette());
     if (!seen) {
-        seen = Readings{application, platformReadsDark()};
+        seen = Readings{application, readsDark(platformPalette())};
         dark = application;
     } else if (application != seen->application) {
         seen->application = application;
@@ -50,8 +54,8 @@ void Appearance::noticeApplicationPalette() {
     }
 }
 
-bool Appearance::platformReadsDark() {
-    return readsDark(platformSource ? platformSource() : platformPalette());
+QPalette Appearance::platformPalette() {
+    return platformSource ? platformSource() : fusionPalette();
 }
 
 void Appearance::force(std::optional<bool> look) {

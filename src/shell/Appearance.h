@@ -15,8 +15,10 @@ public:
     static bool isDarkMode();
     // A forced look, or none; either way the next query starts afresh as at start-up.
     static void force(std::optional<bool> dark);
-    // The desktop announced a change of appearance: reads the platform anew.
-    static void systemChanged();
+    // The desktop announced a change of appearance: reads the platform anew. When the platform
+    // switched and the application palette stayed behind, returns the platform's palette for
+    // the application to take, as it would have at start-up.
+    static std::optional<QPalette> systemChanged();
     // The palette the platform reports for its current appearance; an empty source is the
     // platform's own.
     using PlatformPalette = std::function<QPalette()>;
@@ -46,7 +48,7 @@ private:
         bool application;
         bool platform;
     };
-    static bool platformReadsDark();
+    static QPalette platformPalette();
     static void noticeApplicationPalette();
 
     inline static std::optional<bool> forced;
