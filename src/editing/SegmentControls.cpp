@@ -60,8 +60,8 @@ QComboBox* makeMinutesPopup(QWidget* parent, const QRect& place) {
     auto* popup = new QComboBox(parent);
     popup->setObjectName(QStringLiteral("popMins"));
     popup->setGeometry(place);
-    for (int minutes = 0; minutes <= 60; ++minutes)
-        popup->addItem(QString::number(minutes));
+    for (int minutes = 0; minutes <= ListedMinutes; ++minutes)
+        popup->addItem(QString::number(minutes), minutes);
     popup->setCurrentIndex(3);
     popup->setToolTip(QStringLiteral("Enter Duration Minutes of Item"));
     return popup;
@@ -72,7 +72,7 @@ QComboBox* makeSecondsPopup(QWidget* parent, const QRect& place) {
     popup->setObjectName(QStringLiteral("popSecs"));
     popup->setGeometry(place);
     for (int seconds = 0; seconds < 60; ++seconds)
-        popup->addItem(twoDigits(seconds));
+        popup->addItem(twoDigits(seconds), seconds);
     popup->setCurrentIndex(0);
     popup->setToolTip(QStringLiteral("Seconds of Item (0-59s)"));
     return popup;
@@ -102,9 +102,25 @@ QPlainTextEdit* makeTextArea(QWidget* parent, const char* name, const QRect& pla
 
 } // namespace SegmentControls
 
+void SegmentControls::showMinutes(QComboBox* popup, qint64 minutes) {
+    int shown = static_cast<int>(std::min<qint64>(minutes, ListedMinutes));
+    if (minutes > ListedMinutes) {
+        shown = popup->findData(QVariant::fromValue<qlonglong>(minutes));
+        if (shown < 0) {
+            popup->addItem(QString::number(minutes), QVariant::fromValue<qlonglong>(minutes));
+            shown = popup->count() - 1;
+        }
+    }
+    popup->setCurrentIndex(shown);
+    // A length added for another row is not offered for this one.
+    for (int index = popup->count() - 1; index > ListedMinutes; --index)
+        if (index != shown)
+            popup->removeItem(index);
+}
+
 void SegmentFields::show(const SegmentRow& row) {
-    const qint64 seconds = std::clamp<qint64>(TextForms::toInt64(row.durationSeconds()), 0, 3659);
-    popMins->setCurrentIndex(static_cast<int>(seconds / 60));
+    const qint64 seconds = std::max<qint64>(TextForms::toInt64(row.durationSeconds()), 0);
+    SegmentControls::showMinutes(popMins, seconds / 60);
     popSecs->setCurrentIndex(static_cast<int>(seconds % 60));
     txtDescription->setText(row[SegmentRow::Description]);
     txtAnnotation->setPlainText(row[SegmentRow::Annotation]);
@@ -116,7 +132,8 @@ void SegmentFields::show(const SegmentRow& row) {
 }
 
 qint64 SegmentFields::popupSeconds() const {
-    return qMax(0, popMins->currentIndex()) * 60 + qMax(0, popSecs->currentIndex());
+    // An item's value is its data: the minutes list may end with a length beyond 60.
+    return popMins->currentData().toLongLong() * 60 + popSecs->currentData().toLongLong();
 }
 
 SegmentRow SegmentFields::edited(const SegmentRow& base) const {

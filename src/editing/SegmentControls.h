@@ -19,6 +19,10 @@ namespace SegmentControls {
 
 // Minutes "0" to "60" (row n reads n), row 3 chosen as designed.
 QComboBox* makeMinutesPopup(QWidget* parent, const QRect& place);
+inline constexpr int ListedMinutes = 60;
+// Chooses `minutes` in a minutes popup. A length beyond the list is added after its end, for as
+// long as it is shown, so a longer segment shows what it really lasts.
+void showMinutes(QComboBox* popup, qint64 minutes);
 // Seconds "00" to "59", row 0 chosen as designed.
 QComboBox* makeSecondsPopup(QWidget* parent, const QRect& place);
 
@@ -54,14 +58,15 @@ public:
     ColorSwatch* btnColor = nullptr;
     ColorSwatch* btnTextColor = nullptr;
 
-    // Shows the row. The popups show its whole seconds as far as they reach (0:00 to 60:59);
-    // the flag is set after the annotation, whose change handler ticks or clears it.
+    // Shows the row. The popups show its whole minutes and seconds, a length beyond their
+    // lists included (a negative one shows as 0:00); the flag is set after the annotation,
+    // whose change handler ticks or clears it.
     void show(const SegmentRow& row);
     // Minutes and seconds as the popups show them.
     qint64 popupSeconds() const;
     // `base` with the values the controls show. Its duration stays as it is (fractions and
-    // lengths the popups cannot show included) unless the popups were moved to another length
-    // since the row was shown; a row never shown takes the popups' length.
+    // lengths the popups do not show exactly included) unless the popups were moved to another
+    // length since the row was shown; a row never shown takes the popups' length.
     SegmentRow edited(const SegmentRow& base) const;
     // The length the popups show is now the row's: it counts as unmoved from here on.
     void markWritten() { shownSeconds = popupSeconds(); }

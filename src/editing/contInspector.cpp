@@ -280,7 +280,11 @@ void contInspector::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        btnUpdate->click();
+        // Return presses a focused button, Cancel included; in a field or a popup it is Update.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()))
+            focused->click();
+        else
+            btnUpdate->click();
         return;
     case Qt::Key_Escape:
         btnCancel->click();
@@ -327,7 +331,7 @@ void contInspector::showDuration() {
 
 void contInspector::popMins_Change() {
     showDuration();
-    recordChange(QStringLiteral("seconds"), static_cast<int>(fields.popupSeconds()));
+    recordChange(QStringLiteral("seconds"), QVariant::fromValue<qlonglong>(fields.popupSeconds()));
 }
 
 void contInspector::popSecs_Change() {
@@ -374,10 +378,15 @@ bool contInspector::btnTextColor_MouseDown() {
 }
 
 bool contInspector::lblClose_MouseDown() {
-    if (!hasUnsavedChanges()) {
-        ClosingSteps();
-        return false;
-    }
+    if (!confirmClose())
+        return true;
+    closeConfirmed();
+    return false;
+}
+
+bool contInspector::confirmClose() {
+    if (!hasUnsavedChanges())
+        return true;
     UiServices::Message question;
     question.icon = UiServices::Icon::Caution;
     question.message = kCloseQuestion;
@@ -386,18 +395,20 @@ bool contInspector::lblClose_MouseDown() {
     question.cancelButton = 2;
     switch (UiServices::instance().showMessage(question)) {
     case 0:
-        if (!saveSegment())
-            return true;
-        ClosingSteps();
-        return false;
+        return applyEdits();
     case 1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void contInspector::closeConfirmed() {
+    // Edits still unapplied were dropped by choice, and the colour panel working on them goes.
+    if (hasUnsavedChanges())
         if (myNSColorPanel* panel = modClock::builtColPicker())
             panel->closePanel();
-        ClosingSteps();
-        return false;
-    default:
-        return true;
-    }
+    ClosingSteps();
 }
 
 void contInspector::btnCancel_Action() {
@@ -405,10 +416,15 @@ void contInspector::btnCancel_Action() {
 }
 
 void contInspector::btnUpdate_Action() {
+    applyEdits();
+}
+
+bool contInspector::applyEdits() {
     if (!saveSegment())
-        return;
+        return false;
     originalData = newData;
     lblUpdated->setText(kUpdated);
+    return true;
 }
 
 void contInspector::Close() {
@@ -426,7 +442,7 @@ void contInspector::ClosingSteps() {
 }
 
 QVariantMap contInspector::shownSegment() const {
-    return {{QStringLiteral("seconds"), static_cast<int>(fields.popupSeconds())},
+    return {{QStringLiteral("seconds"), QVariant::fromValue<qlonglong>(fields.popupSeconds())},
             {QStringLiteral("description"), txtDescription->text()},
             {QStringLiteral("annotation"), txtAnnotation->toPlainText()},
             {QStringLiteral("notes"), txtNotes->toPlainText()},

@@ -58,6 +58,12 @@ public:
     // The row the panel was filled from where it stands now; -1 once it is gone.
     int inspectedRow() const;
 
+    // Asks the close question while the panel holds unapplied edits and carries out "Update
+    // Segment Info", but leaves the panel up: false when it must stay (Cancel, or the update
+    // refused). Whoever closes the panel afterwards calls closeConfirmed().
+    bool confirmClose();
+    // Takes the panel down once confirmClose() allowed it.
+    void closeConfirmed();
     // Takes the inspector out of its window and ends it (no question asked).
     void Close();
     // Takes the shown panel down: closes it, drops both dictionaries and says so (closed).
@@ -128,6 +134,8 @@ private:
     void connectHandlers();
     // Writes one entry of the working copy and shows whether the panel now differs.
     bool recordChange(const QString& key, const QVariant& value);
+    // Update: writes the panel to its row, which becomes the panel's new baseline.
+    bool applyEdits();
     void showDuration();
     // The segment dictionary of what the controls show.
     QVariantMap shownSegment() const;

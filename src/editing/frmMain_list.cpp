@@ -100,10 +100,13 @@ void frmMain::CloseSidePanel() {
         conSidePanel->ClosingSteps();
 }
 
-bool frmMain::CloseSidePanelAsking() {
+bool frmMain::SidePanelMayClose() {
+    return !conSidePanel || conSidePanel->confirmClose();
+}
+
+void frmMain::CloseConfirmedSidePanel() {
     if (conSidePanel)
-        conSidePanel->lblClose_MouseDown();
-    return conSidePanel == nullptr;
+        conSidePanel->closeConfirmed();
 }
 
 void frmMain::SidePanelClosed() {

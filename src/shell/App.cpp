@@ -46,7 +46,13 @@ void App::Event_Open() {
 
 bool App::Event_CancelClose() {
     // When the main window is gone its changes have been dropped already: nothing to ask.
-    if (!frmMain::exists() || !frmMain::instance().clock().isDirty)
+    if (!frmMain::exists())
+        return false;
+    frmMain& window = frmMain::instance();
+    // Edits not yet applied in the inspector are changes too, and its own question says so.
+    if (!window.SidePanelMayClose())
+        return true;
+    if (!window.clock().isDirty)
         return false;
     const bool quit = UiServices::instance().askYesNo(
         QString(), QStringLiteral("You have unsaved changes. Do you want to quit?"),

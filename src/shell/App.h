@@ -36,7 +36,8 @@ public:
     void start(const QStringList& arguments);
 
     void Event_Open();
-    // The quit question; true refuses the quit.
+    // The quit question, after the inspector's close question while it holds unapplied edits;
+    // true refuses the quit.
     bool Event_CancelClose();
     // A clock document handed over by the desktop: read at once, no question asked.
     void Event_OpenDocument(const QString& path);
@@ -44,7 +45,7 @@ public:
     // then ends the event loop with exit code 1.
     bool Event_UnhandledException(const ErrorDetails& details);
 
-    // The Quit command: asks when the clock has unsaved changes.
+    // The Quit command: asks when the clock or the inspector has unsaved changes.
     void requestQuit();
     // Ends the event loop without asking (the question has been answered already).
     void quitNow(int exitCode = 0);

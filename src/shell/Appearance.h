@@ -1,14 +1,28 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
+#include <functional>
 #include <optional>
 
-// Light or dark look. Qt 6.4 has no colour-scheme query, so the application palette
-// decides: dark when the window colour is darker than the text on it. Tests may force a look.
+// Light or dark look. Qt 6.4 has no colour-scheme query. At start-up the application palette
+// decides: dark when its window colour is darker than the text on it. A later switch of the
+// desktop may leave that palette as it was (the GTK theme does), so each change notification
+// also reads what the platform now reports, and whichever of the two changed decides.
+// Tests may force a look, or stand in for the platform.
 class Appearance {
 public:
     static bool isDarkMode();
+    // A forced look, or none; either way the next query starts afresh as at start-up.
     static void force(std::optional<bool> dark);
+    // The desktop announced a change of appearance: reads the platform anew. When the platform
+    // switched and the application palette stayed behind, returns the platform's palette for
+    // the application to take, as it would have at start-up.
+    static std::optional<QPalette> systemChanged();
+    // The palette the platform reports for its current appearance; an empty source is the
+    // platform's own.
+    using PlatformPalette = std::function<QPalette()>;
+    static void setPlatformPalette(PlatformPalette source);
 
     // The colours that follow the appearance: the main window's background, the fill of its
     // three frames, and the side-panel inspector's inner rectangle and background.
@@ -29,5 +43,16 @@ public:
     static const Look& look(bool dark) { return dark ? DarkLook : LightLook; }
 
 private:
+    // Whether each source read dark when it was last looked at.
+    struct Readings {
+        bool application;
+        bool platform;
+    };
+    static QPalette platformPalette();
+    static void noticeApplicationPalette();
+
     inline static std::optional<bool> forced;
+    inline static PlatformPalette platformSource;
+    inline static std::optional<Readings> seen;
+    inline static bool dark = false;
 };

@@ -10,6 +10,10 @@ AppearanceWatcher::AppearanceWatcher(frmMain* window) : QObject(window), window(
 }
 
 void AppearanceWatcher::Event_AppearanceChanged() {
+    // Under the GTK theme Qt 6.4 leaves the application palette behind when the desktop
+    // switches: it takes the platform's, so the controls and the list switch with the look.
+    if (const std::optional<QPalette> platform = Appearance::systemChanged())
+        QApplication::setPalette(*platform);
     window->applyLook(Appearance::isDarkMode());
 }
 

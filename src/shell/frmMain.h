@@ -119,9 +119,11 @@ public:
     bool lbClock_KeySelect(int row);
     // Takes the side-panel inspector down without asking and gives the canvas its width back.
     void CloseSidePanel();
-    // Takes the inspector down, asking its close question first when it holds changes;
-    // false when the user kept it open.
-    bool CloseSidePanelAsking();
+    // Asks the inspector's close question while it holds unapplied edits, leaving it up;
+    // false when the user kept it. A command that then goes ahead calls
+    // CloseConfirmedSidePanel() once it is sure to.
+    bool SidePanelMayClose();
+    void CloseConfirmedSidePanel();
     // True, after saying so, while the inspector holds changes not yet applied.
     bool SidePanelRefuses();
     void wireListEvents();

@@ -65,8 +65,9 @@ const QString MissingFontsWarning =
 } // namespace
 
 void frmMain::NewClock() {
-    // The inspector's segment belongs to the clock being replaced.
-    if (!CloseSidePanelAsking())
+    // The inspector's segment belongs to the clock being replaced: its question comes first,
+    // but it stays up until the new clock is sure to come.
+    if (!SidePanelMayClose())
         return;
     if (state.isDirty &&
         !confirmDiscard(QStringLiteral("New Clock"),
@@ -76,6 +77,7 @@ void frmMain::NewClock() {
     dlgName::ShowModal(state, this);
     if (state.wasCanceled)
         return;
+    CloseConfirmedSidePanel();
     // Only the name typed in the dialog carries over; a new clock starts from the defaults.
     state.setTitle(ClockState::AppTitle);
     state.fntClock = state.fntDefaultClock;
@@ -95,7 +97,7 @@ void frmMain::NewClock() {
 }
 
 void frmMain::OpenClock() {
-    if (!CloseSidePanelAsking())
+    if (!SidePanelMayClose())
         return;
     if (state.isDirty &&
         !confirmDiscard(QStringLiteral("Open Clock"),
@@ -111,6 +113,7 @@ void frmMain::OpenClock() {
     // A file that cannot even be opened changes nothing of the open clock.
     if (!canOpenDocument(chosen))
         return;
+    CloseConfirmedSidePanel();
     state.fClockFile = QFileInfo(chosen).absoluteFilePath();
     state.markClean();
     state.imgLogo = QImage();

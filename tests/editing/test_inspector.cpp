@@ -263,7 +263,7 @@ TEST_F(InspectorTest, EveryChangeIsRecordedAndUndoingItClearsTheStatus) {
         EXPECT_TRUE(contInspector::CompareDictionaries(panel.originalData, panel.newData));
     }
     // Popups write whole seconds as an integer, as the fill's baseline holds them.
-    EXPECT_EQ(panel.newData->value(QStringLiteral("seconds")).typeId(), QMetaType::Int);
+    EXPECT_EQ(panel.newData->value(QStringLiteral("seconds")).typeId(), QMetaType::LongLong);
     EXPECT_EQ(panel.originalData->value(QStringLiteral("seconds")), QVariant(180));
 }
 
@@ -655,6 +655,135 @@ TEST_F(InspectorTest, SegmentLongerThanThePopupsKeepsItsLengthUntilThePopupsMove
 
     setDuration(panel, 10, 0);
     ASSERT_TRUE(panel.saveSegment());
+    EXPECT_EQ(clock().rows.cellTag(0).toDouble(), 600.0);
+}
+
+} // namespace
+
+namespace {
+
+const QString CloseQuestion =
+    QStringLiteral("Do you want to save changes to this segment before closing?");
+
+TEST_F(InspectorTest, ReturnOnTheFocusedCancelButtonAsksInsteadOfUpdating) {
+    setSegments({Segment{}});
+    frmMain& w = window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    contInspector& panel = openOn(0);
+    QTest::mouseClick(panel.txtDescription, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), panel.txtDescription);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" at noon"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), panel.btnCancel);
+
+    ui.buttonAnswers.enqueue(QStringLiteral("Cancel"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(ui.messageTexts(), QStringList{CloseQuestion});
+    EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), QStringLiteral("News"));
+    EXPECT_FALSE(clock().isDirty);
+    EXPECT_EQ(w.conSidePanel, &panel);
+    EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
+
+    // Enter on the keypad is the same key; this time the edits are dropped.
+    ui.buttonAnswers.enqueue(QStringLiteral("Don't Save"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(ui.messageTexts(), (QStringList{CloseQuestion, CloseQuestion}));
+    EXPECT_EQ(w.conSidePanel, nullptr);
+    EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), QStringLiteral("News"));
+    EXPECT_FALSE(clock().isDirty);
+}
+
+TEST_F(InspectorTest, ReturnInAFieldOrPopupOrOnUpdateStillUpdates) {
+    frmMain& w = window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    struct Case {
+        const char* name;
+        QWidget* (*focus)(contInspector&);
+    };
+    const Case cases[] = {
+        {"description",
+         [](contInspector& p) -> QWidget* {
+             return p.txtDescription;
+         }},
+        {"minutes",
+         [](contInspector& p) -> QWidget* {
+             return p.popMins;
+         }},
+        {"seconds",
+         [](contInspector& p) -> QWidget* {
+             return p.popSecs;
+         }},
+        {"Update",
+         [](contInspector& p) -> QWidget* {
+             return p.btnUpdate;
+         }},
+    };
+    int edits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSegments({Segment{}});
+        contInspector& panel = openOn(0);
+        const QString description = QStringLiteral("Edit %1").arg(++edits);
+        panel.txtDescription->setText(description);
+        QWidget* focus = c.focus(panel);
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), description);
+        EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Updated Segment Entry"));
+    }
+}
+
+TEST_F(InspectorTest, ThePopupsShowALengthBeyondTheirListForItsRowOnly) {
+    struct Case {
+        double seconds;
+        const char *minutes, *secs, *duration;
+    };
+    const Case cases[] = {
+        {5400, "90", "00", "Duration: 90:00"},
+        {3725.5, "62", "05", "Duration: 62:05"},
+        {7199, "119", "59", "Duration: 119:59"},
+        {3659, "60", "59", "Duration: 60:59"},
+    };
+    std::vector<Segment> segments;
+    for (const Case& c : cases)
+        segments.push_back(Segment{c.seconds});
+    segments.push_back(Segment{185});
+    setSegments(segments, 7200);
+    Preferences::bAllowOverScheduling = true; // the rows together run past the clock
+
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.duration);
+        contInspector& panel = openOn(row);
+        EXPECT_EQ(panel.popMins->currentText(), QString::fromUtf8(c.minutes));
+        EXPECT_EQ(panel.popSecs->currentText(), QString::fromUtf8(c.secs));
+        EXPECT_EQ(panel.txtDuration->text(), QString::fromUtf8(c.duration));
+        // Only a length beyond the list adds to it, and only while its row is shown.
+        EXPECT_EQ(panel.popMins->count(), c.seconds >= 3660 ? 62 : 61);
+        EXPECT_EQ(panel.popMins->itemText(60), QStringLiteral("60"));
+        EXPECT_TRUE(panel.lblUpdated->text().isEmpty());
+
+        // Untouched, the length goes back as it was; the description is the edit.
+        panel.txtDescription->setText(QStringLiteral("Long %1").arg(row));
+        QTest::mouseClick(panel.btnUpdate, Qt::LeftButton);
+        EXPECT_EQ(clock().rows.cellTag(row).toDouble(), c.seconds);
+        EXPECT_EQ(clock().rows.cell(row, SegmentRow::Description),
+                  QStringLiteral("Long %1").arg(row));
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
+    contInspector& panel = openOn(static_cast<int>(std::size(cases)));
+    EXPECT_EQ(panel.popMins->count(), 61);
+    EXPECT_EQ(panel.popMins->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(panel.popSecs->currentText(), QStringLiteral("05"));
+
+    // Moving the popups away from a long row writes what they show.
+    openOn(0);
+    setDuration(panel, 10, 0);
+    panel.saveSegment();
     EXPECT_EQ(clock().rows.cellTag(0).toDouble(), 600.0);
 }
 

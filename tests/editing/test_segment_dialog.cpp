@@ -457,6 +457,32 @@ TEST_F(SegmentDialogTest, OkKeepsALengthThePopupsCannotShowUntilTheyAreMoved) {
     }
 }
 
+TEST_F(SegmentDialogTest, ModifyShowsALengthBeyondThePopupsListAsItIs) {
+    clock().iClock = 7200;
+    struct Case {
+        double seconds;
+        const char *minutes, *secs, *duration;
+    };
+    for (const Case& c :
+         {Case{5400, "90", "00", "Duration: 90:00"}, Case{3725.5, "62", "05", "Duration: 62:05"}}) {
+        SCOPED_TRACE(c.duration);
+        setSegments({60});
+        editRow(0, [&](SegmentRow& row) { row.setDocumentDuration(c.seconds); });
+        clock().ReCalculateTime();
+        window().lbClock()->selectRow(0);
+        runDialog([] { window().EditItem(); },
+                  [&](frmAdd& d) {
+                      EXPECT_EQ(d.popMins->currentText(), QString::fromUtf8(c.minutes));
+                      EXPECT_EQ(d.popSecs->currentText(), QString::fromUtf8(c.secs));
+                      EXPECT_EQ(d.txtDuration->text(), QString::fromUtf8(c.duration));
+                      EXPECT_EQ(d.popMins->count(), 62);
+                      click(d.btnOK);
+                  });
+        EXPECT_EQ(rows().cellTag(0).toDouble(), c.seconds);
+        rows().removeAllRows();
+    }
+}
+
 TEST_F(SegmentDialogTest, AddOnANamelessEmptyClockAsksForPropertiesFirst) {
     clock().szClockName.clear();
     window().tbMain1()->item(tbNew::tbPictureAdd)->setEnabled(false);

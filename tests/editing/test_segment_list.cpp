@@ -97,7 +97,7 @@ TEST_F(SegmentListTest, RowsTheControlsCannotShowStillOpenClean) {
         int shownSeconds;
     };
     for (const Case& c :
-         {Case{"185.9 seconds", 185.9, "TRUE", 5, 185}, Case{"61 minutes", 3700, "", 0, 3659},
+         {Case{"185.9 seconds", 185.9, "TRUE", 5, 185}, Case{"61 minutes 40", 3700, "", 0, 3700},
           Case{"negative", -30, "", 0, 0}, Case{"long annotation", 60, "true", 200, 60},
           Case{"flag without text", 60, "true", 0, 60}}) {
         SCOPED_TRACE(c.name);
@@ -357,8 +357,93 @@ TEST_F(SegmentListTest, NewAndOpenTakeTheInspectorDownAskingFirst) {
     EXPECT_EQ(ui.messageTexts(),
               (QStringList{question, "Are you sure you want to start a new clock before saving "
                                      "the current one?"}));
-    EXPECT_EQ(window().conSidePanel, nullptr);
     EXPECT_EQ(rows().cell(0, SegmentRow::Description), "Kept");
+    // New went no further, so the inspector stays, showing what it applied.
+    ASSERT_EQ(window().conSidePanel, inspector);
+    EXPECT_FALSE(inspector->hasUnsavedChanges());
+    EXPECT_EQ(inspector->lblUpdated->text(), "Updated Segment Entry");
+}
+
+TEST_F(SegmentListTest, TheInspectorStaysUntilNewOrOpenGoesAhead) {
+    const QString question = "Do you want to save changes to this segment before closing?";
+    const QString newQuestion =
+        "Are you sure you want to start a new clock before saving the current one?";
+    const QString openQuestion =
+        "Are you sure you want to open a clock before saving the current one?";
+    struct Case {
+        const char* name;
+        int button;
+        bool edited;
+        QStringList answers, asked;
+    };
+    const Case cases[] = {
+        {"New answered No", tbNew::tbNewClock, false, {"No"}, {newQuestion}},
+        {"Open answered No", tbNew::tbOpen, false, {"No"}, {openQuestion}},
+        {"edits not saved, New answered No",
+         tbNew::tbNewClock,
+         true,
+         {"Don't Save", "No"},
+         {question, newQuestion}},
+        {"edits not saved, Open answered No",
+         tbNew::tbOpen,
+         true,
+         {"Don't Save", "No"},
+         {question, openQuestion}},
+        {"edits not saved, New's properties cancelled",
+         tbNew::tbNewClock,
+         true,
+         {"Don't Save", "Yes"},
+         {question, newQuestion}},
+        {"edits not saved, no file chosen to open",
+         tbNew::tbOpen,
+         true,
+         {"Don't Save", "Yes"},
+         {question, openQuestion}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        clock().applyDirtyMark();
+        clickCard(0);
+        contInspector* inspector = window().conSidePanel;
+        ASSERT_NE(inspector, nullptr);
+        if (c.edited)
+            QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
+        ui.messages.clear();
+        for (const QString& answer : c.answers)
+            ui.buttonAnswers.enqueue(answer);
+        QTimer::singleShot(0, [] {
+            if (dlgName::exists())
+                dlgName::instance().reject();
+        });
+        window().tbMain1()->item(c.button)->trigger();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(ui.messageTexts(), c.asked);
+        ASSERT_EQ(window().conSidePanel, inspector);
+        EXPECT_EQ(inspector->txtDescription->text(), c.edited ? "Segment 0 edited" : "Segment 0");
+        EXPECT_EQ(inspector->hasUnsavedChanges(), c.edited);
+        EXPECT_EQ(inspector->lblUpdated->text(), c.edited ? "Segment Data Changed" : "");
+        EXPECT_EQ(rows().count(), 3);
+        EXPECT_EQ(rows().cell(0, SegmentRow::Description), "Segment 0");
+    }
+
+    // Once New goes ahead, the inspector goes with the clock it belonged to.
+    ui.buttonAnswers.enqueue(QStringLiteral("Don't Save"));
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    QTimer::singleShot(0, [] {
+        if (!dlgName::exists())
+            return;
+        QDialog& properties = dlgName::instance();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&properties));
+        QTest::mouseClick(properties.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        if (dlgName::exists() && properties.isVisible()) // never wait on it
+            properties.reject();
+    });
+    window().tbMain1()->item(tbNew::tbNewClock)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().conSidePanel, nullptr);
+    EXPECT_EQ(rows().count(), 0);
 }
 
 TEST_F(SegmentListTest, TheCanvasNeverGetsANegativeWidth) {

@@ -1,4 +1,5 @@
 // Following the system's appearance: each change applies the whole light or dark look.
+#include "editing/SegmentListView.h"
 #include "editing/contInspector.h"
 #include "settings/Preferences.h"
 #include "shell/App.h"
@@ -183,6 +184,74 @@ TEST_F(AppearanceTest, OtherEventsChangeNothing) {
     QEvent unrelated(QEvent::FontChange);
     QCoreApplication::sendEvent(qApp, &unrelated);
     EXPECT_EQ(win.contentArea()->palette().color(QPalette::Window), QColor(0xEB, 0xEB, 0xEB));
+}
+
+// Stands in for the desktop as Qt 6.4 sees it under the GTK theme: the application starts
+// with the platform's palette, and a switch changes what the platform reports and reaches the
+// windows as a theme change, while Qt leaves the application palette as it was.
+class DesktopStandIn {
+public:
+    explicit DesktopStandIn(bool dark) : reported(lookPalette(dark)) {
+        Appearance::setPlatformPalette([this] { return reported; });
+    }
+    ~DesktopStandIn() { Appearance::setPlatformPalette({}); }
+    void switchTo(bool dark) {
+        reported = lookPalette(dark);
+        QEvent change(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(&frmMain::instance(), &change);
+        QCoreApplication::processEvents(); // what follows from it reaches the controls
+    }
+    static QPalette lookPalette(bool dark) {
+        QPalette palette = dark ? paletteWith(QColor(0x32, 0x32, 0x32), QColor(0xF0, 0xF0, 0xF0))
+                                : paletteWith(QColor(0xEF, 0xEF, 0xEF), Qt::black);
+        palette.setColor(QPalette::Base, dark ? QColor(0x24, 0x24, 0x24) : QColor(Qt::white));
+        palette.setColor(QPalette::Text, dark ? QColor(Qt::white) : QColor(Qt::black));
+        return palette;
+    }
+
+private:
+    QPalette reported;
+};
+
+TEST_F(AppearanceTest, ASwitchOfTheDesktopIsFollowedWhereQtLeavesTheApplicationPaletteBehind) {
+    const QColor darkArea(0x42, 0x42, 0x42);
+    for (bool startDark : {false, true}) {
+        SCOPED_TRACE(startDark ? "started dark" : "started light");
+        PaletteRestorer restorer;
+        QApplication::setPalette(DesktopStandIn::lookPalette(startDark));
+        DesktopStandIn desktop(startDark);
+        frmMain& win = frmMain::instance();
+        SegmentRow row = SegmentRow::ofDuration(60);
+        row[SegmentRow::Description] = QStringLiteral("News");
+        win.clock().rows.setRows({row});
+        ASSERT_EQ(Appearance::isDarkMode(), startDark);
+
+        for (bool dark : {!startDark, startDark}) {
+            SCOPED_TRACE(dark ? "to dark" : "to light");
+            desktop.switchTo(dark);
+            EXPECT_EQ(Appearance::isDarkMode(), dark);
+            EXPECT_EQ(win.contentArea()->palette().color(QPalette::Window),
+                      dark ? QColor(0, 0, 0) : QColor(0xD6, 0xD6, 0xD6));
+            EXPECT_EQ(win.rectCanvas()->fillColor(), dark ? darkArea : QColor(Qt::white));
+            for (int i = 0; i < tbNew::ItemCount; ++i)
+                EXPECT_EQ(win.tbMain1()->item(i)->icon().cacheKey(),
+                          ImageResources::icon(
+                              QString::fromLatin1(dark ? DarkPictures[i] : LightPictures[i]))
+                              .cacheKey())
+                    << i;
+            // The list paints its card and the area below it in the new look: dark grey, or
+            // the light background the controls take from the platform's palette.
+            const QImage list = win.lbClock()->viewport()->grab().toImage();
+            for (const QPoint at : {QPoint(1, 1), QPoint(10, list.height() - 5)}) {
+                const QColor shown = list.pixelColor(at);
+                if (dark)
+                    EXPECT_EQ(shown, darkArea);
+                else
+                    EXPECT_GT(shown.lightness(), 0xC0) << shown.name().toStdString();
+            }
+        }
+        delete &win;
+    }
 }
 
 } // namespace

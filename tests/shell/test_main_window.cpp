@@ -16,9 +16,11 @@
 #include "support/ScopedPreferenceStore.h"
 
 #include "support/QtPrinters.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -383,6 +385,82 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksAndNoKeepsTheWindowOpen) {
     EXPECT_EQ(App::instance().requestedExit, 0);
 }
 
+TEST_F(MainWindowTest, QuitAndTheCloseBoxAskTheInspectorFirstWhileItHoldsChanges) {
+    const QString inspectorQuestion =
+        QStringLiteral("Do you want to save changes to this segment before closing?");
+    const QString quitQuestion = QStringLiteral("You have unsaved changes. Do you want to quit?");
+    enum class Way { Menu, Shortcut, CloseBox };
+    struct Case {
+        const char* name;
+        Way way;
+        QStringList answers, asked;
+        bool quits;
+        const char* description; // of the row afterwards
+    };
+    const Case cases[] = {
+        {"menu, Cancel", Way::Menu, {"Cancel"}, {inspectorQuestion}, false, "News"},
+        {"Ctrl+Q, Cancel", Way::Shortcut, {"Cancel"}, {inspectorQuestion}, false, "News"},
+        {"close box, Cancel", Way::CloseBox, {"Cancel"}, {inspectorQuestion}, false, "News"},
+        {"menu, Don't Save", Way::Menu, {"Don't Save"}, {inspectorQuestion}, true, "News"},
+        {"close box, Don't Save", Way::CloseBox, {"Don't Save"}, {inspectorQuestion}, true, "News"},
+        {"applied, then No to quitting",
+         Way::Menu,
+         {"Update Segment Info", "No"},
+         {inspectorQuestion, quitQuestion},
+         false,
+         "News at noon"},
+        {"applied, then Yes from the close box",
+         Way::CloseBox,
+         {"Update Segment Info", "Yes"},
+         {inspectorQuestion, quitQuestion},
+         true,
+         "News at noon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (frmMain::exists())
+            delete &frmMain::instance();
+        App::instance().requestedExit.reset();
+        ui.messages.clear();
+        frmMain& win = window();
+        SegmentRow row = SegmentRow::ofDuration(180);
+        row[SegmentRow::Description] = QStringLiteral("News");
+        win.clock().rows.setRows({row});
+        win.clock().ReCalculateTime();
+        ASSERT_FALSE(win.clock().isDirty); // the clock itself has nothing to lose
+        win.lbClock_CellClick(0, SegmentRow::Card, 0, 0);
+        contInspector* inspector = win.conSidePanel;
+        ASSERT_NE(inspector, nullptr);
+        win.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+        QTest::mouseClick(inspector->txtDescription, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), inspector->txtDescription);
+        QTest::keyClicks(inspector->txtDescription, QStringLiteral(" at noon"));
+        for (const QString& answer : c.answers)
+            ui.buttonAnswers.enqueue(answer);
+
+        switch (c.way) {
+        case Way::Menu:
+            win.menuBar()->findChild<QAction*>(QStringLiteral("FileQuit"))->trigger();
+            break;
+        case Way::Shortcut:
+            QTest::keyClick(inspector->txtDescription, Qt::Key_Q, Qt::ControlModifier);
+            break;
+        case Way::CloseBox:
+            EXPECT_EQ(win.close(), c.quits);
+            break;
+        }
+        EXPECT_EQ(ui.messageTexts(), c.asked);
+        EXPECT_EQ(App::instance().requestedExit.has_value(), c.quits);
+        EXPECT_EQ(win.clock().rows.cell(0, SegmentRow::Description), c.description);
+        if (!c.quits) {
+            EXPECT_TRUE(win.isVisible());
+            ASSERT_EQ(win.conSidePanel, inspector);
+            EXPECT_EQ(inspector->txtDescription->text(), QStringLiteral("News at noon"));
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ClosingACleanClockQuitsWithoutAQuestion) {
     EXPECT_TRUE(window().close());
     EXPECT_TRUE(ui.messages.isEmpty());
@@ -450,6 +528,22 @@ TEST_F(MainWindowTest, ToolbarButtonsInTheirOrder) {
         menuItems.append(a->text());
     EXPECT_EQ(menuItems,
               QStringList({"Export PDF (With Annotations)", "Export PDF (No Annotations)"}));
+}
+
+TEST_F(MainWindowTest, AtStartUpOnlyTheButtonsThatNeedNoClockAreEnabled) {
+    frmMain& win = window();
+    const auto enabledButtons = [&] {
+        QStringList names;
+        for (QAction* button : win.tbMain1()->actions())
+            if (button->isEnabled())
+                names.append(button->objectName());
+        return names;
+    };
+    EXPECT_EQ(enabledButtons(), QStringList({"tbNew", "tbOpen", "tbAdd", "tbProperties"}));
+    win.EnableClockButtons();
+    EXPECT_EQ(enabledButtons().size(), tbNew::ItemCount);
+    win.ResetToolbar();
+    EXPECT_EQ(enabledButtons(), QStringList({"tbNew", "tbOpen", "tbAdd", "tbProperties"}));
 }
 
 TEST_F(MainWindowTest, ResetToolbarNeverEnablesAButton) {

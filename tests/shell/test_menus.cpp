@@ -2,6 +2,7 @@
 #include "settings/Preferences.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
+#include "shell/WebPageViewer.h"
 #include "shell/frmMain.h"
 #include "support/FakeUiServices.h"
 
@@ -11,6 +12,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -274,6 +276,75 @@ TEST_F(MenuTest, EditItemsActOnTheFocusedTextField) {
     EXPECT_EQ(field->text(), "");
     choose("EditPaste");
     EXPECT_EQ(field->text(), "Noon");
+}
+
+TEST_F(MenuTest, CutCopyDeleteAndPasteDoWhatTheySayInEveryKindOfTextControl) {
+    frmMain& win = window();
+    auto* field = new QLineEdit(win.contentArea());
+    auto* area = new QPlainTextEdit(win.contentArea());
+    auto* page = new WebPageViewer(win.contentArea());
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    const QString text = QStringLiteral("Noon news"), clip = QStringLiteral("clip");
+    struct Control {
+        const char* name;
+        QWidget* widget;
+        std::function<void()> fillAndSelect;
+        std::function<QString()> shown;
+        bool writable;
+    };
+    const Control controls[] = {
+        {"line edit", field,
+         [&] {
+             field->setText(text);
+             field->selectAll();
+         },
+         [&] { return field->text(); }, true},
+        {"text area", area,
+         [&] {
+             area->setPlainText(text);
+             area->selectAll();
+         },
+         [&] { return area->toPlainText(); }, true},
+        {"read-only page", page,
+         [&] {
+             page->setPlainText(text);
+             page->selectAll();
+         },
+         [&] { return page->toPlainText(); }, false},
+    };
+    struct Command {
+        const char* item;
+        QString writableText, writableClipboard; // what a writable control ends with
+        bool onReadOnly;                         // whether a read-only control offers it
+        QString readOnlyClipboard;
+    };
+    const Command commands[] = {
+        {"EditCut", QString(), text, false, clip},
+        {"EditCopy", text, text, true, text},
+        {"EditClear", QString(), clip, false, clip},
+        {"EditPaste", clip, clip, false, clip},
+    };
+    for (const Control& control : controls) {
+        for (const Command& command : commands) {
+            SCOPED_TRACE(std::string(control.name) + " / " + command.item);
+            control.widget->show();
+            control.widget->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), control.widget);
+            control.fillAndSelect();
+            QApplication::clipboard()->setText(clip);
+            // As chosen from the menu: brought up to date when it opens, then triggered.
+            bar()->updateItems();
+            QAction* item = bar()->item(QString::fromLatin1(command.item));
+            const bool offered = control.writable || command.onReadOnly;
+            EXPECT_EQ(item->isEnabled(), offered);
+            if (offered)
+                item->trigger();
+            EXPECT_EQ(control.shown(), control.writable ? command.writableText : text);
+            EXPECT_EQ(QApplication::clipboard()->text(),
+                      control.writable ? command.writableClipboard : command.readOnlyClipboard);
+        }
+    }
 }
 
 } // namespace
