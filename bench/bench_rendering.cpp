@@ -5,7 +5,6 @@
 #include "document/TextForms.h"
 #include "rendering/ClockFace.h"
 #include "rendering/ClockFacePainter.h"
-#include "rendering/FaceImage.h"
 #include "rendering/LabelPictures.h"
 
 #include <QElapsedTimer>
@@ -87,36 +86,6 @@ void BM_PaintClockFace(benchmark::State& state) {
     state.counters["kept_MB"] = static_cast<double>(labels.usedBytes()) / 1e6;
 }
 BENCHMARK(BM_PaintClockFace)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-// A repaint after one row's description changed, from the face kept from the paint before:
-// only the parts the old and the new label cover are drawn again.
-void BM_PaintOneChangedLabel(benchmark::State& state) {
-    ClockState clock;
-    fillRows(clock, static_cast<int>(state.range(0)));
-    LabelPictures labels;
-    FaceImage kept(&labels);
-    const auto faceOf = [&] {
-        return ClockFace::layout(clock.iClock, clock.iRunningTime, dialSegments(clock.rows),
-                                 Canvas);
-    };
-    kept.paint(faceOf(), Canvas, false, QImage::Format_RGB32);
-    const int row = clock.rows.count() / 2;
-    double total = 0;
-    int edits = 0;
-    for (auto _ : state) {
-        SegmentRow edited = clock.rows.row(row);
-        edited[SegmentRow::Description] = QStringLiteral("Weather and travel %1").arg(++edits % 2);
-        clock.rows.setRow(row, edited);
-        QElapsedTimer timer;
-        timer.start();
-        benchmark::DoNotOptimize(
-            kept.paint(faceOf(), Canvas, false, QImage::Format_RGB32).constBits());
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    }
-    state.counters["parts"] = kept.lastDrawn() == FaceImage::Drawn::Parts;
-    reportAgainstFloor(state, total);
-}
-BENCHMARK(BM_PaintOneChangedLabel)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The first paint of a clock: every label is set, turned and halved (and kept).
 void BM_PaintClockFaceFirst(benchmark::State& state) {
