@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace LabelDrawing {
 
@@ -54,28 +55,48 @@ QRect LabelPictures::Picture::frame(QPoint centre) const {
         .toAlignedRect();
 }
 
+namespace {
+
+// Black pixels of the given coverage: premultiplied, black is its alpha alone. Most of a turned
+// label is empty, which is passed eight pixels at a time.
+void blackFromCoverage(const uchar* coverage, quint32* pixels, int count) {
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        quint64 eight = 0;
+        std::memcpy(&eight, coverage + x, sizeof eight);
+        if (eight == 0) {
+            std::fill_n(pixels + x, 8, 0u);
+            continue;
+        }
+        for (int k = x; k < x + 8; ++k)
+            pixels[k] = quint32(coverage[k]) << 24;
+    }
+    for (; x < count; ++x)
+        pixels[x] = quint32(coverage[x]) << 24;
+}
+
+} // namespace
+
 void LabelPictures::draw(QPainter& g, const Picture& label, QPoint centre) {
     const qreal ratio = label.turned.devicePixelRatio();
-    const QPointF topLeft = QPointF(centre) + QPointF(label.offset) / ratio;
-    if (label.turned.format() != QImage::Format_Alpha8) {
-        g.drawImage(topLeft, label.turned);
-        return;
-    }
-    // Qt blends a picture of coverage ten times slower than one of 32-bit pixels, so the black
-    // pixels are made again first: premultiplied, black is its coverage alone.
+    g.drawImage(QPointF(centre) + QPointF(label.offset) / ratio, pixelsOf(label));
+}
+
+const QImage& LabelPictures::pixelsOf(const Picture& label) {
+    if (&label == lastMade)
+        return lastMadePixels;
+    if (label.turned.format() != QImage::Format_Alpha8)
+        return label.turned;
     const int width = label.turned.width();
     const int height = label.turned.height();
     blackPixels.resize(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const uchar* coverage = label.turned.constScanLine(y);
-        quint32* pixels = blackPixels.data() + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x)
-            pixels[x] = quint32(coverage[x]) << 24;
-    }
-    QImage black(reinterpret_cast<const uchar*>(blackPixels.data()), width, height,
-                 width * qsizetype(sizeof(quint32)), QImage::Format_ARGB32_Premultiplied);
-    black.setDevicePixelRatio(ratio);
-    g.drawImage(topLeft, black);
+    for (int y = 0; y < height; ++y)
+        blackFromCoverage(label.turned.constScanLine(y), blackPixels.data() + size_t(y) * width,
+                          width);
+    black = QImage(reinterpret_cast<const uchar*>(blackPixels.data()), width, height,
+                   width * qsizetype(sizeof(quint32)), QImage::Format_ARGB32_Premultiplied);
+    black.setDevicePixelRatio(label.turned.devicePixelRatio());
+    return black;
 }
 
 LabelPictures::LabelPictures(qint64 capacityBytes)
@@ -94,20 +115,24 @@ const LabelPictures::Picture& LabelPictures::finished(const Key& key, int widthL
     const Picture* kept = pictures.object(key);
     if (kept && kept->width == std::min(kept->textWidth, widthLimit))
         return *kept;
-    Picture made = make(key, widthLimit);
+    Picture made = make(key, widthLimit, lastMadePixels);
     ++madeCount;
     const qint64 cost = std::max<qint64>(1, (made.bytes() + 1023) / 1024);
     // One giant label must not push out everything else.
-    if (cost <= capacityKiB / 16 && pictures.insert(key, new Picture(made), cost))
-        return *pictures.object(key);
-    unkept = std::move(made);
-    return *unkept;
+    if (cost <= capacityKiB / 16 && pictures.insert(key, new Picture(made), cost)) {
+        lastMade = pictures.object(key);
+    } else {
+        unkept = std::move(made);
+        lastMade = &*unkept;
+    }
+    return *lastMade;
 }
 
-LabelPictures::Picture LabelPictures::make(const Key& key, int widthLimit) {
+LabelPictures::Picture LabelPictures::make(const Key& key, int widthLimit, QImage& pixels) {
     Picture label;
     label.textWidth = static_cast<int>(QFontMetricsF(key.font).horizontalAdvance(key.text));
     label.width = std::min(label.textWidth, widthLimit);
+    pixels = QImage();
     if (label.width <= 0)
         return label;
     // Turned onto a clear picture of its own at the screen's pixels, shifted by whole pixels from
@@ -131,9 +156,10 @@ LabelPictures::Picture LabelPictures::make(const Key& key, int widthLimit) {
         turner, LabelDrawing::textPicture(key.text, label.width, color, key.font, key.pixelRatio),
         key.turn);
     turner.end();
+    turned.setDevicePixelRatio(key.pixelRatio);
+    pixels = turned;
     if (color.red() == 0 && color.green() == 0 && color.blue() == 0)
         turned = turned.convertToFormat(QImage::Format_Alpha8);
-    turned.setDevicePixelRatio(key.pixelRatio);
     label.turned = std::move(turned);
     label.offset = box.topLeft();
     return label;
@@ -142,6 +168,8 @@ LabelPictures::Picture LabelPictures::make(const Key& key, int widthLimit) {
 void LabelPictures::clear() {
     pictures.clear();
     unkept.reset();
+    lastMade = nullptr;
+    lastMadePixels = QImage();
 }
 
 size_t qHash(const LabelPictures::Key& key, size_t seed) noexcept {

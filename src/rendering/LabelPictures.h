@@ -73,9 +73,7 @@ public:
     // The label of `key`, its text picture no wider than `widthLimit`; made when it is not kept
     // yet. Valid until the next call.
     const Picture& finished(const Key& key, int widthLimit);
-    // The label as it is made, kept nowhere.
-    static Picture make(const Key& key, int widthLimit);
-    // Draws the label centred on `centre`.
+    // Draws a label `finished` gave, centred on `centre`.
     void draw(QPainter& g, const Picture& label, QPoint centre);
 
     void clear();
@@ -85,11 +83,22 @@ public:
     qint64 made() const { return madeCount; }
 
 private:
+    // The label made, and its pixels of 32 bits as they were made (a black label is kept as its
+    // coverage only).
+    static Picture make(const Key& key, int widthLimit, QImage& pixels);
+    // The label's pixels of 32 bits: Qt blends a picture of coverage ten times slower.
+    const QImage& pixelsOf(const Picture& label);
+
     qint64 capacityKiB;
     QCache<Key, Picture> pictures;
-    std::optional<Picture> unkept;    // the last label too large to keep
-    std::vector<quint32> blackPixels; // a black label's pixels, made again from its coverage
+    std::optional<Picture> unkept; // the last label too large to keep
     qint64 madeCount = 0;
+    // The label made last, drawn from the pixels it was made from.
+    const Picture* lastMade = nullptr;
+    QImage lastMadePixels;
+    // A black label's pixels, made again from its coverage into memory kept for the next one.
+    std::vector<quint32> blackPixels;
+    QImage black;
 };
 
 size_t qHash(const LabelPictures::Key& key, size_t seed = 0) noexcept;
