@@ -91,7 +91,7 @@ TEST(LabelPictures, StoreStaysWithinItsBoundAndTheFaceStaysTheSame) {
         const QImage face = paint(clock, &small);
         EXPECT_LE(small.usedBytes(), 256 * 1024);
         EXPECT_GT(small.count(), 0);
-        EXPECT_LT(small.count(), static_cast<int>(clock.segments.size()));
+        EXPECT_LT(small.count(), 64); // a label takes 4 KiB and more
         EXPECT_EQ(face, afresh) << firstDifference(face, afresh);
     }
 }
