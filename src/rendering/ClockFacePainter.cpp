@@ -78,6 +78,8 @@ void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
     paintMarkers(face);
     paintMarks(face);
     g.restore();
+    if (labels)
+        labels->paintEnded();
 }
 
 void ClockFacePainter::paintWedges(const ClockFace& face, QSize canvas) {

@@ -99,8 +99,8 @@ const QImage& LabelPictures::pixelsOf(const Picture& label) {
     return black;
 }
 
-LabelPictures::LabelPictures(qint64 capacityBytes)
-    : capacityKiB(std::max<qint64>(1, capacityBytes / 1024)) {
+LabelPictures::LabelPictures(qint64 capacityBytes, qint64 slackBytes)
+    : capacityKiB(std::max<qint64>(1, capacityBytes / 1024)), slackKiB(slackBytes / 1024) {
     pictures.setMaxCost(capacityKiB);
 }
 
@@ -112,10 +112,13 @@ LabelPictures& LabelPictures::shared() {
 const LabelPictures::Picture& LabelPictures::finished(const Key& key, int widthLimit) {
     // A label made for another limit is kept under the same key: it serves when the limit
     // cuts neither.
-    const Picture* kept = pictures.object(key);
-    if (kept && kept->width == std::min(kept->textWidth, widthLimit))
+    Picture* kept = pictures.object(key);
+    if (kept && kept->width == std::min(kept->textWidth, widthLimit)) {
+        kept->paint = paint;
         return *kept;
+    }
     Picture made = make(key, widthLimit, lastMadePixels);
+    made.paint = paint;
     ++madeCount;
     const qint64 cost = std::max<qint64>(1, (made.bytes() + 1023) / 1024);
     // One giant label must not push out everything else.
@@ -163,6 +166,19 @@ LabelPictures::Picture LabelPictures::make(const Key& key, int widthLimit, QImag
     label.turned = std::move(turned);
     label.offset = box.topLeft();
     return label;
+}
+
+void LabelPictures::paintEnded() {
+    lastMade = nullptr;
+    lastMadePixels = QImage();
+    if (pictures.totalCost() > slackKiB) {
+        const QList<Key> keys = pictures.keys();
+        for (const Key& key : keys) {
+            if (pictures.object(key)->paint != paint)
+                pictures.remove(key);
+        }
+    }
+    ++paint;
 }
 
 void LabelPictures::clear() {

@@ -34,11 +34,14 @@ void drawTurned(QPainter& target, const QImage& picture, double turn);
 
 // Labels as they land on the face, kept between paints: a label set into its picture, turned and
 // halved costs many times more than drawing the finished result, and a repaint draws the same
-// labels again. One store, bounded in memory; the least recently drawn labels go first.
+// labels again. One store, bounded in memory; the least recently drawn labels go first, and
+// once it holds more than a few faces' worth, the labels the last paint did not draw.
 class LabelPictures {
 public:
     // Room for ten thousand black labels of a few dozen characters.
     static constexpr qint64 DefaultCapacityBytes = 192LL * 1024 * 1024;
+    // What faces of a few hundred segments take, at one or two pixels a point.
+    static constexpr qint64 DefaultSlackBytes = 32LL * 1024 * 1024;
 
     // What makes one label differ from another.
     struct Key {
@@ -59,13 +62,15 @@ public:
         QPoint offset;     // where its top-left corner lies seen from the label's centre, in pixels
         int textWidth = 0; // the text's full width in the label font
         int width = 0;     // the text picture's width: the text's, cut to the limit it was made for
+        quint64 paint = 0; // the paint that last drew it
 
         // The rectangle the turned picture covers, in points.
         QRect frame(QPoint centre) const;
         qint64 bytes() const { return turned.sizeInBytes(); }
     };
 
-    explicit LabelPictures(qint64 capacityBytes = DefaultCapacityBytes);
+    explicit LabelPictures(qint64 capacityBytes = DefaultCapacityBytes,
+                           qint64 slackBytes = DefaultSlackBytes);
 
     // The one store the canvas uses.
     static LabelPictures& shared();
@@ -75,6 +80,10 @@ public:
     const Picture& finished(const Key& key, int widthLimit);
     // Draws a label `finished` gave, centred on `centre`.
     void draw(QPainter& g, const Picture& label, QPoint centre);
+    // A paint of the face is done. Labels it did not draw belong to faces no longer shown (the
+    // clock was edited, or another opened): beyond the slack they go, so that editing a clock
+    // for long does not fill the whole store.
+    void paintEnded();
 
     void clear();
     qint64 usedBytes() const { return pictures.totalCost() * 1024LL; }
@@ -90,7 +99,9 @@ private:
     const QImage& pixelsOf(const Picture& label);
 
     qint64 capacityKiB;
+    qint64 slackKiB;
     QCache<Key, Picture> pictures;
+    quint64 paint = 1;             // the paint under way
     std::optional<Picture> unkept; // the last label too large to keep
     qint64 madeCount = 0;
     // The label made last, drawn from the pixels it was made from.

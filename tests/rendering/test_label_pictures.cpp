@@ -83,6 +83,32 @@ TEST(LabelPictures, ARepaintMakesNoLabel) {
     EXPECT_EQ(labels.made(), 2 * made);
 }
 
+TEST(LabelPictures, BeyondItsSlackTheStoreKeepsOnlyTheLabelsOfTheLastPaint) {
+    const std::vector<Clock> all = ReferenceFaces::clocks();
+    const Clock& light = all[0];
+    const Clock& dark = all[1]; // other colours and angles: other labels
+    LabelPictures unbounded(LabelPictures::DefaultCapacityBytes,
+                            LabelPictures::DefaultCapacityBytes);
+    LabelPictures slackless(LabelPictures::DefaultCapacityBytes, 0);
+    for (LabelPictures* labels : {&unbounded, &slackless}) {
+        paint(light, labels);
+        paint(dark, labels);
+    }
+    EXPECT_GT(unbounded.count(), slackless.count());
+    LabelPictures darkOnly;
+    paint(dark, &darkOnly);
+    EXPECT_EQ(slackless.count(), darkOnly.count());
+    // Repaints keep what they draw.
+    const qint64 made = slackless.made();
+    paint(dark, &slackless);
+    paint(dark, &slackless);
+    EXPECT_EQ(slackless.made(), made);
+    // The light face comes back as it was, its labels made again.
+    const QImage again = paint(light, &slackless);
+    const QImage afresh = paint(light, nullptr);
+    EXPECT_EQ(again, afresh) << firstDifference(again, afresh);
+}
+
 TEST(LabelPictures, StoreStaysWithinItsBoundAndTheFaceStaysTheSame) {
     const Clock clock = ReferenceFaces::clocks().back(); // the crowded one
     LabelPictures small(256 * 1024);
