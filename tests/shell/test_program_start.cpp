@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -152,6 +153,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(work.isValid());
         ASSERT_TRUE(display.start()) << "no virtual display (Xvfb) to start the program on";
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            << "no xdotool to type with";
     }
 
     // Settings of a user who has seen this build's news already: no What's New window.
