@@ -1,8 +1,12 @@
-// Editing and opening in the real main window, from the command to the window drawn: one
-// Delete in the middle of a clock of 100 and of 10,000 segments, an Update from the inspector,
-// opening such a clock, and a notch of the wheel over its list. The canvas paints per command
-// are counted beside the time. Each figure is also given as a multiple of the floor measured
-// in the same run: the same Delete, or the same notch, on a 100-segment clock.
+// Editing and opening in the real main window, from the input to the window drawn: a click on
+// the toolbar's Delete with a row in the middle of the clock selected, an Update from the
+// inspector, opening a clock, and a notch of the wheel over its list. The canvas paints per
+// command are counted beside the time. Each figure is also given as a multiple of the floor
+// measured in the same run: the same Delete, or the same notch, on a 100-segment clock.
+//
+// At the end, the Delete goals as ratios of medians measured in this run. The window is shown on
+// one of two screens of the offscreen platform, of one and of two pixels a point, so that both
+// are measured in one run.
 #include "BenchClocks.h"
 #include "editing/SegmentListView.h"
 #include "editing/contInspector.h"
@@ -13,17 +17,25 @@
 #include "shell/ModalWindows.h"
 #include "shell/UiServices.h"
 #include "shell/frmMain.h"
+#include "shell/tbNew.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,8 +93,21 @@ void settle() {
     }
 }
 
-frmMain& shownWindow(PaintCounter& counter) {
+// The screen of `ratio` pixels a point, or none.
+QScreen* screenOf(int ratio) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto found = std::find_if(screens.begin(), screens.end(), [ratio](QScreen* screen) {
+        return screen->devicePixelRatio() == ratio;
+    });
+    return found == screens.end() ? nullptr : *found;
+}
+
+frmMain& shownWindow(PaintCounter& counter, int ratio = 1) {
     frmMain& window = frmMain::instance();
+    if (QScreen* screen = screenOf(ratio)) {
+        window.setScreen(screen);
+        window.move(screen->geometry().topLeft());
+    }
     window.resize(frmMain::DesignSize);
     window.show();
     counter.timePaintsOf(window.Canvas1());
@@ -142,17 +167,29 @@ void reportAgainstFloor(benchmark::State& state, const Measured& measured) {
     state.counters["x_floor"] = perCommand / deleteFloorMilliseconds();
 }
 
-// Delete the middle row, then (untimed) copy a row to keep the count.
-Measured timeDeletes(int segments, int repeats) {
+// Clicks the toolbar's Delete with the middle row selected, until the canvas has drawn the
+// clock without it; then (untimed) copies a row to keep the count.
+Measured timeDeletes(int segments, int repeats, int ratio = 1) {
     PaintCounter counter;
-    frmMain& window = shownWindow(counter);
+    frmMain& window = shownWindow(counter, ratio);
+    if (window.Canvas1()->devicePixelRatioF() != ratio)
+        std::fprintf(stderr, "the canvas is not on a screen of %d pixels a point\n", ratio);
     App::instance().Event_OpenDocument(clockFile(segments));
     settle();
+    QWidget* deleteButton =
+        window.tbMain1()->widgetForAction(window.tbMain1()->item(tbNew::tbDelete));
     Measured measured;
     for (int i = 0; i < repeats; ++i) {
         window.lbClock()->selectRow(segments / 2);
         settle();
-        timeCommand(measured, counter, [&] { window.DeleteItem(); });
+        timeCommand(measured, counter, [&] {
+            QTest::mouseClick(deleteButton, Qt::LeftButton);
+            // Drawn: the canvas's paint has run (the platform paints on its own beat).
+            QElapsedTimer waited;
+            waited.start();
+            while (counter.paints == 0 && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        });
         window.lbClock()->selectRow(segments / 3);
         window.CopyItem();
         settle();
@@ -168,15 +205,43 @@ double deleteFloorMilliseconds() {
     return floor;
 }
 
-void BM_DeleteRow(benchmark::State& state) {
-    const int segments = static_cast<int>(state.range(0));
-    Measured all;
-    for (auto _ : state) {
-        all += timeDeletes(segments, 3);
+// The Delete goals: Deletes in clocks of several sizes, on screens of one and of two pixels a
+// point, in rounds, turn about, so that a busier moment of the machine falls on each alike.
+void measureDeleteGoals(int rounds) {
+    struct Case {
+        const char* name;
+        int segments;
+        int ratio;
+        std::vector<double> means; // of each round's Deletes, in milliseconds
+        double median() {
+            std::nth_element(means.begin(), means.begin() + means.size() / 2, means.end());
+            return means[means.size() / 2];
+        }
+    };
+    Case cases[] = {{"100 segments, 1 pixel a point", 100, 1, {}},
+                    {"1,000 segments, 1 pixel a point", 1000, 1, {}},
+                    {"400 segments, 1 pixel a point", 400, 1, {}},
+                    {"400 segments, 2 pixels a point", 400, 2, {}}};
+    if (!screenOf(2)) {
+        std::printf("\nDelete goals: no screen of two pixels a point to measure on\n");
+        return;
     }
-    reportAgainstFloor(state, all);
+    for (int round = 0; round < rounds; ++round)
+        for (Case& c : cases)
+            c.means.push_back(timeDeletes(c.segments, 3, c.ratio).meanMs());
+    std::printf("\nA click on Delete until the canvas is drawn, medians of %d rounds of 3, turn "
+                "about:\n",
+                rounds);
+    for (Case& c : cases)
+        std::printf("  %-40s %8.2f ms\n", c.name, c.median());
+    const double thousandToHundred = cases[1].median() / cases[0].median();
+    const double twoToOne = cases[3].median() / cases[2].median();
+    std::printf("Goals:\n");
+    std::printf("  %-50s %6.2f  (at most 8: %s)\n", "Delete, 1,000 / 100 segments",
+                thousandToHundred, thousandToHundred <= 8 ? "met" : "NOT MET");
+    std::printf("  %-50s %6.2f  (at most 3: %s)\n", "Delete at 400 segments, 2 / 1 pixels a point",
+                twoToOne, twoToOne <= 3 ? "met" : "NOT MET");
 }
-BENCHMARK(BM_DeleteRow)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // One row edited in the inspector and applied with Update: its description, which the face
 // shows, or its notes, which it does not.
@@ -300,9 +365,20 @@ BENCHMARK(BM_ScrollList)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->I
 } // namespace
 
 int main(int argc, char** argv) {
-    // Off screen unless asked for a real display (QT_QPA_PLATFORM=xcb under a virtual one).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Off screen, on a screen of one and one of two pixels a point, unless asked for a real
+    // display (QT_QPA_PLATFORM=xcb under a virtual one).
+    QTemporaryDir screens;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+        QFile configuration(screens.filePath(QStringLiteral("screens.json")));
+        if (configuration.open(QIODevice::WriteOnly))
+            configuration.write(R"({"screens": [
+                {"name": "one", "x": 0, "y": 0, "width": 1600, "height": 1000, "dpr": 1},
+                {"name": "two", "x": 1600, "y": 0, "width": 1600, "height": 1000, "dpr": 2}]})");
+        configuration.close();
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" + configuration.fileName().toLocal8Bit());
+    }
     App app(argc, argv);
     MemoryStore store;
     Preferences::setStore(&store);
@@ -313,6 +389,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    measureDeleteGoals(7);
     UiServices::setInstance(nullptr);
     return 0;
 }

@@ -1,18 +1,27 @@
-// Painting the clock face at the designed canvas size, 948 x 669, with document-style labels of
-// 26 characters. Each figure is also given as a multiple of the floor measured in the same run:
-// the face without segments (background, circles, ticks and numbers).
+// Painting the clock face at the canvas's designed size, 948 x 669, as the window paints it:
+// the background, then the face, its layout kept from the paint before, with a black
+// document-style label of 26 characters on each segment ("Local news and sport 00017"), into a
+// picture of one or of two pixels a point. Every kind of paint is timed in rounds, turn about,
+// and the goals are given as ratios of the medians measured in this run.
+//
+//   bench_rendering [--rounds N]
 #include "document/ClockState.h"
 #include "document/TextForms.h"
-#include "rendering/ClockFace.h"
 #include "rendering/ClockFacePainter.h"
-#include "rendering/FaceImage.h"
+#include "rendering/FaceLayout.h"
 #include "rendering/LabelPictures.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,139 +43,118 @@ void fillRows(ClockState& clock, int count) {
     clock.ReCalculateTime();
 }
 
-// What one paint of the canvas does: background, layout from the rows, face.
-void paint(QImage& image, const ClockState& clock, LabelPictures* labels) {
-    QPainter painter(&image);
-    ClockFacePainter::paintBackground(painter, Canvas, false);
-    const ClockFace face =
-        ClockFace::layout(clock.iClock, clock.iRunningTime, dialSegments(clock.rows), Canvas);
-    ClockFacePainter(painter, false, labels).paint(face, Canvas);
+// The canvas of a screen of `ratio` pixels a point.
+QImage canvasPicture(qreal ratio) {
+    QImage image(Canvas * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
-// One paint, timed in milliseconds.
-double timedPaint(QImage& image, const ClockState& clock, LabelPictures* labels) {
+// One paint of the canvas, as the window's paint handler does it, in milliseconds.
+double timedPaint(QImage& image, const ClockState& clock, FaceLayout& layout,
+                  LabelPictures* labels) {
     QElapsedTimer timer;
     timer.start();
-    paint(image, clock, labels);
+    QPainter painter(&image);
+    ClockFacePainter::paintBackground(painter, Canvas, false);
+    const FaceLayout::Surface surface{Canvas, image.devicePixelRatio(), false};
+    ClockFacePainter(painter, false, labels).paint(layout.of(clock, surface), Canvas);
+    painter.end();
     benchmark::DoNotOptimize(image.constBits());
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// The floor: the median of many paints of the face without segments, in milliseconds.
-double floorMilliseconds() {
-    static const double floor = [] {
-        ClockState empty;
-        QImage image(Canvas, QImage::Format_ARGB32_Premultiplied);
-        std::vector<double> times;
-        for (int i = 0; i < 60; ++i)
-            times.push_back(timedPaint(image, empty, nullptr));
+// One kind of paint, timed again and again.
+struct Job {
+    // Repeated: the labels kept from the paint before; First: a clock just opened, every label
+    // made; WithoutKeptLabels: every label set, turned and halved on the spot.
+    enum Kind { Repeated, First, WithoutKeptLabels };
+
+    Job(const char* name, int segments, qreal ratio, Kind kind)
+        : name(name), kind(kind), image(canvasPicture(ratio)) {
+        fillRows(clock, segments);
+        if (kind != First)
+            timedPaint(image, clock, layout, kind == Repeated ? &labels : nullptr);
+    }
+    void paintOnce() {
+        if (kind == First) {
+            labels.clear();
+            layout = FaceLayout();
+        }
+        times.push_back(
+            timedPaint(image, clock, layout, kind == WithoutKeptLabels ? nullptr : &labels));
+    }
+    double median() {
         std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
         return times[times.size() / 2];
-    }();
-    return floor;
-}
+    }
 
-void reportAgainstFloor(benchmark::State& state, double totalMilliseconds) {
-    const double perPaint = totalMilliseconds / static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = floorMilliseconds();
-    state.counters["x_floor"] = perPaint / floorMilliseconds();
-    state.counters["us_per_segment"] = perPaint * 1000.0 / static_cast<double>(state.range(0));
-}
-
-// Repeated paints of the same clock: what every repaint costs once the labels are kept.
-void BM_PaintClockFace(benchmark::State& state) {
+    const char* name;
+    Kind kind;
     ClockState clock;
-    fillRows(clock, static_cast<int>(state.range(0)));
-    QImage image(Canvas, QImage::Format_ARGB32_Premultiplied);
+    QImage image;
     LabelPictures labels;
-    paint(image, clock, &labels);
-    double total = 0;
-    for (auto _ : state)
-        total += timedPaint(image, clock, &labels);
-    reportAgainstFloor(state, total);
-    state.counters["kept_MB"] = static_cast<double>(labels.usedBytes()) / 1e6;
-}
-BENCHMARK(BM_PaintClockFace)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-// A repaint after one row's description changed, from the face kept from the paint before:
-// only the parts the old and the new label cover are drawn again.
-void BM_PaintOneChangedLabel(benchmark::State& state) {
-    ClockState clock;
-    fillRows(clock, static_cast<int>(state.range(0)));
-    LabelPictures labels;
-    FaceImage kept(&labels);
-    const auto faceOf = [&] {
-        return ClockFace::layout(clock.iClock, clock.iRunningTime, dialSegments(clock.rows),
-                                 Canvas);
-    };
-    kept.paint(faceOf(), Canvas, false, QImage::Format_RGB32);
-    const int row = clock.rows.count() / 2;
-    double total = 0;
-    int edits = 0;
-    for (auto _ : state) {
-        SegmentRow edited = clock.rows.row(row);
-        edited[SegmentRow::Description] = QStringLiteral("Weather and travel %1").arg(++edits % 2);
-        clock.rows.setRow(row, edited);
-        QElapsedTimer timer;
-        timer.start();
-        benchmark::DoNotOptimize(
-            kept.paint(faceOf(), Canvas, false, QImage::Format_RGB32).constBits());
-        total += static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    }
-    state.counters["parts"] = kept.lastDrawn() == FaceImage::Drawn::Parts;
-    reportAgainstFloor(state, total);
-}
-BENCHMARK(BM_PaintOneChangedLabel)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-// The first paint of a clock: every label is set, turned and halved (and kept).
-void BM_PaintClockFaceFirst(benchmark::State& state) {
-    ClockState clock;
-    fillRows(clock, static_cast<int>(state.range(0)));
-    QImage image(Canvas, QImage::Format_ARGB32_Premultiplied);
-    double total = 0;
-    for (auto _ : state) {
-        LabelPictures labels;
-        total += timedPaint(image, clock, &labels);
-        state.PauseTiming();
-        labels.clear();
-        state.ResumeTiming();
-    }
-    reportAgainstFloor(state, total);
-}
-BENCHMARK(BM_PaintClockFaceFirst)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
-
-// The same paints without kept labels: how the face was drawn before.
-void BM_PaintClockFaceAfresh(benchmark::State& state) {
-    ClockState clock;
-    fillRows(clock, static_cast<int>(state.range(0)));
-    QImage image(Canvas, QImage::Format_ARGB32_Premultiplied);
-    double total = 0;
-    for (auto _ : state)
-        total += timedPaint(image, clock, nullptr);
-    reportAgainstFloor(state, total);
-}
-BENCHMARK(BM_PaintClockFaceAfresh)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
-
-// The layout alone, without drawing.
-void BM_LayoutClockFace(benchmark::State& state) {
-    ClockState clock;
-    fillRows(clock, static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        const ClockFace face =
-            ClockFace::layout(clock.iClock, clock.iRunningTime, dialSegments(clock.rows), Canvas);
-        benchmark::DoNotOptimize(face.wedges.data());
-    }
-}
-BENCHMARK(BM_LayoutClockFace)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+    FaceLayout layout;
+    std::vector<double> times;
+};
 
 } // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    int rounds = 15;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+
+    std::vector<std::unique_ptr<Job>> jobs;
+    const auto add = [&](const char* name, int segments, qreal ratio, Job::Kind kind) {
+        jobs.push_back(std::make_unique<Job>(name, segments, ratio, kind));
+        return jobs.back().get();
+    };
+    Job* empty1 = add("empty face, 1 pixel a point", 0, 1, Job::Repeated);
+    Job* empty2 = add("empty face, 2 pixels a point", 0, 2, Job::Repeated);
+    Job* repeated100 = add("100 segments, repeated, 1 pixel a point", 100, 1, Job::Repeated);
+    Job* repeated100at2 = add("100 segments, repeated, 2 pixels a point", 100, 2, Job::Repeated);
+    Job* first100 = add("100 segments, first paint, 1 pixel a point", 100, 1, Job::First);
+    add("100 segments, first paint, 2 pixels a point", 100, 2, Job::First);
+    add("100 segments, no kept labels, 1 pixel a point", 100, 1, Job::WithoutKeptLabels);
+    add("100 segments, no kept labels, 2 pixels a point", 100, 2, Job::WithoutKeptLabels);
+    Job* repeated1000 = add("1,000 segments, repeated, 1 pixel a point", 1000, 1, Job::Repeated);
+    Job* repeated10000 = add("10,000 segments, repeated, 1 pixel a point", 10000, 1, Job::Repeated);
+
+    // Turn about, so that a busier moment of the machine falls on every kind of paint alike.
+    for (int round = 0; round < rounds; ++round)
+        for (auto& job : jobs)
+            job->paintOnce();
+
+    std::printf("Painting the face at 948 x 669, medians of %d paints each, turn about\n", rounds);
+    for (auto& job : jobs)
+        std::printf("  %-52s %9.2f ms\n", job->name, job->median());
+    std::printf("  labels kept for 10,000 segments: %.0f MB\n",
+                static_cast<double>(repeated10000->labels.usedBytes()) / 1e6);
+
+    struct Goal {
+        const char* what;
+        double ratio;
+        double atMost;
+    };
+    const Goal goals[] = {
+        {"repeated paint, 100 segments / empty face, 1 pixel a point",
+         repeated100->median() / empty1->median(), 4},
+        {"repeated paint, 100 segments / empty face, 2 pixels a point",
+         repeated100at2->median() / empty2->median(), 4},
+        {"first paint / repeated paint, 100 segments", first100->median() / repeated100->median(),
+         15},
+        {"repeated paint, 1,000 / 100 segments", repeated1000->median() / repeated100->median(),
+         12},
+        {"repeated paint, 10,000 / 1,000 segments",
+         repeated10000->median() / repeated1000->median(), 12},
+    };
+    std::printf("Goals:\n");
+    for (const Goal& goal : goals)
+        std::printf("  %-62s %6.2f  (at most %g: %s)\n", goal.what, goal.ratio, goal.atMost,
+                    goal.ratio <= goal.atMost ? "met" : "NOT MET");
+    return 0;
+}

@@ -84,7 +84,9 @@ ClockFace ClockFace::layout(qint64 clockLength, double runningTime,
         const double sweep = segment.seconds * (360.0 / face.ringLength);
         wedge.startAngle = radians;
         wedge.endAngle = radians + wedge.span;
-        wedge.takeLook(segment);
+        wedge.fill = segment.fill;
+        wedge.text = segment.description;
+        wedge.textColor = segment.textColor;
         wedge.labelAngle = std::trunc(degrees - sweep / 2.0);
         const double mid = wedge.labelAngle * Pi / 180.0;
         wedge.labelCentre = {truncated(cx + std::cos(mid) * halfRadius),
@@ -122,35 +124,13 @@ ClockFace ClockFace::layout(qint64 clockLength, double runningTime,
 }
 
 std::vector<DialSegment> dialSegments(const SegmentTable& rows) {
-    std::vector<DialSegment> segments(rows.allRows().size());
-    for (SegmentRow::Column column : DialColumns)
-        readDialColumn(rows, column, segments);
-    return segments;
-}
-
-void readDialColumn(const SegmentTable& rows, SegmentRow::Column column,
-                    std::vector<DialSegment>& segments) {
-    const std::vector<SegmentRow>& all = rows.allRows();
-    Q_ASSERT(segments.size() == all.size());
-    for (size_t i = 0; i < all.size(); ++i) {
-        const QString& text = all[i][column];
-        DialSegment& segment = segments[i];
-        switch (column) {
-        case SegmentRow::Seconds:
-            segment.seconds = TextForms::readDecimal(text);
-            break;
-        case SegmentRow::Color:
-            segment.fill = TextForms::colorFromText(text);
-            break;
-        case SegmentRow::Description:
-            segment.description = text;
-            break;
-        case SegmentRow::TextColor:
-            segment.textColor = TextForms::colorFromText(text);
-            break;
-        default:
-            Q_ASSERT(false); // the dial reads no other column
-            break;
-        }
+    std::vector<DialSegment> segments;
+    segments.reserve(rows.allRows().size());
+    for (const SegmentRow& row : rows.allRows()) {
+        segments.push_back({TextForms::readDecimal(row[SegmentRow::Seconds]),
+                            TextForms::colorFromText(row[SegmentRow::Color]),
+                            row[SegmentRow::Description],
+                            TextForms::colorFromText(row[SegmentRow::TextColor])});
     }
+    return segments;
 }

@@ -39,12 +39,6 @@ struct DialWedge {
 
     // A segment of zero length is a clock marker: a thick line instead of a wedge.
     bool isMarker() const { return span == 0.0; }
-    // Takes the segment's fill, text and text colour, which do not move the wedge.
-    void takeLook(const DialSegment& segment) {
-        fill = segment.fill;
-        text = segment.description;
-        textColor = segment.textColor;
-    }
 };
 
 // One minute mark that carries a tick and a number.
@@ -93,7 +87,3 @@ std::vector<DialSegment> dialSegments(const SegmentTable& rows);
 // The columns of a row the dial reads: the only ones a change to which can change the face.
 inline constexpr std::array<SegmentRow::Column, 4> DialColumns = {
     SegmentRow::Seconds, SegmentRow::Color, SegmentRow::Description, SegmentRow::TextColor};
-// Reads one of the dial's columns of every row into `segments`, which has a segment for each
-// row.
-void readDialColumn(const SegmentTable& rows, SegmentRow::Column column,
-                    std::vector<DialSegment>& segments);

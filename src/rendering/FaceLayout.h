@@ -3,28 +3,43 @@
 #include "rendering/ClockFace.h"
 
 #include <QSize>
+#include <QtGlobal>
 #include <array>
-#include <vector>
+#include <optional>
 
 class ClockState;
 
-// The open clock's face laid out for its canvas, kept from one paint to the next. The rows are
-// read again only in the columns that changed since (each column's revision tells), and the
-// wedges laid out again only when their places can have moved: a new description or colour in
-// a large clock costs no pass over every row's texts, nor every wedge's angles worked out again.
-// The face is always the one ClockFace::layout gives for the clock as it is now.
+// The open clock's face laid out for its canvas, kept with what it was laid out from: the one
+// place that decides whether the face must be laid out, and so painted, again. Two paints from
+// equal inputs give the same face, pixel for pixel, so a change that leaves them equal (a note,
+// an annotation, the clock's name, start times that came out as they were) needs no new paint.
+// The rows are followed by the revisions of the columns the face reads, which cost the same for
+// any number of rows.
 class FaceLayout {
 public:
-    const ClockFace& of(const ClockState& clock, QSize canvas);
-    // Lets go of the kept face and rows.
-    void clear() { *this = FaceLayout(); }
+    // What the face is drawn on.
+    struct Surface {
+        QSize size;
+        qreal pixelRatio = 1.0;
+        bool dark = false;
+        bool operator==(const Surface&) const = default;
+    };
+
+    // Whether the face laid out last is the face of `clock` on `surface` as they are now.
+    bool isCurrent(const ClockState& clock, const Surface& surface) const;
+    // The face of `clock` on `surface`, laid out again unless it is current.
+    const ClockFace& of(const ClockState& clock, const Surface& surface);
 
 private:
-    std::vector<DialSegment> segments;
-    std::array<quint64, DialColumns.size()> readRevisions{}; // as `segments` holds them
-    bool laidOut = false;
-    qint64 clockLength = 0;
-    double runningTime = 0.0;
-    QSize canvas;
+    struct Inputs {
+        qint64 clockLength = 0;
+        double runningTime = 0.0;
+        Surface surface;
+        std::array<quint64, DialColumns.size()> columns{}; // their revisions
+        bool operator==(const Inputs&) const = default;
+    };
+    static Inputs inputsOf(const ClockState& clock, const Surface& surface);
+
+    std::optional<Inputs> laidOutFrom;
     ClockFace face;
 };

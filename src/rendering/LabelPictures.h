@@ -1,162 +1,115 @@
 #pragma once
 
 #include <QCache>
-#include <QColor>
 #include <QFont>
-#include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRgba64>
 #include <QString>
 #include <QtGlobal>
-#include <memory>
+#include <optional>
 #include <vector>
 
-class CanvasTiles;
+class QColor;
 class QPainter;
 
-// Labels as they land on the face, kept between paints: a label set into its picture, turned
-// and halved costs far more than copying the finished result, and a repaint draws the same
-// labels again. Bounded in memory; the least recently drawn labels go first.
-class LabelPictures {
-public:
-    // Enough for a few thousand labels of a few dozen characters.
-    static constexpr qint64 DefaultCapacityBytes = 96LL * 1024 * 1024;
-
-    struct Key {
-        QString text;
-        int width = 0; // width of the label picture before it is turned, or Unmeasured
-        QRgba64 color;
-        double turn = 0.0; // degrees, anticlockwise
-
-        bool operator==(const Key& other) const {
-            return width == other.width && color == other.color && turn == other.turn &&
-                   text == other.text;
-        }
-    };
-
-    // A finished label, kept as strips of a few rows, each cut to the columns the label
-    // touches: a turned label's picture is mostly empty corners, and copying nothing onto
-    // the face changes nothing. A black label keeps only its coverage, a quarter of the
-    // memory, which the painter turns back into the same black pixels.
-    class Picture {
-    public:
-        // `turned` is the label turned onto a clear picture; `offset` where its top-left
-        // corner lies, seen from the label's centre.
-        static Picture fromTurnedLabel(const QImage& turned, QPoint offset);
-        // Draws the strips; with `only`, just the strips that reach its tiles.
-        void drawAt(QPainter& g, QPoint centre, const CanvasTiles* only = nullptr) const;
-        // Draws the strips that reach `within`, the rectangle `g` is clipped to on `target`,
-        // the picture it paints on. Black strips are blended straight into `target`, pixel for
-        // pixel as the painter blends them (through the painter, threads copying such strips
-        // side by side wait on each other), and cut to `within` here. With `only`, just the
-        // strips that reach its tiles.
-        void drawAt(QPainter& g, QImage& target, QPoint centre, const QRect& within,
-                    const CanvasTiles* only = nullptr) const;
-        // The smallest rectangle that holds every strip.
-        QRect bounds(QPoint centre) const;
-        // The picture the label was turned onto. Turned onto the face under a clip that holds
-        // it, the label gets the pixels the copy has; under a clip that cuts it, the turned
-        // picture is cut to the clip first and its pixels can come out a step or two apart.
-        QRect frame(QPoint centre) const { return turnedFrame.translated(centre); }
-        // Where the strips land.
-        std::vector<QRect> areas(QPoint centre) const;
-        qint64 bytes() const;
-
-    private:
-        struct Strip {
-            // Seen from the label's centre.
-            QRect area;
-            // A black label's strip is its coverage, a byte a pixel, at this place in
-            // `coverage`: where each of its lines has anything, then those stretches one after
-            // another. Any other label's strip is its image.
-            qsizetype coverageStart = 0;
-            QImage image;
-        };
-        std::vector<Strip> strips;
-        // The coverage of every strip of a black label, in one block: thousands of labels
-        // kept as a picture a strip, or as boxes around their turned lines, took far more
-        // memory, and every page of it is new memory the first time a large clock is painted.
-        std::vector<uchar> coverage;
-        // Every strip of a black label has coverage.
-        bool black() const { return !coverage.empty(); }
-        QRect extent;      // every strip's area together
-        QRect turnedFrame; // seen from the label's centre
-    };
-
-    explicit LabelPictures(qint64 capacityBytes = DefaultCapacityBytes);
-
-    // The one store the canvas uses.
-    static LabelPictures& shared();
-
-    const Picture* find(const Key& key) const;
-    // Keeps the picture unless it alone would take a large part of the store.
-    const Picture* insert(const Key& key, const Picture& picture);
-    const Picture* insert(const Key& key, Picture&& picture);
-    // Labels being made on the application's helper threads while this thread goes on.
-    // Letting go of one waits for its helpers and keeps nothing.
-    class Making {
-    public:
-        struct Shared;
-        Making(std::shared_ptr<Shared> work, int workers);
-        ~Making();
-        Making(const Making&) = delete;
-        Making& operator=(const Making&) = delete;
-
-    private:
-        friend class LabelPictures;
-        std::shared_ptr<Shared> work;
-        int workers = 0; // helpers not waited for yet
-    };
-
-    // A key whose text is not measured yet: its width is found (and cut to `widthLimit`)
-    // where the label is made.
-    static constexpr int Unmeasured = -1;
-
-    // Starts making the labels of `keys` not kept yet, several at a time; none when there
-    // are too few to be worth the helpers. Each comes out as it would made one by one on
-    // this thread, unmeasured texts measured in the label font and cut to `widthLimit`.
-    std::unique_ptr<Making> startMaking(const std::vector<Key>& keys, int widthLimit);
-    // Makes on this thread the labels no helper has taken yet, waits for the rest and keeps
-    // them, with the widths of the texts measured for them.
-    void keep(std::unique_ptr<Making> making);
-    void clear();
-
-    // The width of `text` set in `metrics` (the label font), remembered: measuring a text
-    // costs as much as copying its finished label.
-    int textWidth(const QString& text, const QFontMetricsF& metrics);
-    // The remembered width of `text`, or Unmeasured.
-    int knownTextWidth(const QString& text) const;
-
-    qint64 capacityBytes() const { return capacityKiB * 1024; }
-    qint64 usedBytes() const { return pictures.totalCost() * 1024LL; }
-    int count() const { return pictures.count(); }
-
-private:
-    void rememberTextWidth(const QString& text, int width);
-
-    qint64 capacityKiB;
-    mutable QCache<Key, Picture> pictures;
-    QHash<QString, int> widths;
-};
-
-size_t qHash(const LabelPictures::Key& key, size_t seed = 0) noexcept;
-
-// How a label is drawn: its text set at full size into a picture (baseline 25 of 30), which
-// is then turned about its centre and shown at half size. Safe on any thread.
+// How a label is drawn: its text set at full size into a picture (baseline 25 of 30), which is
+// then turned about its centre and shown at half size.
 namespace LabelDrawing {
 
 constexpr int TextSize = 30;
 
-// "Arial" at the label size; a new font each time, since one font is not shared by threads.
+// "Arial" at the label size.
 QFont font();
-// The text in `color` on a clear picture `width` pixels wide.
-QImage textPicture(const QString& text, int width, const QColor& color, const QFont& font);
-// Draws the text picture turned by `turn` degrees about the painter's origin, at half size.
+// The text in `color` on a clear picture `width` pixels wide. On a screen of more than two
+// pixels a point the picture has more pixels, so that the label stays sharp.
+QImage textPicture(const QString& text, int width, const QColor& color, const QFont& font,
+                   qreal pixelRatio);
+// Draws the text picture turned by `turn` degrees (anticlockwise) about the painter's origin,
+// at half size.
 void drawTurned(QPainter& target, const QImage& picture, double turn);
-// The label of `key` turned onto a clear picture of its own, as it is kept.
-LabelPictures::Picture finished(const LabelPictures::Key& key);
 
 } // namespace LabelDrawing
+
+// Labels as they land on the face, kept between paints: a label set into its picture, turned and
+// halved costs many times more than drawing the finished result, and a repaint draws the same
+// labels again. One store, bounded in memory; the least recently drawn labels go first, and
+// once it holds more than a few faces' worth, the labels the last paint did not draw.
+class LabelPictures {
+public:
+    // Room for ten thousand black labels of a few dozen characters.
+    static constexpr qint64 DefaultCapacityBytes = 192LL * 1024 * 1024;
+    // What faces of a few hundred segments take, at one or two pixels a point.
+    static constexpr qint64 DefaultSlackBytes = 32LL * 1024 * 1024;
+
+    // What makes one label differ from another.
+    struct Key {
+        QString text;
+        QFont font;
+        QRgba64 color;
+        double turn = 0.0; // degrees, anticlockwise
+        qreal pixelRatio = 1.0;
+
+        bool operator==(const Key&) const = default;
+    };
+
+    // A finished label: the text picture turned and halved onto a clear picture of its own, at
+    // the screen's pixels. A black label keeps only its coverage, a quarter of the memory, which
+    // draws as the same black pixels.
+    struct Picture {
+        QImage turned;
+        QPoint offset;     // where its top-left corner lies seen from the label's centre, in pixels
+        int textWidth = 0; // the text's full width in the label font
+        int width = 0;     // the text picture's width: the text's, cut to the limit it was made for
+        quint64 paint = 0; // the paint that last drew it
+
+        // The rectangle the turned picture covers, in points.
+        QRect frame(QPoint centre) const;
+        qint64 bytes() const { return turned.sizeInBytes(); }
+    };
+
+    explicit LabelPictures(qint64 capacityBytes = DefaultCapacityBytes,
+                           qint64 slackBytes = DefaultSlackBytes);
+
+    // The one store the canvas uses.
+    static LabelPictures& shared();
+
+    // The label of `key`, its text picture no wider than `widthLimit`; made when it is not kept
+    // yet. Valid until the next call.
+    const Picture& finished(const Key& key, int widthLimit);
+    // Draws a label `finished` gave, centred on `centre`.
+    void draw(QPainter& g, const Picture& label, QPoint centre);
+    // A paint of the face is done. Labels it did not draw belong to faces no longer shown (the
+    // clock was edited, or another opened): beyond the slack they go, so that editing a clock
+    // for long does not fill the whole store.
+    void paintEnded();
+
+    void clear();
+    qint64 usedBytes() const { return pictures.totalCost() * 1024LL; }
+    int count() const { return pictures.count(); }
+    // How many labels this store has made.
+    qint64 made() const { return madeCount; }
+
+private:
+    // The label made, and its pixels of 32 bits as they were made (a black label is kept as its
+    // coverage only).
+    static Picture make(const Key& key, int widthLimit, QImage& pixels);
+    // The label's pixels of 32 bits: Qt blends a picture of coverage ten times slower.
+    const QImage& pixelsOf(const Picture& label);
+
+    qint64 capacityKiB;
+    qint64 slackKiB;
+    QCache<Key, Picture> pictures;
+    quint64 paint = 1;             // the paint under way
+    std::optional<Picture> unkept; // the last label too large to keep
+    qint64 madeCount = 0;
+    // The label made last, drawn from the pixels it was made from.
+    const Picture* lastMade = nullptr;
+    QImage lastMadePixels;
+    // A black label's pixels, made again from its coverage into memory kept for the next one.
+    std::vector<quint32> blackPixels;
+    QImage black;
+};
+
+size_t qHash(const LabelPictures::Key& key, size_t seed = 0) noexcept;

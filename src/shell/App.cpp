@@ -1,6 +1,5 @@
 #include "shell/App.h"
 
-#include "document/DocumentReadAhead.h"
 #include "quarnix/BuildSettings.h"
 #include "shell/UiServices.h"
 #include "shell/frmMain.h"
@@ -28,10 +27,8 @@ void App::start(const QStringList& arguments) {
     Event_Open();
     frmMain::instance(); // the one default window opens itself
     // Only a single document path is taken from the command line.
-    if (arguments.size() == 2) {
+    if (arguments.size() == 2)
         Event_OpenDocument(arguments.at(1));
-        DocumentReadAhead::drop(); // what the open did not take
-    }
 }
 
 void App::Event_Open() {

@@ -308,6 +308,6 @@ void frmMain::clockWasModified() {
 
 void frmMain::repaintFaceWhenChanged() {
     faceCheckDue = false;
-    if (currentFace() != shownFace)
+    if (!shownFace.isCurrent(state, faceSurface()))
         Canvas1_->update();
 }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "document/ClockState.h"
-#include "rendering/FaceImage.h"
-#include "rendering/FaceInputs.h"
 #include "rendering/FaceLayout.h"
 #include "shell/AnchorLayout.h"
 #include "shell/Command.h"
@@ -189,7 +187,8 @@ private:
     // loop comes round, when anything the face is drawn from differs from its last paint.
     void clockWasModified();
     void repaintFaceWhenChanged();
-    FaceInputs currentFace() const;
+    // What the canvas draws the face on, as it is now.
+    FaceLayout::Surface faceSurface() const;
     // The inspector ran its closing steps: the canvas and its frame get their room back.
     void SidePanelClosed();
     void setControlWidth(QWidget* control, int width);
@@ -206,8 +205,6 @@ private:
     RoundedRect* rectListbox_ = nullptr;
     SegmentListView* lbClock_ = nullptr;
     QAction* mnuPreference_ = nullptr;
-    FaceInputs shownFace;  // what the canvas was last painted from
-    FaceImage keptFace;    // the finished face of a large clock
-    FaceLayout keptLayout; // and its layout
+    FaceLayout shownFace; // the face the canvas was last painted with
     bool faceCheckDue = false;
 };

@@ -1,7 +1,6 @@
 // Document commands of the main window: New, Open, Save, Save As and reading a document.
 #include "document/ClockReader.h"
 #include "document/ClockWriter.h"
-#include "document/DocumentReadAhead.h"
 #include "document/InstalledFonts.h"
 #include "document/RegularFile.h"
 #include "settings/Preferences.h"
@@ -141,9 +140,7 @@ void frmMain::LoadClock() {
         if (clock.iClockVersion == 1)
             UiServices::instance().inform(VersionOneWarning);
     };
-    // At start-up the document may have been read already, while the window was built.
-    std::optional<ClockReader::Contents> readAhead = DocumentReadAhead::take(path);
-    if (readAhead ? reader.apply(std::move(*readAhead), state) : reader.read(&file, state)) {
+    if (reader.read(&file, state)) {
         cLogo()->update();
         EnableClockButtons();
         state.setTitle(ClockState::documentTitle(path));

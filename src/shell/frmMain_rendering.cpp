@@ -1,7 +1,6 @@
 // The main window's clock face, status bar and logo area.
 #include "shell/frmMain.h"
 
-#include "rendering/ClockFace.h"
 #include "rendering/ClockFacePainter.h"
 #include "rendering/LogoArea.h"
 #include "rendering/LogoImport.h"
@@ -14,9 +13,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPaintEngine>
 #include <QPainter>
-#include <optional>
 
 namespace {
 
@@ -40,48 +37,18 @@ void restorePointer() {
 
 } // namespace
 
-namespace {
-// The picture format a paint lands in, when the face may be kept for it: a raster picture of
-// 32-bit pixels, one pixel a point, onto which a kept face is copied exactly.
-std::optional<QImage::Format> keepableFormat(QPainter& painter) {
-    const QPaintDevice* device =
-        painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0)
-        return std::nullopt;
-    const QImage::Format format = static_cast<const QImage*>(device)->format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
-        return std::nullopt;
-    return format;
-}
-} // namespace
-
 void frmMain::Canvas1_Paint(QPainter& painter) {
-    const QSize canvas = Canvas1_->size();
-    const bool dark = Appearance::isDarkMode();
-    const std::optional<QImage::Format> format = keepableFormat(painter);
-    if (format && state.rows.count() >= static_cast<int>(FaceImage::WorthKeepingFrom)) {
-        // A large clock's face is kept, and a change to a few wedges redraws only their parts.
-        const ClockFace& face = keptLayout.of(state, canvas);
-        painter.drawImage(QPoint(0, 0), keptFace.paint(face, canvas, dark, *format));
-    } else {
-        keptFace.clear();
-        keptLayout.clear();
-        ClockFacePainter::paintBackground(painter, canvas, dark);
-        DrawClock(painter);
-    }
-    shownFace = currentFace();
+    ClockFacePainter::paintBackground(painter, Canvas1_->size(), Appearance::isDarkMode());
+    DrawClock(painter);
 }
 
-FaceInputs frmMain::currentFace() const {
-    return FaceInputs::of(state, Canvas1_->size(), Canvas1_->devicePixelRatioF(),
-                          Appearance::isDarkMode());
+FaceLayout::Surface frmMain::faceSurface() const {
+    return {Canvas1_->size(), Canvas1_->devicePixelRatioF(), Appearance::isDarkMode()};
 }
 
 void frmMain::DrawClock(QPainter& g) {
-    const QSize canvas = Canvas1_->size();
-    const ClockFace face =
-        ClockFace::layout(state.iClock, state.iRunningTime, dialSegments(state.rows), canvas);
-    ClockFacePainter(g, Appearance::isDarkMode()).paint(face, canvas);
+    const FaceLayout::Surface surface = faceSurface();
+    ClockFacePainter(g, surface.dark).paint(shownFace.of(state, surface), surface.size);
 }
 
 void frmMain::StatusBar_Paint(QPainter& painter) {

@@ -2,7 +2,6 @@
 #include "DocumentTestSupport.h"
 #include "document/ClockReader.h"
 #include "document/ClockWriter.h"
-#include "document/DocumentReadAhead.h"
 #include "rendering/StatusLine.h"
 #include "settings/Preferences.h"
 #include "settings/SegmentedControl.h"
@@ -751,25 +750,6 @@ TEST_F(DocumentCommands, ADesktopDocumentThatCannotBeOpenedLeavesTheClockAsItWas
     EXPECT_TRUE(ui.messages[0].message.contains(QDir::toNativeSeparators(file)));
     EXPECT_FALSE(ui.messages[0].explanation.isEmpty());
     EXPECT_EQ(snapshot(), before) << "the clock keeps its own document file too";
-}
-
-TEST_F(DocumentCommands, ADesktopDocumentReadAheadIsOpenedAsItIsOnDisk) {
-    // Read at start-up while the window is built, then written again before it is opened.
-    const QString file = document(QStringLiteral("Before"), {editorRow(45, QStringLiteral("A"))});
-    DocumentReadAhead::start(QFileInfo(file).absoluteFilePath());
-    DocumentReadAhead::waitUntilRead();
-    document(QStringLiteral("Before"),
-             {editorRow(45, QStringLiteral("A")), editorRow(60, QStringLiteral("B"))});
-    App::instance().Event_OpenDocument(file);
-    EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(clock().rows.count(), 2);
-
-    // Unchanged, what was read ahead is what the open takes.
-    DocumentReadAhead::start(QFileInfo(file).absoluteFilePath());
-    App::instance().Event_OpenDocument(file);
-    EXPECT_EQ(clock().rows.count(), 2);
-    EXPECT_EQ(clock().szClockName, QStringLiteral("Before"));
-    EXPECT_FALSE(DocumentReadAhead::take(QFileInfo(file).absoluteFilePath())) << "taken";
 }
 
 TEST_F(DocumentCommands, AMissingDesktopDocumentIsIgnored) {

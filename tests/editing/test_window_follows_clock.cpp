@@ -278,8 +278,8 @@ TEST_F(OnePaintPerChange, EveryCommandDrivenByHandPaintsTheFaceOnce) {
 
 namespace {
 
-// A large clock keeps its finished face between paints; after an edit the canvas shows the
-// face a whole paint of the edited clock gives.
+// After an edit in the inspector the canvas of a large clock shows the face a whole paint of the
+// edited clock gives: nothing of the wedge or its label as it was is left.
 TEST_F(WindowFollowsClock, ALargeClockEditedInTheInspectorShowsWhatAWholePaintShows) {
     window().resize(frmMain::DesignSize);
     window().show();

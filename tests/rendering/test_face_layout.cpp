@@ -1,4 +1,5 @@
-// The kept layout of the open clock's face: after any change it is the face laid out afresh.
+// The kept layout of the open clock's face: after any change it is the face laid out afresh,
+// and it is laid out again (and so painted again) just when what it is drawn from changed.
 #include "document/ClockState.h"
 #include "rendering/ClockFace.h"
 #include "rendering/FaceLayout.h"
@@ -45,7 +46,8 @@ void expectSameFace(const ClockFace& kept, const ClockFace& fresh) {
     }
 }
 
-TEST(FaceLayoutTest, AfterEveryChangeTheKeptFaceIsTheFaceLaidOutAfresh) {
+TEST(FaceLayoutTest,
+     AfterEveryChangeTheKeptFaceIsTheFaceLaidOutAfreshAndOnlyAChangeToItsInputsCounts) {
     ClockState clock;
     for (int i = 0; i < 6; ++i)
         clock.rows.appendRow(segment(300 + 60 * i, QStringLiteral("Item %1").arg(i),
@@ -60,6 +62,9 @@ TEST(FaceLayoutTest, AfterEveryChangeTheKeptFaceIsTheFaceLaidOutAfresh) {
         const char* name;
         std::function<void()> change;
         QSize canvas = Canvas;
+        bool faceChanges = true;
+        qreal pixelRatio = 1.0;
+        bool dark = false;
     };
     const Step steps[] = {
         {"as opened",
@@ -77,10 +82,13 @@ TEST(FaceLayoutTest, AfterEveryChangeTheKeptFaceIsTheFaceLaidOutAfresh) {
          [&] {
              setCell(0, SegmentRow::TextColor, QStringLiteral("&h00FFFFFF"));
          }},
-        {"a note only",
-         [&] {
-             setCell(1, SegmentRow::Notes, QStringLiteral("call"));
-         }},
+        {"a note only", [&] { setCell(1, SegmentRow::Notes, QStringLiteral("call")); }, Canvas,
+         false},
+        {"the same description again",
+         [&] { setCell(2, SegmentRow::Description, QStringLiteral("News")); }, Canvas, false},
+        {"a dark look", [] {}, Canvas, true, 1.0, true},
+        {"a screen of two pixels a point", [] {}, Canvas, true, 2.0, true},
+        {"a light look again", [] {}, Canvas, true, 2.0, false},
         {"a duration",
          [&] {
              SegmentRow changed = clock.rows.row(3);
@@ -117,7 +125,10 @@ TEST(FaceLayoutTest, AfterEveryChangeTheKeptFaceIsTheFaceLaidOutAfresh) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
-        const ClockFace& face = kept.of(clock, step.canvas);
+        const FaceLayout::Surface surface{step.canvas, step.pixelRatio, step.dark};
+        EXPECT_EQ(kept.isCurrent(clock, surface), !step.faceChanges);
+        const ClockFace& face = kept.of(clock, surface);
+        EXPECT_TRUE(kept.isCurrent(clock, surface));
         expectSameFace(face, ClockFace::layout(clock.iClock, clock.iRunningTime,
                                                dialSegments(clock.rows), step.canvas));
     }
