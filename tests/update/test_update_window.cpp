@@ -64,13 +64,8 @@ TEST_F(UpdateWindowTest, OffersTheNewVersionWithItsNotes) {
 
 // The version comes from the feed: it is shown as written, never read as markup.
 TEST_F(UpdateWindowTest, TheFeedsVersionIsShownAsPlainText) {
-    QTemporaryDir folder;
-    const QString picture = folder.filePath(QStringLiteral("red.png"));
-    QImage red(300, 12, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(picture));
-    const QString version =
-        QStringLiteral("3.1<br><img src=\"%1\">").arg(QUrl::fromLocalFile(picture).toString());
+    const RedPictureFile picture({300, 12});
+    const QString version = QStringLiteral("3.1<br>") + picture.markup();
     serveFeed(version.toHtmlEscaped().toUtf8());
     UpdateWindow& window = offered();
     EXPECT_EQ(window.Info2->text(),
@@ -79,12 +74,8 @@ TEST_F(UpdateWindowTest, TheFeedsVersionIsShownAsPlainText) {
                   .arg(version));
     for (QLabel* label : {window.Info1, window.Info2, window.ReleaseNotesLabel}) {
         SCOPED_TRACE(label->objectName().toStdString());
-        const QImage shown = label->grab().toImage();
-        bool anyRed = false;
-        for (int y = 0; y < shown.height() && !anyRed; ++y)
-            for (int x = 0; x < shown.width() && !anyRed; ++x)
-                anyRed = shown.pixelColor(x, y) == QColor(Qt::red);
-        EXPECT_FALSE(anyRed) << "the picture the version names was drawn";
+        EXPECT_FALSE(showsRed(label->grab().toImage()))
+            << "the picture the version names was drawn";
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
 }
