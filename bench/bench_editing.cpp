@@ -157,7 +157,7 @@ Measured timeDeletes(int segments, int repeats) {
         window.CopyItem();
         settle();
     }
-    window.clock().markClean();
+    window.clock().startNewClock(0); // nothing to ask about when the window goes
     delete &window;
     return measured;
 }
@@ -202,7 +202,7 @@ Measured timeInspectorUpdates(int segments, Field field, int repeats) {
         settle();
         timeCommand(measured, counter, [&] { inspector->btnUpdate_Action(); });
     }
-    window.clock().markClean();
+    window.clock().startNewClock(0); // nothing to ask about when the window goes
     delete &window;
     return measured;
 }
@@ -270,7 +270,7 @@ Scrolled timeScrollNotches(int segments, int notches) {
                     [&] { QCoreApplication::sendEvent(viewport, &wheel); });
         scrolled.moved += bar->value() != before;
     }
-    window.clock().markClean();
+    window.clock().startNewClock(0); // nothing to ask about when the window goes
     delete &window;
     return scrolled;
 }

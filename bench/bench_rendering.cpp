@@ -30,8 +30,7 @@ void fillRows(ClockState& clock, int count) {
         rows[i][SegmentRow::Color] = TextForms::colorText(QColor::fromHsv((i * 37) % 360, 90, 240));
         rows[i][SegmentRow::TextColor] = TextForms::colorText(Qt::black);
     }
-    clock.rows.setRows(std::move(rows));
-    clock.ReCalculateTime();
+    clock.takeDocument({.rows = std::move(rows)});
 }
 
 // What one paint of the canvas does: background, layout from the rows, face.
@@ -39,7 +38,7 @@ void paint(QImage& image, const ClockState& clock, LabelPictures* labels) {
     QPainter painter(&image);
     ClockFacePainter::paintBackground(painter, Canvas, false);
     const ClockFace face =
-        ClockFace::layout(clock.iClock, clock.iRunningTime, dialSegments(clock.rows), Canvas);
+        ClockFace::layout(clock.iClock(), clock.iRunningTime(), dialSegments(clock.rows()), Canvas);
     ClockFacePainter(painter, false, labels).paint(face, Canvas);
 }
 
@@ -96,17 +95,17 @@ void BM_PaintOneChangedLabel(benchmark::State& state) {
     LabelPictures labels;
     FaceImage kept(&labels);
     const auto faceOf = [&] {
-        return ClockFace::layout(clock.iClock, clock.iRunningTime, dialSegments(clock.rows),
+        return ClockFace::layout(clock.iClock(), clock.iRunningTime(), dialSegments(clock.rows()),
                                  Canvas);
     };
     kept.paint(faceOf(), Canvas, false, QImage::Format_RGB32);
-    const int row = clock.rows.count() / 2;
+    const int row = clock.rows().count() / 2;
     double total = 0;
     int edits = 0;
     for (auto _ : state) {
-        SegmentRow edited = clock.rows.row(row);
+        SegmentRow edited = clock.rows().row(row);
         edited[SegmentRow::Description] = QStringLiteral("Weather and travel %1").arg(++edits % 2);
-        clock.rows.setRow(row, edited);
+        clock.replaceSegment(row, edited, true);
         QElapsedTimer timer;
         timer.start();
         benchmark::DoNotOptimize(
@@ -162,8 +161,8 @@ void BM_LayoutClockFace(benchmark::State& state) {
     ClockState clock;
     fillRows(clock, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const ClockFace face =
-            ClockFace::layout(clock.iClock, clock.iRunningTime, dialSegments(clock.rows), Canvas);
+        const ClockFace face = ClockFace::layout(clock.iClock(), clock.iRunningTime(),
+                                                 dialSegments(clock.rows()), Canvas);
         benchmark::DoNotOptimize(face.wedges.data());
     }
 }

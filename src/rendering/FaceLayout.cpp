@@ -3,13 +3,13 @@
 #include "document/ClockState.h"
 
 const ClockFace& FaceLayout::of(const ClockState& clock, QSize canvasNow) {
-    const SegmentTable& rows = clock.rows;
+    const SegmentTable& rows = clock.rows();
     // A row that came, went or moved changes every column's revision.
     const bool rowsChanged = segments.size() != rows.allRows().size();
     if (rowsChanged)
         segments.resize(rows.allRows().size());
-    bool placesMoved = !laidOut || rowsChanged || clockLength != clock.iClock ||
-                       runningTime != clock.iRunningTime || canvas != canvasNow;
+    bool placesMoved = !laidOut || rowsChanged || clockLength != clock.iClock() ||
+                       runningTime != clock.iRunningTime() || canvas != canvasNow;
     bool looksChanged = false;
     for (size_t c = 0; c < DialColumns.size(); ++c) {
         const quint64 revision = rows.revision(DialColumns[c]);
@@ -23,10 +23,10 @@ const ClockFace& FaceLayout::of(const ClockState& clock, QSize canvasNow) {
             looksChanged = true;
     }
     if (placesMoved) {
-        face = ClockFace::layout(clock.iClock, clock.iRunningTime, segments, canvasNow);
+        face = ClockFace::layout(clock.iClock(), clock.iRunningTime(), segments, canvasNow);
         laidOut = true;
-        clockLength = clock.iClock;
-        runningTime = clock.iRunningTime;
+        clockLength = clock.iClock();
+        runningTime = clock.iRunningTime();
         canvas = canvasNow;
     } else if (looksChanged) {
         for (size_t i = 0; i < segments.size(); ++i)

@@ -59,7 +59,7 @@ void frmMain::Canvas1_Paint(QPainter& painter) {
     const QSize canvas = Canvas1_->size();
     const bool dark = Appearance::isDarkMode();
     const std::optional<QImage::Format> format = keepableFormat(painter);
-    if (format && state.rows.count() >= static_cast<int>(FaceImage::WorthKeepingFrom)) {
+    if (format && state.rows().count() >= static_cast<int>(FaceImage::WorthKeepingFrom)) {
         // A large clock's face is kept, and a change to a few wedges redraws only their parts.
         const ClockFace& face = keptLayout.of(state, canvas);
         painter.drawImage(QPoint(0, 0), keptFace.paint(face, canvas, dark, *format));
@@ -80,7 +80,7 @@ FaceInputs frmMain::currentFace() const {
 void frmMain::DrawClock(QPainter& g) {
     const QSize canvas = Canvas1_->size();
     const ClockFace face =
-        ClockFace::layout(state.iClock, state.iRunningTime, dialSegments(state.rows), canvas);
+        ClockFace::layout(state.iClock(), state.iRunningTime(), dialSegments(state.rows()), canvas);
     ClockFacePainter(g, Appearance::isDarkMode()).paint(face, canvas);
 }
 
@@ -97,7 +97,8 @@ bool frmMain::StatusBar_MouseDown(int x, int) {
 
 void frmMain::cLogo_Paint(QPainter& painter) {
     const QColor textColor = Appearance::isDarkMode() ? Qt::white : Qt::black;
-    LogoArea::paint(painter, cLogo_->size(), state.imgLogo,
+    shownLogo = state.imgLogo().cacheKey();
+    LogoArea::paint(painter, cLogo_->size(), state.imgLogo(),
                     ImageResources::picture(QStringLiteral("v3_logo"), cLogo_->devicePixelRatioF()),
                     cLogo_->font(), textColor);
 }
@@ -148,20 +149,10 @@ bool frmMain::OpenPicture(const QString& path) {
         UiServices::instance().inform(imported.message());
         return false;
     }
-    state.imgLogo = imported.picture;
-    state.szLogoFilePath = imported.nativePath;
-    state.szPictureData = imported.pictureData;
-    // A new logo is a change like any other, so quitting asks before it is lost.
-    state.applyDirtyMark();
-    cLogo_->update();
+    state.setLogo(imported.picture, imported.pictureData, imported.nativePath);
     return true;
 }
 
 void frmMain::ClearLogo() {
-    const bool hadLogo = !state.imgLogo.isNull() || !state.szPictureData.isEmpty();
-    state.imgLogo = QImage();
-    state.szPictureData.clear();
-    if (hadLogo)
-        state.applyDirtyMark();
-    cLogo_->update();
+    state.clearLogo();
 }

@@ -18,12 +18,11 @@ protected:
     void TearDown() override { DocumentReadAhead::drop(); }
 
     QString write(const QString& name, const QString& clockName, int rows) {
-        ClockState clock;
-        clock.szClockName = clockName;
         std::vector<SegmentRow> segments;
         for (int i = 0; i < rows; ++i)
             segments.push_back(editorRow(30 + i, QStringLiteral("Row %1").arg(i)));
-        clock.rows.setRows(std::move(segments));
+        ClockState clock;
+        clock.takeDocument({.name = clockName, .rows = std::move(segments)});
         const QString path = dir.filePath(name);
         ClockWriter writer;
         EXPECT_TRUE(writer.writeFile(clock, path));
@@ -38,16 +37,14 @@ TEST_F(DocumentReadAheadTest, WhatWasReadAheadIsTheDocumentReadWhenItIsOpened) {
     DocumentReadAhead::start(path);
     std::optional<ClockReader::Contents> contents = DocumentReadAhead::take(path);
     ASSERT_TRUE(contents);
-    ClockState clock;
-    ASSERT_TRUE(ClockReader().apply(std::move(*contents), clock));
+    const std::optional<ClockDocument> ahead = ClockReader().document(std::move(*contents));
+    ASSERT_TRUE(ahead);
 
-    ClockState direct;
-    ASSERT_TRUE(ClockReader().readFile(path, direct));
-    EXPECT_EQ(clock.szClockName, QStringLiteral("Ahead"));
-    ASSERT_EQ(clock.rows.count(), 300);
-    for (int i = 0; i < clock.rows.count(); ++i)
-        ASSERT_TRUE(clock.rows.row(i) == direct.rows.row(i)) << "row " << i;
-    EXPECT_EQ(clock.iRunningTime, direct.iRunningTime);
+    const std::optional<ClockDocument> direct = ClockReader().readFile(path);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(ahead->name, QStringLiteral("Ahead"));
+    ASSERT_EQ(ahead->rows.size(), 300u);
+    EXPECT_TRUE(ahead->rows == direct->rows);
 
     EXPECT_FALSE(DocumentReadAhead::take(path)) << "handed over once";
 }
@@ -105,15 +102,11 @@ TEST_F(DocumentReadAheadTest, ARefusedDocumentIsRefusedAsAReadRefusesIt) {
     DocumentReadAhead::start(path);
     std::optional<ClockReader::Contents> contents = DocumentReadAhead::take(path);
     ASSERT_TRUE(contents);
-    ClockState clock;
-    clock.szClockName = QStringLiteral("Kept");
     ClockReader ahead;
-    EXPECT_FALSE(ahead.apply(std::move(*contents), clock));
-    EXPECT_EQ(clock.szClockName, QStringLiteral("Kept"));
+    EXPECT_FALSE(ahead.document(std::move(*contents)));
 
     ClockReader direct;
-    ClockState untouched;
-    EXPECT_FALSE(direct.readFile(path, untouched));
+    EXPECT_FALSE(direct.readFile(path));
     EXPECT_EQ(ahead.failure(), ClockReader::Failure::NotAClock);
     EXPECT_EQ(ahead.errorString(), direct.errorString());
 }
