@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <cmath>
 
+using ClockLengthCheck::Clock;
+
 ClockState::ClockState(QObject* parent) : QObject(parent), table(this) {
     moveSettler.setInterval(MoveSettleMilliseconds);
     moveSettler.setSingleShot(true);
@@ -23,12 +25,6 @@ QString ClockState::documentTitle(const QString& filePath) {
 
 // ---- Segment edits ----
 
-ClockState::Refusal ClockState::refusalToWrite(double seconds, double replacedSeconds,
-                                               bool allowOverScheduling) const {
-    return ClockLengthCheck::refusalToWrite(ClockLengthCheck::Clock::of(*this, allowOverScheduling),
-                                            seconds, replacedSeconds);
-}
-
 void ClockState::segmentsEdited() {
     ReCalculateTime();
     applyDirtyMark();
@@ -41,7 +37,8 @@ ClockState::Refusal ClockState::addSegment(const SegmentRow& row, bool allowOver
 
 ClockState::Refusal ClockState::insertSegment(int index, const SegmentRow& row,
                                               bool allowOverScheduling) {
-    if (Refusal refusal = refusalToWrite(row.durationSeconds(), 0.0, allowOverScheduling))
+    if (Refusal refusal = ClockLengthCheck::refusalToWrite(Clock::of(*this, allowOverScheduling),
+                                                           row.durationSeconds(), 0.0))
         return refusal;
     // The clock's first segment makes the commands that need one usable.
     if (table.count() == 0)
@@ -56,7 +53,8 @@ ClockState::Refusal ClockState::replaceSegment(int index, const SegmentRow& row,
     if (!isRow(index))
         return std::nullopt;
     const double replaced = table.row(index).durationSeconds();
-    if (Refusal refusal = refusalToWrite(row.durationSeconds(), replaced, allowOverScheduling))
+    if (Refusal refusal = ClockLengthCheck::refusalToWrite(Clock::of(*this, allowOverScheduling),
+                                                           row.durationSeconds(), replaced))
         return refusal;
     table.setRow(index, row);
     segmentsEdited();
@@ -67,8 +65,8 @@ ClockState::Refusal ClockState::copySegment(int index, bool allowOverScheduling)
     if (!isRow(index))
         return std::nullopt;
     const SegmentRow& original = table.row(index);
-    if (Refusal refusal = ClockLengthCheck::refusalToCopy(
-            ClockLengthCheck::Clock::of(*this, allowOverScheduling), original.durationSeconds()))
+    if (Refusal refusal = ClockLengthCheck::refusalToCopy(Clock::of(*this, allowOverScheduling),
+                                                          original.durationSeconds()))
         return refusal;
     // Everything but the notes; the start time follows from the timing rule.
     SegmentRow copy = original;
@@ -107,7 +105,7 @@ ClockState::Refusal ClockState::setProperties(const Properties& properties,
     const bool renamed = name != properties.name;
     name = properties.name;
     if (Refusal refusal = ClockLengthCheck::refusalToSetLength(
-            ClockLengthCheck::Clock::of(*this, allowOverScheduling), properties.length)) {
+            Clock::of(*this, allowOverScheduling), properties.length)) {
         // A kept rename is an unsaved change like any other, so quitting still asks about it.
         if (renamed) {
             applyDirtyMark();

@@ -13,7 +13,8 @@
 
 // The open clock: everything the main window holds about the clock it shows.
 // Everyone reads it; only its edits below write it. Each edit checks what it must, writes,
-// runs the timing rule, applies the dirty mark and then announces itself once with changed().
+// keeps the times, applies the dirty mark when it is a change to save, and then announces
+// itself once with changed(); a refused edit changes nothing and says why.
 class ClockState : public QObject {
     Q_OBJECT
 public:
@@ -138,7 +139,8 @@ public:
     bool wasCanceled = false;
 
 signals:
-    // The clock changed: sent once per edit, when its rows, times, title and marks are in place.
+    // The clock changed: sent once per edit (a document read and a move twice, see there),
+    // when its rows, times, title and marks are in place.
     void changed();
 
 private:
@@ -150,7 +152,6 @@ private:
     void applyDirtyMark();
     // Marks the clock clean; a trailing ":*" leaves the title so it never shows twice.
     void markClean();
-    Refusal refusalToWrite(double seconds, double replacedSeconds, bool allowOverScheduling) const;
     // A written segment: the times, the dirty mark, the announcement.
     void segmentsEdited();
     bool isRow(int index) const { return index >= 0 && index < table.count(); }
