@@ -33,9 +33,6 @@ QByteArray logoPng() {
 }
 
 void fillClock(ClockState& clock, int segments, bool withLogo) {
-    clock.szClockName = QStringLiteral("Benchmark & Co");
-    clock.fntClock = cmFont(QStringLiteral("Arial"), 0, 12);
-    clock.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 10);
     std::vector<SegmentRow> rows(segments);
     for (int i = 0; i < segments; ++i) {
         SegmentRow& row = rows[i];
@@ -50,12 +47,15 @@ void fillClock(ClockState& clock, int segments, bool withLogo) {
         row[SegmentRow::Notes] = QStringLiteral("Producer's note %1").arg(i);
         row[SegmentRow::TextColor] = QStringLiteral("&h00000000");
     }
-    clock.rows.setRows(std::move(rows));
-    clock.ReCalculateTime();
+    ClockDocument document{.name = QStringLiteral("Benchmark & Co"),
+                           .clockFont = cmFont(QStringLiteral("Arial"), 0, 12),
+                           .annotationFont = cmFont(QStringLiteral("Arial"), 0, 10),
+                           .rows = std::move(rows)};
     if (withLogo) {
-        clock.szLogoFilePath = QStringLiteral("/home/someone/logo.png");
-        clock.szPictureData = Uuencode::encode(logoPng(), QStringLiteral("logo.png"), 493);
+        document.logoPath = QStringLiteral("/home/someone/logo.png");
+        document.pictureData = Uuencode::encode(logoPng(), QStringLiteral("logo.png"), 493);
     }
+    clock.takeDocument(std::move(document));
 }
 
 QTemporaryDir& workDir() {
@@ -88,10 +88,12 @@ void BM_ReadDocument(benchmark::State& state) {
     const QString file = documentFile(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         ClockState clock;
-        ClockReader reader;
-        if (!reader.readFile(file, clock))
+        std::optional<ClockDocument> document = ClockReader().readFile(file);
+        if (!document)
             state.SkipWithError("document refused");
-        benchmark::DoNotOptimize(clock.iRunningTime);
+        else
+            clock.takeDocument(std::move(*document));
+        benchmark::DoNotOptimize(clock.iRunningTime());
     }
     setCounters(state, file);
 }

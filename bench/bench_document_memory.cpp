@@ -188,13 +188,15 @@ long peakResidentKiB() {
 // The child: reads one document and prints its peak resident size and the reading's time.
 int readOne(const QString& path) {
     ClockState clock;
-    ClockReader reader;
     QElapsedTimer timer;
     timer.start();
-    const bool read = reader.readFile(path, clock);
+    std::optional<ClockDocument> document = ClockReader().readFile(path);
+    const bool read = document.has_value();
+    if (read)
+        clock.takeDocument(std::move(*document));
     const qint64 elapsed = timer.elapsed();
     std::printf("%d %ld %lld %d\n", read ? 1 : 0, peakResidentKiB(), elapsed,
-                clock.imgLogo.isNull() ? 0 : 1);
+                clock.imgLogo().isNull() ? 0 : 1);
     return 0;
 }
 

@@ -194,7 +194,7 @@ Measured timeDeletes(int segments, int repeats, int ratio = 1) {
         window.CopyItem();
         settle();
     }
-    window.clock().markClean();
+    window.clock().startNewClock(0); // nothing to ask about when the window goes
     delete &window;
     return measured;
 }
@@ -267,7 +267,7 @@ Measured timeInspectorUpdates(int segments, Field field, int repeats) {
         settle();
         timeCommand(measured, counter, [&] { inspector->btnUpdate_Action(); });
     }
-    window.clock().markClean();
+    window.clock().startNewClock(0); // nothing to ask about when the window goes
     delete &window;
     return measured;
 }
@@ -335,7 +335,7 @@ Scrolled timeScrollNotches(int segments, int notches) {
                     [&] { QCoreApplication::sendEvent(viewport, &wheel); });
         scrolled.moved += bar->value() != before;
     }
-    window.clock().markClean();
+    window.clock().startNewClock(0); // nothing to ask about when the window goes
     delete &window;
     return scrolled;
 }

@@ -17,9 +17,6 @@
 namespace {
 
 void fillClock(ClockState& clock, int segments, double secondsEach) {
-    clock.szClockName = QStringLiteral("Benchmark");
-    clock.fntClock = cmFont(QStringLiteral("Arial"), 0, 12);
-    clock.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 10);
     std::vector<SegmentRow> rows(segments);
     for (int i = 0; i < segments; ++i) {
         SegmentRow& row = rows[i];
@@ -31,8 +28,10 @@ void fillClock(ClockState& clock, int segments, double secondsEach) {
         row[SegmentRow::ShowAnnotation] = TextForms::flagText(i % 2 == 0);
         row.durationTag = secondsEach;
     }
-    clock.rows.setRows(std::move(rows));
-    clock.ReCalculateTime();
+    clock.takeDocument({.name = QStringLiteral("Benchmark"),
+                        .clockFont = cmFont(QStringLiteral("Arial"), 0, 12),
+                        .annotationFont = cmFont(QStringLiteral("Arial"), 0, 10),
+                        .rows = std::move(rows)});
 }
 
 // Times whole exports of a clock of `segments` segments of `secondsEach`.

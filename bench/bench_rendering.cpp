@@ -39,8 +39,7 @@ void fillRows(ClockState& clock, int count) {
         rows[i][SegmentRow::Color] = TextForms::colorText(QColor::fromHsv((i * 37) % 360, 90, 240));
         rows[i][SegmentRow::TextColor] = TextForms::colorText(Qt::black);
     }
-    clock.rows.setRows(std::move(rows));
-    clock.ReCalculateTime();
+    clock.takeDocument({.rows = std::move(rows)});
 }
 
 // The canvas of a screen of `ratio` pixels a point.

@@ -14,20 +14,24 @@ void fillRows(ClockState& clock, int count) {
         rows[i].durationTag = seconds;
         rows[i][SegmentRow::Duration] = TextForms::durationText(seconds);
     }
-    clock.rows.setRows(std::move(rows));
+    clock.takeDocument({.rows = std::move(rows)});
 }
 
+// An edit of the first row's length, which moves every start time after it.
 void BM_ReCalculateTime(benchmark::State& state) {
     ClockState clock;
     fillRows(clock, static_cast<int>(state.range(0)));
     int updates = 0;
-    QObject::connect(&clock.rows, &QAbstractItemModel::dataChanged, [&updates] { ++updates; });
+    QObject::connect(&clock.rows(), &QAbstractItemModel::dataChanged, [&updates] { ++updates; });
+    SegmentRow first = clock.rows().row(0);
+    int edits = 0;
     for (auto _ : state) {
-        clock.ReCalculateTime();
-        benchmark::DoNotOptimize(clock.iRunningTime);
+        first.setDocumentDuration(30.5 + (++edits % 2));
+        clock.replaceSegment(0, first, true);
+        benchmark::DoNotOptimize(clock.iRunningTime());
     }
     state.SetComplexityN(state.range(0));
-    // One ranged update per recalculation, whatever the row count.
+    // The edited row, then one ranged update of the start times, whatever the row count.
     state.counters["updates_per_run"] =
         benchmark::Counter(static_cast<double>(updates) / static_cast<double>(state.iterations()));
 }

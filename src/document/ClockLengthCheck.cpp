@@ -16,7 +16,7 @@ std::optional<QString> totalRefusal(const Clock& clock, double newTotal) {
 } // namespace
 
 Clock Clock::of(const ClockState& clock, bool allowOverScheduling) {
-    return {clock.iClock, clock.iRunningTime, allowOverScheduling};
+    return {clock.iClock(), clock.iRunningTime(), allowOverScheduling};
 }
 
 std::optional<QString> refusalToWrite(const Clock& clock, double seconds, double replacedSeconds) {
@@ -30,6 +30,14 @@ std::optional<QString> refusalToWrite(const Clock& clock, double seconds, double
 std::optional<QString> refusalToCopy(const Clock& clock, double seconds) {
     const auto whole = static_cast<double>(TextForms::toInt64(seconds));
     return totalRefusal(clock, clock.runningTime + whole);
+}
+
+std::optional<QString> refusalToSetLength(const Clock& clock, qint64 length) {
+    if (length == 1800 && clock.runningTime > 1800.0)
+        return Over30Message;
+    if (length == 3600 && clock.runningTime > 3600.0 && !clock.allowOverScheduling)
+        return Over60Message;
+    return std::nullopt;
 }
 
 } // namespace ClockLengthCheck

@@ -6,10 +6,17 @@
 
 class ClockState;
 
-// The clock-length rule of the segment dialog, the inspector and the Copy command: no segment
-// longer than the clock, and no more segments than fit into it, unless over-scheduling is
-// allowed. Each function gives the message that refuses the change, or none.
+// The clock-length rule of the segment edits and of a new length: no segment longer than the
+// clock, and no more segments than fit into it, unless over-scheduling is allowed. Each
+// function gives the message that refuses the change, or none.
 namespace ClockLengthCheck {
+
+inline const QString Over30Message =
+    QStringLiteral("Existing clock already exceeds 30 minutes, either delete some entries or "
+                   "start a new clock");
+inline const QString Over60Message =
+    QStringLiteral("Existing clock already exceeds 60 minutes, either allow over scheduling "
+                   "in preferences, delete some entries or start a new clock");
 
 struct Clock {
     qint64 length = 3600;     // seconds: 1800, 3600 or 7200
@@ -27,5 +34,10 @@ std::optional<QString> refusalToWrite(const Clock& clock, double seconds, double
 
 // Appending a copy of a segment: only the total counts, and the copy by its whole seconds.
 std::optional<QString> refusalToCopy(const Clock& clock, double seconds);
+
+// Giving the clock a new length of 1800, 3600 or 7200 seconds: the segments must fit 30
+// minutes whatever the switch says, and 60 minutes unless over-scheduling is allowed; two
+// hours take any segments.
+std::optional<QString> refusalToSetLength(const Clock& clock, qint64 length);
 
 } // namespace ClockLengthCheck

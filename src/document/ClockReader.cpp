@@ -1,6 +1,5 @@
 #include "document/ClockReader.h"
 
-#include "document/ClockState.h"
 #include "document/DocumentNames.h"
 #include "document/DocumentRules.h"
 #include "document/RegularFile.h"
@@ -141,29 +140,29 @@ QImage logoPicture(const QString& uuencoded) {
 // another program) reach us as blanks; the text gets them back so that the picture survives
 // the next save too. Text that does not decode stays as it was read, so that saving the
 // clock does not lose it.
-void readLogo(const QString& text, ClockState& clock) {
-    clock.szPictureData = text;
+void readLogo(const QString& text, ClockDocument& into) {
+    into.pictureData = text;
     if (text.isEmpty())
         return;
-    clock.imgLogo = logoPicture(text);
-    if (!clock.imgLogo.isNull())
+    into.logo = logoPicture(text);
+    if (!into.logo.isNull())
         return;
     if (const std::optional<QString> restored = Uuencode::restoreLineBreaks(text)) {
         const QImage picture = logoPicture(*restored);
         if (!picture.isNull()) {
-            clock.imgLogo = picture;
-            clock.szPictureData = *restored;
+            into.logo = picture;
+            into.pictureData = *restored;
         }
     }
 }
 
 // A font of FONTS: a name that is not empty replaces the whole record.
-void readFont(const QXmlStreamAttributes& fonts, const QString& name, const QString& weight,
-              const QString& size, cmFont& font) {
+std::optional<cmFont> readFont(const QXmlStreamAttributes& fonts, const QString& name,
+                               const QString& weight, const QString& size) {
     const QString family = text(fonts, name);
     if (family.isEmpty())
-        return;
-    font = cmFont(family, wholeNumber(fonts, weight), wholeNumber(fonts, size));
+        return std::nullopt;
+    return cmFont(family, wholeNumber(fonts, weight), wholeNumber(fonts, size));
 }
 
 // Gives each row its duration from its Duration text, read as the document's version reads
@@ -185,39 +184,34 @@ void settleDurations(Gathered& document) {
     document.durations = {};
 }
 
-// Gives whether the logo text was too long to be decoded.
-bool apply(Gathered& document, ClockState& clock,
-           const std::function<void(const ClockState&)>& idRead) {
-    const QXmlStreamAttributes& id = *document.id;
-    clock.szClockName = text(id, N::Name);
-    clock.iClock = DocumentRules::clockLength(id.value(N::ClockDuration));
-    clock.iClockOrientation = wholeNumber(id, N::Orientation);
-    clock.iClockVersion = DocumentRules::documentVersion(id.value(N::Version));
-    if (idRead)
-        idRead(clock);
+// What the clock takes from what was gathered; `logoTooLarge` tells whether the logo text
+// was too long to be decoded.
+ClockDocument settled(Gathered& gathered, bool& logoTooLarge) {
+    ClockDocument document;
+    const QXmlStreamAttributes& id = *gathered.id;
+    document.name = text(id, N::Name);
+    document.length = DocumentRules::clockLength(id.value(N::ClockDuration));
+    document.orientation = wholeNumber(id, N::Orientation);
+    document.version = DocumentRules::documentVersion(id.value(N::Version));
 
-    clock.szLogoFilePath = document.logoPath.value_or(QString());
+    document.logoPath = gathered.logoPath.value_or(QString());
     // A text far beyond any logo import is kept for saving, as text that does not decode is.
-    const QString logo = document.logo ? text(*document.logo, N::Name) : QString();
-    document.logo.reset();
-    const bool logoTooLarge = logo.size() > ClockReader::MaxLogoTextLength;
-    if (logoTooLarge) {
-        clock.szPictureData = logo;
-        clock.imgLogo = QImage();
-    } else {
-        readLogo(logo, clock);
-    }
+    const QString logo = gathered.logo ? text(*gathered.logo, N::Name) : QString();
+    gathered.logo.reset();
+    logoTooLarge = logo.size() > ClockReader::MaxLogoTextLength;
+    if (logoTooLarge)
+        document.pictureData = logo;
+    else
+        readLogo(logo, document);
 
-    if (document.fonts) {
-        readFont(*document.fonts, N::ClockFontName, N::ClockFontWeight, N::ClockFontSize,
-                 clock.fntClock);
-        readFont(*document.fonts, N::AnnotationFontName, N::AnnotationFontWeight,
-                 N::AnnotationFontSize, clock.fntAnnotation);
+    if (gathered.fonts) {
+        document.clockFont =
+            readFont(*gathered.fonts, N::ClockFontName, N::ClockFontWeight, N::ClockFontSize);
+        document.annotationFont = readFont(*gathered.fonts, N::AnnotationFontName,
+                                           N::AnnotationFontWeight, N::AnnotationFontSize);
     }
-
-    clock.rows.setRows(std::move(document.rows));
-    clock.ReCalculateTime();
-    return logoTooLarge;
+    document.rows = std::move(gathered.rows);
+    return document;
 }
 } // namespace
 
@@ -289,25 +283,28 @@ ClockReader::Contents ClockReader::gather(QIODevice* device) {
     return contents;
 }
 
-bool ClockReader::apply(Contents contents, ClockState& clock) {
+std::optional<ClockDocument> ClockReader::document(Contents contents) {
     Contents::Data& data = *contents.data;
     failed = Failure::None;
     error.clear();
     tooLargeLogo = false;
-    if (data.failure != Failure::None)
-        return fail(data.failure, data.error);
-    tooLargeLogo = ::apply(data.document, clock, idRead);
-    return true;
+    if (data.failure != Failure::None) {
+        fail(data.failure, data.error);
+        return std::nullopt;
+    }
+    return settled(data.document, tooLargeLogo);
 }
 
-bool ClockReader::read(QIODevice* device, ClockState& clock) {
-    return apply(gather(device), clock);
+std::optional<ClockDocument> ClockReader::read(QIODevice* device) {
+    return document(gather(device));
 }
 
-bool ClockReader::readFile(const QString& path, ClockState& clock) {
+std::optional<ClockDocument> ClockReader::readFile(const QString& path) {
     QFile file;
     QString reason;
-    if (!RegularFile::openForReading(file, path, &reason))
-        return fail(Failure::CannotOpen, reason);
-    return read(&file, clock);
+    if (!RegularFile::openForReading(file, path, &reason)) {
+        fail(Failure::CannotOpen, reason);
+        return std::nullopt;
+    }
+    return read(&file);
 }

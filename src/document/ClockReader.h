@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QString>
-#include <functional>
-#include <memory>
+#include "document/ClockDocument.h"
 
-class ClockState;
+#include <QString>
+#include <memory>
+#include <optional>
+
 class QIODevice;
 
-// Reads a clock document into the open clock: name, length, orientation, version, logo,
-// fonts and one segment row per Entry; then runs the timing rule. The elements may stand in
+// Reads a clock document: name, length, orientation, version, logo, fonts and one segment row
+// per Entry, for the open clock to take (ClockState::takeDocument). The elements may stand in
 // any order; only the first ID, LOGOPATH, LOGO and FONTS under a Quarnix element count.
-// A document that is refused leaves the clock untouched. What the reader accepts is bounded,
-// so that no file can make it run for long or take much more memory than its own size.
+// What the reader accepts is bounded, so that no file can make it run for long or take much
+// more memory than its own size.
 class ClockReader {
 public:
     // Far above any real clock, whose logo is a few MiB of text at most.
@@ -40,10 +41,6 @@ public:
     // What the user is told about a logo text too long to decode.
     static QString logoTooLargeMessage();
 
-    // Runs once the ID element is in the clock, before its logo, fonts and rows: the moment
-    // to tell the user about an old document.
-    std::function<void(const ClockState&)> idRead;
-
     // What a document holds, read from its bytes and checked, with nothing of any clock
     // touched yet: the part of reading that takes time, which may run on any thread.
     class Contents {
@@ -60,16 +57,18 @@ public:
     };
     static Contents gather(QIODevice* device);
 
-    // Puts gathered contents into the clock, or refuses them as `read` would.
-    bool apply(Contents contents, ClockState& clock);
-    bool read(QIODevice* device, ClockState& clock);
+    // The document the gathered contents hold, or none when they are refused as `read`
+    // would refuse them.
+    std::optional<ClockDocument> document(Contents contents);
+    // The document, or none when it is refused (failure() and errorString() tell why).
+    std::optional<ClockDocument> read(QIODevice* device);
     // Reads only a regular file (see RegularFile).
-    bool readFile(const QString& path, ClockState& clock);
+    std::optional<ClockDocument> readFile(const QString& path);
 
     Failure failure() const { return failed; }
     QString errorString() const { return error; }
-    // Whether the last document read had a logo text too long to decode: the clock then has
-    // the text but no logo picture.
+    // Whether the last document read had a logo text too long to decode: the document then
+    // has the text but no logo picture.
     bool logoTooLarge() const { return tooLargeLogo; }
 
 private:

@@ -1,47 +1,281 @@
 #include "document/ClockState.h"
 
+#include "document/ClockLengthCheck.h"
 #include "document/TextForms.h"
 #include "document/modClock.h"
 
 #include <QFileInfo>
 #include <cmath>
 
-ClockState::ClockState(QObject* parent) : QObject(parent), rows(this) {}
+using ClockLengthCheck::Clock;
 
-void ClockState::setTitle(const QString& title) {
-    if (title == windowTitle)
-        return;
-    windowTitle = title;
-    emit titleChanged(windowTitle);
-}
-
-void ClockState::applyDirtyMark() {
-    if (!isDirty) {
-        setTitle(windowTitle + DirtySuffix);
-        ContentsChanged = true;
-    }
-    isDirty = true;
-    emit dirtyChanged(true);
-}
-
-void ClockState::markClean() {
-    isDirty = false;
-    ContentsChanged = false;
-    if (windowTitle.endsWith(DirtySuffix))
-        setTitle(windowTitle.chopped(DirtySuffix.size()));
-    emit dirtyChanged(false);
-}
-
-void ClockState::markClean(const QString& newTitle) {
-    isDirty = false;
-    ContentsChanged = false;
-    setTitle(newTitle);
-    emit dirtyChanged(false);
+ClockState::ClockState(QObject* parent) : QObject(parent), table(this) {
+    moveSettler.setInterval(MoveSettleMilliseconds);
+    moveSettler.setSingleShot(true);
+    // The row is moved in one event and its times follow in a later one, once the move is shown.
+    connect(&moveSettler, &QTimer::timeout, this, [this] {
+        ReCalculateTime();
+        emit changed();
+    });
 }
 
 QString ClockState::documentTitle(const QString& filePath) {
     return AppTitle + QStringLiteral(" - ") + QFileInfo(filePath).fileName();
 }
+
+// ---- Segment edits ----
+
+void ClockState::segmentsEdited() {
+    ReCalculateTime();
+    applyDirtyMark();
+    emit changed();
+}
+
+ClockState::Refusal ClockState::addSegment(const SegmentRow& row, bool allowOverScheduling) {
+    return insertSegment(table.count(), row, allowOverScheduling);
+}
+
+ClockState::Refusal ClockState::insertSegment(int index, const SegmentRow& row,
+                                              bool allowOverScheduling) {
+    if (Refusal refusal = ClockLengthCheck::refusalToWrite(Clock::of(*this, allowOverScheduling),
+                                                           row.durationSeconds(), 0.0))
+        return refusal;
+    // The clock's first segment makes the commands that need one usable.
+    if (table.count() == 0)
+        shown = true;
+    table.insertRowAt(index, row);
+    segmentsEdited();
+    return std::nullopt;
+}
+
+ClockState::Refusal ClockState::replaceSegment(int index, const SegmentRow& row,
+                                               bool allowOverScheduling) {
+    if (!isRow(index))
+        return std::nullopt;
+    const double replaced = table.row(index).durationSeconds();
+    if (Refusal refusal = ClockLengthCheck::refusalToWrite(Clock::of(*this, allowOverScheduling),
+                                                           row.durationSeconds(), replaced))
+        return refusal;
+    table.setRow(index, row);
+    segmentsEdited();
+    return std::nullopt;
+}
+
+ClockState::Refusal ClockState::copySegment(int index, bool allowOverScheduling) {
+    if (!isRow(index))
+        return std::nullopt;
+    const SegmentRow& original = table.row(index);
+    if (Refusal refusal = ClockLengthCheck::refusalToCopy(Clock::of(*this, allowOverScheduling),
+                                                          original.durationSeconds()))
+        return refusal;
+    // Everything but the notes; the start time follows from the timing rule.
+    SegmentRow copy = original;
+    copy[SegmentRow::Notes].clear();
+    copy[SegmentRow::StartTime].clear();
+    table.appendRow(copy);
+    segmentsEdited();
+    return std::nullopt;
+}
+
+void ClockState::removeSegment(int index) {
+    if (!isRow(index))
+        return;
+    table.removeRowAt(index);
+    // An emptied clock is still a changed one: the commands go, the dirty mark stays.
+    if (table.count() == 0)
+        shown = logoOffered = false;
+    segmentsEdited();
+}
+
+bool ClockState::moveSegment(int from, int to) {
+    if (!table.moveRowTo(from, to))
+        return false;
+    applyDirtyMark();
+    moveSettler.start();
+    emit changed();
+    return true;
+}
+
+// ---- The clock's own values ----
+
+ClockState::Refusal ClockState::setProperties(const Properties& properties,
+                                              bool allowOverScheduling) {
+    if (properties.name.isEmpty())
+        return BlankNameMessage;
+    const bool renamed = name != properties.name;
+    name = properties.name;
+    if (Refusal refusal = ClockLengthCheck::refusalToSetLength(
+            Clock::of(*this, allowOverScheduling), properties.length)) {
+        // A kept rename is an unsaved change like any other, so quitting still asks about it.
+        if (renamed) {
+            applyDirtyMark();
+            emit changed();
+        }
+        return refusal;
+    }
+    length = properties.length;
+    settleRemainingTime();
+    clockFont = properties.clockFont;
+    annotationFont = properties.annotationFont;
+    orientation = properties.orientation;
+    applyDirtyMark();
+    emit changed();
+    return std::nullopt;
+}
+
+void ClockState::openWithDefaults(const cmFont& defaultClock, const cmFont& defaultAnnotation,
+                                  qint64 preferredOrientation) {
+    defaultClockFont = defaultClock;
+    defaultAnnotationFont = defaultAnnotation;
+    useDefaultFonts();
+    orientation = preferredOrientation;
+    emit changed();
+}
+
+void ClockState::setDefaultFonts(const cmFont& defaultClock, const cmFont& defaultAnnotation) {
+    defaultClockFont = defaultClock;
+    defaultAnnotationFont = defaultAnnotation;
+    emit changed();
+}
+
+void ClockState::standInForMissingFonts() {
+    clockFont = cmFont(QStringLiteral("Arial"), 0, 12);
+    annotationFont = cmFont(QStringLiteral("Arial"), 0, 12);
+    emit changed();
+}
+
+void ClockState::useDefaultFonts() {
+    clockFont = defaultClockFont;
+    annotationFont = defaultAnnotationFont;
+}
+
+// ---- Logo ----
+
+void ClockState::setLogo(const QImage& picture, const QString& uuencodedPng,
+                         const QString& filePath) {
+    logo = picture;
+    logoFilePath = filePath;
+    pictureData = uuencodedPng;
+    applyDirtyMark();
+    emit changed();
+}
+
+void ClockState::clearLogo() {
+    if (logo.isNull() && pictureData.isEmpty())
+        return;
+    forgetLogo();
+    applyDirtyMark();
+    emit changed();
+}
+
+void ClockState::forgetLogo() {
+    logo = QImage();
+    pictureData.clear();
+}
+
+// ---- The clock as a whole ----
+
+void ClockState::startNewClock(qint64 preferredOrientation) {
+    windowTitle = AppTitle;
+    useDefaultFonts();
+    orientation = preferredOrientation;
+    table.removeAllRows();
+    runningTime = 0.0;
+    length = DefaultLength;
+    settleRemainingTime();
+    markClean();
+    shown = false;
+    logoOffered = true;
+    documentFile.clear();
+    forgetLogo();
+    emit changed();
+}
+
+void ClockState::beginOpening(const QString& file) {
+    documentFile = file;
+    markClean();
+    forgetLogo();
+    emit changed();
+}
+
+void ClockState::setDocumentFile(const QString& file) {
+    documentFile = file;
+    emit changed();
+}
+
+void ClockState::takeDocument(ClockDocument document,
+                              const std::function<void(const ClockState&)>& idTaken) {
+    useDefaultFonts();
+    table.removeAllRows();
+    markClean();
+    shown = logoOffered = false;
+    name = document.name;
+    length = document.length;
+    orientation = document.orientation;
+    version = document.version;
+    emit changed();
+    if (idTaken)
+        idTaken(*this);
+
+    logoFilePath = document.logoPath;
+    pictureData = document.pictureData;
+    if (!pictureData.isEmpty())
+        logo = document.logo;
+    clockFont = document.clockFont.value_or(defaultClockFont);
+    annotationFont = document.annotationFont.value_or(defaultAnnotationFont);
+    table.setRows(std::move(document.rows));
+    ReCalculateTime();
+    windowTitle = documentFile.isEmpty() ? AppTitle : documentTitle(documentFile);
+    shown = true;
+    emit changed();
+}
+
+void ClockState::takeUnreadableDocument() {
+    useDefaultFonts();
+    table.removeAllRows();
+    markClean();
+    shown = logoOffered = false;
+    documentFile.clear();
+    ReCalculateTime();
+    emit changed();
+}
+
+void ClockState::markSaved(const QString& file) {
+    documentFile = file;
+    dirty = false;
+    windowTitle = documentTitle(file);
+    emit changed();
+}
+
+void ClockState::offerLogo() {
+    if (offersLogo())
+        return;
+    logoOffered = true;
+    emit changed();
+}
+
+void ClockState::hideWhenEmpty() {
+    if (table.count() > 0 || (!shown && !logoOffered))
+        return;
+    shown = logoOffered = false;
+    emit changed();
+}
+
+// ---- Dirty mark ----
+
+void ClockState::applyDirtyMark() {
+    if (!dirty)
+        windowTitle += DirtySuffix;
+    dirty = true;
+}
+
+void ClockState::markClean() {
+    dirty = false;
+    if (windowTitle.endsWith(DirtySuffix))
+        windowTitle.chop(DirtySuffix.size());
+}
+
+// ---- Timing rule ----
 
 namespace {
 // Seconds cut down to whole thousandths. A sum that is a whole number of thousandths in
@@ -56,28 +290,31 @@ double cutToThousandths(double seconds) {
 } // namespace
 
 bool ClockState::timesStandAsReckoned() const {
-    return reckoned && reckoned->seconds == rows.revision(SegmentRow::Seconds) &&
-           reckoned->durations == rows.revision(SegmentRow::Duration) &&
-           reckoned->startTimes == rows.revision(SegmentRow::StartTime) &&
-           reckoned->runningTime == iRunningTime;
+    return reckoned && reckoned->seconds == table.revision(SegmentRow::Seconds) &&
+           reckoned->durations == table.revision(SegmentRow::Duration) &&
+           reckoned->startTimes == table.revision(SegmentRow::StartTime) &&
+           reckoned->runningTime == runningTime;
 }
 
 void ClockState::ReCalculateTime() {
     if (!timesStandAsReckoned())
         reckonTimes();
-    iRemainingTime = static_cast<double>(iClock) - iRunningTime;
-    modClock::SendToLog(QStringLiteral("Remaining Time is ") + QString::number(iRemainingTime));
-    emit changed();
+    settleRemainingTime();
+    modClock::SendToLog(QStringLiteral("Remaining Time is ") + QString::number(remainingTime));
+}
+
+void ClockState::settleRemainingTime() {
+    remainingTime = static_cast<double>(length) - runningTime;
 }
 
 void ClockState::reckonTimes() {
-    iRunningTime = 0.0;
+    runningTime = 0.0;
     qint64 start = 0;
     // Only the start times that moved are written: an edit that keeps every duration writes
     // none, and a large clock's column is not allocated afresh at every change.
     std::vector<SegmentTable::CellText> movedStarts;
-    for (int i = 0; i <= rows.count() - 1; ++i) {
-        const auto& row = rows.row(i);
+    for (int i = 0; i <= table.count() - 1; ++i) {
+        const auto& row = table.row(i);
         const TextForms::DurationDigits startText(TextForms::toInt64(static_cast<double>(start)));
         if (row[SegmentRow::StartTime] != startText.text())
             movedStarts.push_back({i, QString(startText.text())});
@@ -86,17 +323,11 @@ void ClockState::reckonTimes() {
             [start] { return QStringLiteral("iStart = ") + QString::number(start); });
         start = TextForms::toInt64(static_cast<double>(start) +
                                    TextForms::readDecimal(row[SegmentRow::Seconds]));
-        iRunningTime = row.durationSeconds() + iRunningTime;
-        iRunningTime = cutToThousandths(iRunningTime);
+        runningTime = row.durationSeconds() + runningTime;
+        runningTime = cutToThousandths(runningTime);
     }
-    rows.setColumnTexts(SegmentRow::StartTime, movedStarts);
+    table.setColumnTexts(SegmentRow::StartTime, movedStarts);
     reckoned =
-        TimesReckoned{rows.revision(SegmentRow::Seconds), rows.revision(SegmentRow::Duration),
-                      rows.revision(SegmentRow::StartTime), iRunningTime};
-}
-
-void ClockState::updateDurations(double seconds, int row) {
-    SegmentRow updated = rows.row(row);
-    updated[SegmentRow::Duration] = TextForms::durationText(seconds);
-    rows.setRow(row, updated);
+        TimesReckoned{table.revision(SegmentRow::Seconds), table.revision(SegmentRow::Duration),
+                      table.revision(SegmentRow::StartTime), runningTime};
 }

@@ -1,83 +1,182 @@
 #pragma once
 
+#include "document/ClockDocument.h"
 #include "document/CmFont.h"
 #include "document/SegmentTable.h"
 
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <functional>
 #include <optional>
 
 // The open clock: everything the main window holds about the clock it shows.
-// Every command, dialog and painter reads and writes this one object.
+// Everyone reads it; only its edits below write it. Each edit checks what it must, writes,
+// keeps the times, applies the dirty mark when it is a change to save, and then announces
+// itself once with changed(); a refused edit changes nothing and says why.
 class ClockState : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 DefaultLength = 3600;
+    // How long after a move the timing rule follows it.
+    static constexpr int MoveSettleMilliseconds = 100;
     inline static const QString AppTitle = QStringLiteral("Quarnix");
     inline static const QString DirtySuffix = QStringLiteral(":*");
+    inline static const QString BlankNameMessage = QStringLiteral("Clockname cannot be blank");
+
+    // Why an edit was refused, in the words the user is shown; none when it was made.
+    using Refusal = std::optional<QString>;
 
     explicit ClockState(QObject* parent = nullptr);
 
-    // Document state.
-    QString szClockName = QStringLiteral("Untitled");
-    qint64 iClock = DefaultLength;  // 1800, 3600 or 7200 seconds
-    qint64 iClockOrientation = 0;   // 0 portrait, 1 landscape
-    qint64 iClockVersion = 3;       // version of the last document read
-    double iRunningTime = 0.0;      // sum of the durations, kept to thousandths
-    double iRemainingTime = 3600.0; // length minus running time; negative when over
-    bool isDirty = false;
-    QString fClockFile; // the document file; empty for none
+    // --- What the clock holds ---
+    const QString& szClockName() const { return name; }
+    qint64 iClock() const { return length; }                 // 1800, 3600 or 7200 seconds
+    qint64 iClockOrientation() const { return orientation; } // 0 portrait, 1 landscape
+    qint64 iClockVersion() const { return version; }         // version of the last document read
+    double iRunningTime() const { return runningTime; }      // sum of the durations, to thousandths
+    double iRemainingTime() const { return remainingTime; }  // length minus running time
+    bool isDirty() const { return dirty; }
+    const QString& fClockFile() const { return documentFile; } // empty for none
+    const cmFont& fntClock() const { return clockFont; }
+    const cmFont& fntAnnotation() const { return annotationFont; }
+    const cmFont& fntDefaultClock() const { return defaultClockFont; }
+    const cmFont& fntDefaultAnnotation() const { return defaultAnnotationFont; }
+    const QImage& imgLogo() const { return logo; }                 // null for none
+    const QString& szPictureData() const { return pictureData; }   // the logo as uuencoded PNG
+    const QString& szLogoFilePath() const { return logoFilePath; } // the last imported logo file
+    // The segment rows, in clock order.
+    const SegmentTable& rows() const { return table; }
+    // The main window's title, with ":*" while the clock has unsaved changes.
+    const QString& title() const { return windowTitle; }
+    // Whether the window shows a clock, so that the commands that need one are offered: from
+    // a document read or a first segment added until the clock is emptied or replaced.
+    bool showsClock() const { return shown; }
+    // Whether Add Logo is offered: while a clock is shown, and for a new clock from the start.
+    bool offersLogo() const { return shown || logoOffered; }
+    // Runs the timing rule a moment after a move.
+    const QTimer& timesAfterMove() const { return moveSettler; }
 
-    // Fonts.
-    cmFont fntClock, fntAnnotation;
-    cmFont fntDefaultClock, fntDefaultAnnotation;
+    // "Quarnix - " and the file's name.
+    static QString documentTitle(const QString& filePath);
 
-    // Logo.
-    QImage imgLogo;         // null for none
-    QString szPictureData;  // the logo as uuencoded PNG text
-    QString szLogoFilePath; // native path of the last imported logo file
+    // --- Segment edits ---
+    // The checks of the clock's length apply unless `allowOverScheduling`. An index outside
+    // the rows leaves the clock as it is.
+    Refusal addSegment(const SegmentRow& row, bool allowOverScheduling);
+    // The rows from `index` on move down by one.
+    Refusal insertSegment(int index, const SegmentRow& row, bool allowOverScheduling);
+    // Rewrites row `index` whole; the clock counts as changed even when the row stays the same.
+    Refusal replaceSegment(int index, const SegmentRow& row, bool allowOverScheduling);
+    // Appends a copy of row `index` without its notes.
+    Refusal copySegment(int index, bool allowOverScheduling);
+    // Emptying the clock takes away the commands that need one.
+    void removeSegment(int index);
+    // Moves one row so that it ends up at `to`; false when nothing moved. The start times
+    // follow a moment later (timesAfterMove), with a second changed().
+    bool moveSegment(int from, int to);
 
-    // Editing hand-over between the item commands and the segment dialog.
+    // --- The clock's own values ---
+    struct Properties {
+        QString name;
+        qint64 length = DefaultLength; // 1800, 3600 or 7200
+        qint64 orientation = 0;
+        cmFont clockFont;
+        cmFont annotationFont;
+    };
+    Properties properties() const { return {name, length, orientation, clockFont, annotationFont}; }
+    // A name that is not blank is stored before the length is checked, and stays stored
+    // (as an unsaved change) when the length is refused. The segments keep their times.
+    Refusal setProperties(const Properties& properties, bool allowOverScheduling);
+    // The window opens: the default fonts, and the clock takes copies of them and the
+    // preferred orientation.
+    void openWithDefaults(const cmFont& defaultClock, const cmFont& defaultAnnotation,
+                          qint64 preferredOrientation);
+    // Defaults for the clocks to come; the open clock keeps its fonts.
+    void setDefaultFonts(const cmFont& defaultClock, const cmFont& defaultAnnotation);
+    // A font the clock names is not installed: both fonts become Arial 12.
+    void standInForMissingFonts();
+
+    // --- Logo ---
+    // An imported logo counts as an unsaved change; so does clearing one.
+    void setLogo(const QImage& picture, const QString& uuencodedPng, const QString& filePath);
+    // Takes the logo picture and its data away; its file path stays.
+    void clearLogo();
+
+    // --- The clock as a whole ---
+    // A new, empty, clean 60-minute clock with copies of the default fonts. Only the name
+    // stays; Add Logo is offered at once.
+    void startNewClock(qint64 preferredOrientation);
+    // Open has chosen `file`: the clock takes it as its document, drops its logo and counts
+    // as clean until the document is read.
+    void beginOpening(const QString& file);
+    // The document the clock is read from or saved to; empty for none.
+    void setDocumentFile(const QString& file);
+    // A document read from the clock's document file replaces the clock, clean and titled
+    // after that file. A document without logo text leaves the logo picture in place.
+    // Announced twice: once the clock is emptied and the document's name, length, orientation
+    // and version are in (then `idTaken` runs: the moment to tell the user about an old
+    // document), and once the logo, fonts, rows and times are in too.
+    void takeDocument(ClockDocument document,
+                      const std::function<void(const ClockState&)>& idTaken = {});
+    // The clock's document file turned out to be no clock: the rows go, the fonts are the
+    // defaults, the file is forgotten so that no later Save replaces it, and the clock is clean.
+    void takeUnreadableDocument();
+    // The clock was written to `file`: that is now its document, and it is clean.
+    void markSaved(const QString& file);
+    // Add Logo is offered from here on (a new clock's name was asked for).
+    void offerLogo();
+    // A clock without segments stops being shown as one: the commands that need a clock go.
+    // Nothing happens while it has segments.
+    void hideWhenEmpty();
+
+    // Hand-over between the item commands, the segment dialog and the Clock Properties
+    // dialog: not part of the clock.
     bool bInsert = false;
     bool bModify = false;
     qint64 iRow = 0;
     bool wasCanceled = false;
 
-    // The segment rows, in clock order.
-    SegmentTable rows;
+signals:
+    // The clock changed: sent once per edit (a document read and a move twice, see there),
+    // when its rows, times, title and marks are in place.
+    void changed();
 
-    // The main window's title and its unsaved-document marker.
-    const QString& title() const { return windowTitle; }
-    void setTitle(const QString& title);
-    bool ContentsChanged = false;
-
+private:
+    // The timing rule: every row's start time and the running and remaining time.
+    void ReCalculateTime();
+    // The remaining time from the length and the running time.
+    void settleRemainingTime();
     // The dirty mark: the first change to a clean clock appends ":*" to the title.
     void applyDirtyMark();
     // Marks the clock clean; a trailing ":*" leaves the title so it never shows twice.
     void markClean();
-    // Marks the clock clean under a new title.
-    void markClean(const QString& newTitle);
-    // "Quarnix - " and the file's name.
-    static QString documentTitle(const QString& filePath);
+    // A written segment: the times, the dirty mark, the announcement.
+    void segmentsEdited();
+    bool isRow(int index) const { return index >= 0 && index < table.count(); }
+    void useDefaultFonts();
+    void forgetLogo();
 
-    // The timing rule: every row's start time and the running and remaining time.
-    void ReCalculateTime();
-    // Writes the duration text of `seconds` into the Duration cell of `row`.
-    void updateDurations(double seconds, int row);
+    QString name = QStringLiteral("Untitled");
+    qint64 length = DefaultLength;
+    qint64 orientation = 0;
+    qint64 version = 3;
+    double runningTime = 0.0;
+    double remainingTime = static_cast<double>(DefaultLength);
+    bool dirty = false;
+    QString documentFile;
+    cmFont clockFont, annotationFont;
+    cmFont defaultClockFont, defaultAnnotationFont;
+    QImage logo;
+    QString pictureData;
+    QString logoFilePath;
+    SegmentTable table;
+    QString windowTitle = AppTitle;
+    bool shown = false;
+    bool logoOffered = false;
+    QTimer moveSettler;
 
-    // Tells whoever shows the clock that its name, length, orientation or fonts were edited.
-    // Changes to the rows announce themselves through the table.
-    void announceChange() { emit changed(); }
-
-signals:
-    void titleChanged(const QString& title);
-    void dirtyChanged(bool dirty);
-    // Something the clock face or the status bar shows changed outside the rows: the running
-    // and remaining time (after the timing rule) or the clock's own properties.
-    void changed();
-
-private:
     // What the last pass of the timing rule started from. While the seconds, durations and
     // start times of the rows are as it left them, another pass would find the same, so an
     // edit that moves no time (a description, a colour, a note) costs no pass over every row.
@@ -90,7 +189,5 @@ private:
     bool timesStandAsReckoned() const;
     // The pass itself: every row's start time and the running time.
     void reckonTimes();
-
-    QString windowTitle = AppTitle;
     std::optional<TimesReckoned> reckoned;
 };

@@ -29,13 +29,13 @@ public:
         xml.writeStartElement(N::Root);
 
         element(N::Id);
-        attribute(N::Name, clock.szClockName);
-        attribute(N::ClockDuration, clock.iClock);
+        attribute(N::Name, clock.szClockName());
+        attribute(N::ClockDuration, clock.iClock());
         attribute(N::Version, N::CurrentVersion);
-        attribute(N::Orientation, clock.iClockOrientation);
+        attribute(N::Orientation, clock.iClockOrientation());
 
-        const bool firstVersion = clock.iClockVersion == 1;
-        for (const SegmentRow& row : clock.rows.allRows()) {
+        const bool firstVersion = clock.iClockVersion() == 1;
+        for (const SegmentRow& row : clock.rows().allRows()) {
             // A clock read from a first-version document keeps its converted durations in
             // the duration text; every other clock in the cell tag.
             const QString duration = firstVersion
@@ -54,17 +54,17 @@ public:
         }
 
         element(N::LogoPath);
-        attribute(N::Name, clock.szLogoFilePath);
+        attribute(N::Name, clock.szLogoFilePath());
         element(N::Logo);
-        attribute(N::Name, clock.szPictureData);
+        attribute(N::Name, clock.szPictureData());
 
         element(N::Fonts);
-        attribute(N::ClockFontName, clock.fntClock.FontName());
-        attribute(N::ClockFontWeight, clock.fntClock.FontWeight);
-        attribute(N::ClockFontSize, clock.fntClock.FontSize);
-        attribute(N::AnnotationFontName, clock.fntAnnotation.FontName());
-        attribute(N::AnnotationFontWeight, clock.fntAnnotation.FontWeight);
-        attribute(N::AnnotationFontSize, clock.fntAnnotation.FontSize);
+        attribute(N::ClockFontName, clock.fntClock().FontName());
+        attribute(N::ClockFontWeight, clock.fntClock().FontWeight);
+        attribute(N::ClockFontSize, clock.fntClock().FontSize);
+        attribute(N::AnnotationFontName, clock.fntAnnotation().FontName());
+        attribute(N::AnnotationFontWeight, clock.fntAnnotation().FontWeight);
+        attribute(N::AnnotationFontSize, clock.fntAnnotation().FontSize);
 
         xml.writeEndElement();
         xml.writeEndDocument();

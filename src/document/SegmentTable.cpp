@@ -46,21 +46,6 @@ QVariant SegmentTable::data(const QModelIndex& index, int role) const {
     }
 }
 
-bool SegmentTable::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.row() >= count())
-        return false;
-    const auto column = static_cast<SegmentRow::Column>(index.column());
-    SegmentRow changed = rows[index.row()];
-    if (role == TagRole && column == SegmentRow::Duration)
-        changed.durationTag = value;
-    else if (role == Qt::EditRole || role == Qt::DisplayRole)
-        changed[column] = value.toString();
-    else
-        return false;
-    setRow(index.row(), changed);
-    return true;
-}
-
 Qt::ItemFlags SegmentTable::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
@@ -94,15 +79,6 @@ int SegmentTable::draggedRow(const QMimeData* data) const {
     const bool ours = in.status() == QDataStream::Ok && pid == QCoreApplication::applicationPid() &&
                       table == reinterpret_cast<quintptr>(this);
     return ours && row >= 0 && row < count() ? row : -1;
-}
-
-bool SegmentTable::moveRows(const QModelIndex& sourceParent, int sourceRow, int countToMove,
-                            const QModelIndex& destinationParent, int destinationChild) {
-    if (countToMove != 1 || sourceParent.isValid() || destinationParent.isValid())
-        return false;
-    // destinationChild counts rows before the move, as Qt's models do.
-    const int to = destinationChild > sourceRow ? destinationChild - 1 : destinationChild;
-    return moveRowTo(sourceRow, to);
 }
 
 int SegmentTable::appendRow(const SegmentRow& row) {

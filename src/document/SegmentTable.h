@@ -10,6 +10,8 @@
 // The rows of the segment list in clock order: the one store of the clock's segments.
 // Every change goes through one call that announces it once: a row set, added or removed, or
 // a bulk change (a document read, the timing rule) as one reset or one ranged update.
+// Views read it as a Qt item model, through which nothing can be written: the open clock
+// holds its table and makes every change.
 class SegmentTable : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -20,7 +22,6 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
     // A dragged row carries its index and where it comes from, so only this table's own rows
@@ -29,8 +30,9 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     // The row that `data` drags out of this table, or -1 when it is no row of this table.
     int draggedRow(const QMimeData* data) const;
-    bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
-                  const QModelIndex& destinationParent, int destinationChild) override;
+    // The table as a view takes it. Qt's views want a model they could write to; this one's
+    // model interface writes nothing, so a view only ever reads it.
+    QAbstractItemModel* itemModel() const { return const_cast<SegmentTable*>(this); }
 
     int count() const { return static_cast<int>(rows.size()); }
     // Appends a row and returns its index.

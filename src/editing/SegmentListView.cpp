@@ -57,9 +57,9 @@ SegmentListView::SegmentListView(QWidget* parent) : QTableView(parent) {
     setAttribute(Qt::WA_MacShowFocusRect, false);
 }
 
-void SegmentListView::setSegmentTable(SegmentTable* segmentTable) {
+void SegmentListView::setSegmentTable(const SegmentTable* segmentTable) {
     table = segmentTable;
-    setModel(segmentTable);
+    setModel(segmentTable->itemModel());
     hideDataColumns();
     connect(segmentTable, &QAbstractItemModel::modelReset, this, &SegmentListView::hideDataColumns);
     // A card shows cells of hidden columns (start time, duration, ...): any change to a row
@@ -133,12 +133,9 @@ void SegmentListView::dropEvent(QDropEvent* event) {
     int to = rowAt(event->position().toPoint().y());
     if (to < 0)
         to = table->count() - 1;
-    event->setDropAction(Qt::IgnoreAction); // we move the row ourselves
+    event->setDropAction(Qt::IgnoreAction); // the row is moved by whoever holds the rows
     event->accept();
-    if (table->moveRowTo(from, to)) {
-        selectRow(to);
-        emit rowsReordered(from, to);
-    }
+    emit rowDropped(from, to);
 }
 
 void SegmentListView::mousePressEvent(QMouseEvent* event) {

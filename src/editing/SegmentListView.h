@@ -14,8 +14,8 @@ public:
 
     explicit SegmentListView(QWidget* parent = nullptr);
 
-    void setSegmentTable(SegmentTable* table);
-    SegmentTable* segmentTable() const { return table; }
+    void setSegmentTable(const SegmentTable* table);
+    const SegmentTable* segmentTable() const { return table; }
 
     // Index of the selected row, -1 for none.
     int selectedRow() const;
@@ -39,8 +39,9 @@ public:
     std::function<bool(int row)> onKeySelect;
 
 signals:
-    // A drag moved a row from one index to another.
-    void rowsReordered(int from, int to);
+    // A card was dragged from row `from` and dropped on row `to` (the last row when dropped
+    // below it); whoever holds the rows moves it.
+    void rowDropped(int from, int to);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +56,6 @@ protected:
 
 private:
     void hideDataColumns();
-    SegmentTable* table = nullptr;
+    const SegmentTable* table = nullptr;
     bool pressRefused = false;
 };

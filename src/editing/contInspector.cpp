@@ -1,6 +1,5 @@
 #include "editing/contInspector.h"
 
-#include "document/ClockLengthCheck.h"
 #include "document/ClockState.h"
 #include "document/modClock.h"
 #include "editing/ColorSwatch.h"
@@ -453,8 +452,8 @@ QVariantMap contInspector::shownSegment() const {
 
 void contInspector::setSegment(ClockState& clockToEdit, int row) {
     clock = &clockToEdit;
-    segment = QPersistentModelIndex(clock->rows.index(row, SegmentRow::Card));
-    fields.show(clock->rows.row(row));
+    segment = QPersistentModelIndex(clock->rows().index(row, SegmentRow::Card));
+    fields.show(clock->rows().row(row));
     // The baseline is what the controls now show, so a row they cannot show exactly (a
     // fraction of a second, a length past 60:59, an over-long text) opens clean and stays so.
     originalData = shownSegment();
@@ -472,21 +471,14 @@ bool contInspector::saveSegment() {
         UiServices::instance().inform(kNoSegment);
         return false;
     }
-    const SegmentRow current = clock->rows.row(row);
-    const SegmentRow edited = fields.edited(current);
+    const SegmentRow edited = fields.edited(clock->rows().row(row));
     clock->iRow = row;
-    const auto refusal = ClockLengthCheck::refusalToWrite(
-        ClockLengthCheck::Clock::of(*clock, Preferences::bAllowOverScheduling),
-        edited.durationSeconds(), current.durationSeconds());
-    if (refusal) {
+    if (const auto refusal =
+            clock->replaceSegment(row, edited, Preferences::bAllowOverScheduling)) {
         UiServices::instance().inform(*refusal);
         return false;
     }
-
-    clock->applyDirtyMark();
-    clock->rows.setRow(row, edited);
     fields.markWritten();
-    clock->ReCalculateTime();
     if (myNSColorPanel* panel = modClock::builtColPicker())
         panel->closePanel();
     return true;

@@ -1,6 +1,5 @@
 #include "editing/frmAdd.h"
 
-#include "document/ClockLengthCheck.h"
 #include "document/ClockState.h"
 #include "document/modClock.h"
 #include "editing/ColorSwatch.h"
@@ -126,12 +125,12 @@ void frmAdd::Event_Open() {
     if (clock.bModify) {
         setWindowTitle(QStringLiteral("Modify Item"));
         if (modifiedRow() >= 0)
-            fields.show(clock.rows.row(modifiedRow()));
+            fields.show(clock.rows().row(modifiedRow()));
     }
 }
 
 int frmAdd::modifiedRow() const {
-    const bool exists = clock.bModify && clock.iRow >= 0 && clock.iRow < clock.rows.count();
+    const bool exists = clock.bModify && clock.iRow >= 0 && clock.iRow < clock.rows().count();
     return exists ? static_cast<int>(clock.iRow) : -1;
 }
 
@@ -183,26 +182,19 @@ void frmAdd::btnOK_Action() {
         return;
     }
     // A modified row keeps a length the popups cannot show until the popups are moved.
-    const SegmentRow base = modified >= 0 ? clock.rows.row(modified) : SegmentRow();
+    const SegmentRow base = modified >= 0 ? clock.rows().row(modified) : SegmentRow();
     const SegmentRow segment = fields.edited(base);
-    const double replaced = modified >= 0 ? base.durationSeconds() : 0.0;
-    const auto refusal = ClockLengthCheck::refusalToWrite(
-        ClockLengthCheck::Clock::of(clock, Preferences::bAllowOverScheduling),
-        segment.durationSeconds(), replaced);
+    const bool allowOverScheduling = Preferences::bAllowOverScheduling;
+    const ClockState::Refusal refusal =
+        modified >= 0 ? clock.replaceSegment(modified, segment, allowOverScheduling)
+        : clock.bInsert
+            ? clock.insertSegment(static_cast<int>(clock.iRow), segment, allowOverScheduling)
+            : clock.addSegment(segment, allowOverScheduling);
     if (refusal) {
         UiServices::instance().inform(*refusal);
         return;
     }
 
-    clock.applyDirtyMark();
-    if (modified >= 0)
-        clock.rows.setRow(modified, segment);
-    else if (clock.bInsert)
-        clock.rows.insertRowAt(static_cast<int>(clock.iRow), segment);
-    else
-        clock.rows.appendRow(segment);
-
-    clock.ReCalculateTime();
     if (myNSColorPanel* panel = modClock::builtColPicker())
         panel->closePanel();
     btnColor->setBorderWidth(1);

@@ -23,11 +23,11 @@ bool frmMain::lbClock_CellBackgroundPaint(QPainter& g, QSize cell, int row, int 
         ImageResources::picture(QStringLiteral("pic_lines"), ratio),
         ImageResources::picture(QStringLiteral("img_annotation"), ratio),
         ImageResources::picture(QStringLiteral("img_notes"), ratio)};
-    const int rowCount = state.rows.count();
+    const int rowCount = state.rows().count();
     const SegmentCard::Cell where{
         cell, row, column, rowCount, lbClock_->selectedRow() == row, Appearance::isDarkMode()};
     static const SegmentRow noRow;
-    SegmentCard::paintCell(g, where, row < rowCount ? state.rows.row(row) : noRow, pictures);
+    SegmentCard::paintCell(g, where, row < rowCount ? state.rows().row(row) : noRow, pictures);
     return true;
 }
 
@@ -49,8 +49,8 @@ void frmMain::wireListEvents() {
         if (conSidePanel && conSidePanel->inspectedRow() < 0)
             CloseSidePanel();
     };
-    connect(&state.rows, &QAbstractItemModel::rowsRemoved, this, closeWhenItsRowIsGone);
-    connect(&state.rows, &QAbstractItemModel::modelReset, this, closeWhenItsRowIsGone);
+    connect(&state.rows(), &QAbstractItemModel::rowsRemoved, this, closeWhenItsRowIsGone);
+    connect(&state.rows(), &QAbstractItemModel::modelReset, this, closeWhenItsRowIsGone);
 }
 
 bool frmMain::SidePanelRefuses() {
@@ -63,7 +63,7 @@ bool frmMain::SidePanelRefuses() {
 bool frmMain::lbClock_CellClick(int row, int, int, int) {
     if (SidePanelRefuses())
         return true;
-    if (row < 0 || row >= state.rows.count())
+    if (row < 0 || row >= state.rows().count())
         return false;
 
     if (!conSidePanel) {
@@ -90,7 +90,7 @@ bool frmMain::lbClock_KeySelect(int row) {
     if (SidePanelRefuses())
         return true;
     // The keys move what the shown inspector edits along with the selection.
-    if (conSidePanel && row >= 0 && row < state.rows.count())
+    if (conSidePanel && row >= 0 && row < state.rows().count())
         conSidePanel->setSegment(state, row);
     return false;
 }

@@ -61,7 +61,7 @@ public:
         const QColor black = PdfCanvas::RGB(0, 0, 0);
         std::vector<double> markers;
         double s = 0;
-        const SegmentTable& rows = clock.rows;
+        const SegmentTable& rows = clock.rows();
         for (int i = 0; i < rows.count(); ++i) {
             const SegmentRow& row = rows.row(i);
             const double w = TextForms::readDecimal(row[SegmentRow::Seconds]) *
@@ -135,7 +135,7 @@ private:
                 pdf.SetLineWidth(j % major == 0 ? 5 : width);
                 pdf.StrokePath();
             }
-            const QString text = minuteText(j, clock.iClock);
+            const QString text = minuteText(j, clock.iClock());
             pdf.SetFillColor(black);
             pdf.SetFont(QStringLiteral("Helvetica"), 1280, 10);
             const qint64 nw = toInt64(pdf.GetTextWidth(text));
@@ -148,7 +148,7 @@ private:
     }
 
     void label(const SegmentRow& row, double m) {
-        const cmFont& font = clock.fntClock;
+        const cmFont& font = clock.fntClock();
         style = styleValue(font.FontWeight, style);
         pdf.SetFillColor(libraryColor(row[SegmentRow::TextColor]));
         pdf.SetFont(font.FontName(), style, static_cast<double>(font.FontSize));
@@ -167,7 +167,7 @@ private:
     }
 
     void box(const QString& annotation, double m) {
-        const cmFont& font = clock.fntAnnotation;
+        const cmFont& font = clock.fntAnnotation();
         style = styleValue(font.FontWeight, style);
         const double size = static_cast<double>(font.FontSize);
         const double ax = cx + r.R3 * cosDeg(m);
@@ -318,13 +318,13 @@ QSizeF logoSize(const QSize& pixels) {
 Result write(const ClockState& clock, const Settings& settings, bool withAnnotations,
              const QString& path) {
     myPDF pdf;
-    const RingScale scale = ringScale(clock.iClock, clock.iRunningTime);
-    const bool boxes = wantsBoxes(clock.rows, withAnnotations);
+    const RingScale scale = ringScale(clock.iClock(), clock.iRunningTime());
+    const bool boxes = wantsBoxes(clock.rows(), withAnnotations);
 
     pdf.CreateNewPDF(path);
     placePaper(pdf, settings.paperSize);
     pdf.Append();
-    if (clock.iClockOrientation == 1)
+    if (clock.iClockOrientation() == 1)
         pdf.SetOrientationEx(90);
 
     const qint64 pw = toInt64(pdf.GetPageWidth());
@@ -332,23 +332,23 @@ Result write(const ClockState& clock, const Settings& settings, bool withAnnotat
     double cx = pw / 2;
     double cy = ph / 2;
     const qint64 side = pw / 2 < ph / 2 ? pw : ph;
-    const Radii r = radii(side, clock.iClockOrientation, boxes);
+    const Radii r = radii(side, clock.iClockOrientation(), boxes);
 
     const QColor black = PdfCanvas::RGB(0, 0, 0);
     pdf.SetFillColor(black);
     pdf.SetStrokeColor(black);
 
     QSizeF logo(0, 0);
-    if (!clock.imgLogo.isNull()) {
+    if (!clock.imgLogo().isNull()) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        clock.imgLogo.save(&buffer, "PNG");
-        logo = logoSize(clock.imgLogo.size());
+        clock.imgLogo().save(&buffer, "PNG");
+        logo = logoSize(clock.imgLogo().size());
         pdf.InsertImageFromBuffer(LogoMargin, LogoMargin, logo.width(), logo.height(), png);
     }
     // A tall logo in portrait pushes the clock down, clear of it.
-    if (logo.height() > 100 && clock.iClockOrientation == 0)
+    if (logo.height() > 100 && clock.iClockOrientation() == 0)
         cy = cy + 36;
 
     FacePainter(pdf, clock, settings, boxes, cx, cy, r).draw(scale);
@@ -356,7 +356,7 @@ Result write(const ClockState& clock, const Settings& settings, bool withAnnotat
     pdf.SetFillColor(black);
     pdf.SetFont(QStringLiteral("Helvetica"), PdfCanvas::StyleItalic, 20);
     pdf.SetTextRect(LogoMargin, LogoMargin, pdf.GetPageWidth() - 2 * LogoMargin, -1);
-    pdf.WriteFText(PdfCanvas::AlignRight, clock.szClockName);
+    pdf.WriteFText(PdfCanvas::AlignRight, clock.szClockName());
 
     pdf.EndPage();
     pdf.CloseFile();

@@ -11,14 +11,14 @@ namespace StatusLine {
 std::array<Text, 4> texts(const ClockState& clock, int width) {
     using TextForms::durationText;
     const QString remaining =
-        clock.iRemainingTime >= 0.0
-            ? QStringLiteral("Remaining: ") + durationText(clock.iRemainingTime)
-            : QStringLiteral("Over by: ") + durationText(-clock.iRemainingTime);
-    const QString orientation = clock.iClockOrientation == 0
+        clock.iRemainingTime() >= 0.0
+            ? QStringLiteral("Remaining: ") + durationText(clock.iRemainingTime())
+            : QStringLiteral("Over by: ") + durationText(-clock.iRemainingTime());
+    const QString orientation = clock.iClockOrientation() == 0
                                     ? QStringLiteral("Orientation: Portrait")
                                     : QStringLiteral("Orientation: Landscape");
-    return {{{QStringLiteral("ClockName: ") + clock.szClockName, 10},
-             {QStringLiteral("Duration: ") + durationText(clock.iRunningTime), width - 220},
+    return {{{QStringLiteral("ClockName: ") + clock.szClockName(), 10},
+             {QStringLiteral("Duration: ") + durationText(clock.iRunningTime()), width - 220},
              {remaining, width - 120},
              {orientation, width - 375}}};
 }

@@ -85,19 +85,19 @@ void dlgName::CreateControls() {
 }
 
 void dlgName::Event_Open() {
-    tmpFontClock = clock.fntClock;
-    tmpFontAnnotation = clock.fntAnnotation;
-    lblClockFont->setText(FontLabel::pointsText(clock.fntClock));
-    lblAnnotationFont->setText(FontLabel::pointsText(clock.fntAnnotation));
+    tmpFontClock = clock.fntClock();
+    tmpFontAnnotation = clock.fntAnnotation();
+    lblClockFont->setText(FontLabel::pointsText(clock.fntClock()));
+    lblAnnotationFont->setText(FontLabel::pointsText(clock.fntAnnotation()));
     // A document may carry an orientation other than landscape or portrait: shown as portrait.
-    btnClockOrientation->setSelected(clock.iClockOrientation == 1 ? 1 : 0, true);
+    btnClockOrientation->setSelected(clock.iClockOrientation() == 1 ? 1 : 0, true);
 }
 
 void dlgName::Event_Activate() {
     // A longer stored name is shown whole; the keyboard limit holds for typed names.
-    edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, clock.szClockName.size()));
-    edClockName->setText(clock.szClockName);
-    switch (clock.iClock) {
+    edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, clock.szClockName().size()));
+    edClockName->setText(clock.szClockName());
+    switch (clock.iClock()) {
     case 1800:
         cboClock->setCurrentIndex(Row30Minutes);
         break;
@@ -118,54 +118,25 @@ bool dlgName::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-bool dlgName::applyChosenLength() {
-    qint64 length = 3600;
+qint64 dlgName::chosenLength() const {
     switch (cboClock->currentIndex()) {
     case Row30Minutes:
-        if (clock.iRunningTime > 1800.0) {
-            UiServices::instance().inform(Over30Message);
-            return false;
-        }
-        length = 1800;
-        break;
+        return 1800;
     case Row120Minutes:
-        length = 7200;
-        break;
+        return 7200;
     default:
-        if (clock.iRunningTime > 3600.0 && !Preferences::bAllowOverScheduling) {
-            UiServices::instance().inform(Over60Message);
-            return false;
-        }
-        length = 3600;
-        break;
+        return 3600;
     }
-    clock.iClock = length;
-    clock.iRemainingTime = static_cast<double>(length) - clock.iRunningTime;
-    return true;
 }
 
 void dlgName::btnOK_Action() {
-    const QString typedName = edClockName->text();
-    if (typedName.isEmpty()) {
-        UiServices::instance().inform(BlankNameMessage);
+    const ClockState::Properties chosen{edClockName->text(), chosenLength(),
+                                        btnClockOrientation->selectedIndex() == 1 ? 1 : 0,
+                                        tmpFontClock, tmpFontAnnotation};
+    if (const auto refusal = clock.setProperties(chosen, Preferences::bAllowOverScheduling)) {
+        UiServices::instance().inform(*refusal);
         return;
     }
-    // The name is stored before the length is checked and stays stored when it is refused.
-    const bool renamed = clock.szClockName != typedName;
-    clock.szClockName = typedName;
-    if (!applyChosenLength()) {
-        // A kept rename is an unsaved change like any other, so quitting still asks about it.
-        if (renamed) {
-            clock.applyDirtyMark();
-            clock.announceChange();
-        }
-        return;
-    }
-    clock.fntClock = tmpFontClock;
-    clock.fntAnnotation = tmpFontAnnotation;
-    clock.iClockOrientation = btnClockOrientation->selectedIndex() == 1 ? 1 : 0;
-    clock.applyDirtyMark();
-    clock.announceChange();
     clock.wasCanceled = false;
     accept();
 }

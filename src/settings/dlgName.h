@@ -20,14 +20,6 @@ public:
     static constexpr QSize DesignSize{438, 216};
     static constexpr int NameKeyboardLimit = 30;
 
-    inline static const QString BlankNameMessage = QStringLiteral("Clockname cannot be blank");
-    inline static const QString Over30Message =
-        QStringLiteral("Existing clock already exceeds 30 minutes, either delete some entries or "
-                       "start a new clock");
-    inline static const QString Over60Message =
-        QStringLiteral("Existing clock already exceeds 60 minutes, either allow over scheduling "
-                       "in preferences, delete some entries or start a new clock");
-
     // Rows of cboClock.
     enum LengthRow { Row60Minutes = 0, Row30Minutes = 1, Row120Minutes = 2 };
 
@@ -72,8 +64,8 @@ private:
     void CreateControls();
     void Event_Open();
     void Event_Activate();
-    // Checks the chosen length against the running time; false when refused.
-    bool applyChosenLength();
+    // The length of the row chosen in cboClock, in seconds.
+    qint64 chosenLength() const;
     void takeBackFocus();
 
     ClockState& clock;

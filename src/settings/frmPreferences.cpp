@@ -141,10 +141,10 @@ void frmPreferences::Event_Open() {
     slRadius->setValue(static_cast<int>(
         std::clamp<qint64>(Preferences::iTextRadius, SmallestRadius, LargestRadius)));
     const ClockState& clock = openClock();
-    tmpFontClock = clock.fntDefaultClock;
-    tmpFontAnnotation = clock.fntDefaultAnnotation;
-    lblClockFont->setText(FontLabel::pointsText(clock.fntDefaultClock));
-    lblAnnotationFont->setText(FontLabel::pointsText(clock.fntDefaultAnnotation));
+    tmpFontClock = clock.fntDefaultClock();
+    tmpFontAnnotation = clock.fntDefaultAnnotation();
+    lblClockFont->setText(FontLabel::pointsText(clock.fntDefaultClock()));
+    lblAnnotationFont->setText(FontLabel::pointsText(clock.fntDefaultAnnotation()));
     // An orientation other than landscape is shown (and kept on OK) as portrait.
     btnOrientation->setSelected(Preferences::iOrientation == 1 ? 1 : 0, true);
     chkOverSchedule->setChecked(Preferences::bAllowOverScheduling);
@@ -164,15 +164,15 @@ bool frmPreferences::event(QEvent* event) {
 
 void frmPreferences::btnOK_Action() {
     ClockState& clock = openClock();
-    clock.fntDefaultClock = tmpFontClock;
-    clock.fntDefaultAnnotation = tmpFontAnnotation;
+    clock.setDefaultFonts(tmpFontClock, tmpFontAnnotation);
     Preferences::iPaperSize = cbPaperSize->currentIndex();
     Preferences::iCheckUpdates = cbUpdates->currentIndex();
     Preferences::iTextRadius = slRadius->value();
     Preferences::iOrientation = btnOrientation->selectedIndex() == 1 ? 1 : 0;
     Preferences::bAllowOverScheduling = chkOverSchedule->isChecked();
     // A failing store throws past the close below, so the window stays open.
-    Preferences::SavePreferences(Brand, Product, clock.fntDefaultClock, clock.fntDefaultAnnotation);
+    Preferences::SavePreferences(Brand, Product, clock.fntDefaultClock(),
+                                 clock.fntDefaultAnnotation());
     accept();
 }
 

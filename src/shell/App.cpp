@@ -49,7 +49,7 @@ bool App::Event_CancelClose() {
     // Edits not yet applied in the inspector are changes too, and its own question says so.
     if (!window.SidePanelMayClose())
         return true;
-    if (!window.clock().isDirty)
+    if (!window.clock().isDirty())
         return false;
     const bool quit = UiServices::instance().askYesNo(
         QString(), QStringLiteral("You have unsaved changes. Do you want to quit?"),
@@ -66,7 +66,7 @@ void App::Event_OpenDocument(const QString& path) {
     // A file that cannot be read leaves the open clock as it was, its document file included.
     if (!window.canOpenDocument(file))
         return;
-    window.clock().fClockFile = file;
+    window.clock().setDocumentFile(file);
     window.LoadClock();
 }
 

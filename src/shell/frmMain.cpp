@@ -87,9 +87,6 @@ void frmMain::CreateControls() {
     tbMain1_ = new tbNew(this);
     addToolBar(Qt::TopToolBarArea, tbMain1_);
 
-    tmrEdit_.setInterval(100);
-    tmrEdit_.setSingleShot(true);
-
     StatusBar_ = addCanvas("StatusBar", {0, 696, 1280, 24});
     anchors.add(StatusBar_, E::Left | E::Right | E::Bottom, DesignSize);
 
@@ -109,7 +106,7 @@ void frmMain::CreateControls() {
     lbClock_ = new SegmentListView(content);
     lbClock_->setObjectName(QStringLiteral("lbClock"));
     lbClock_->setGeometry(14, 16, 282, 518);
-    lbClock_->setSegmentTable(&state.rows);
+    lbClock_->setSegmentTable(&state.rows());
     anchors.add(lbClock_, E::Left | E::Top | E::Bottom, DesignSize);
 
     content->installEventFilter(this);
@@ -118,19 +115,10 @@ void frmMain::CreateControls() {
 }
 
 void frmMain::wireEvents() {
-    connect(&state, &ClockState::titleChanged, this, &frmMain::applyTitle);
-    // The window follows the clock: every change to the rows or to the clock's own values
-    // repaints what shows them.
+    // The window follows the clock: every edit of the clock repaints what shows it.
     connect(&state, &ClockState::changed, this, &frmMain::clockWasModified);
-    SegmentTable* rows = &state.rows;
-    connect(rows, &QAbstractItemModel::dataChanged, this, &frmMain::clockWasModified);
-    connect(rows, &QAbstractItemModel::rowsInserted, this, &frmMain::clockWasModified);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, &frmMain::clockWasModified);
-    connect(rows, &QAbstractItemModel::rowsMoved, this, &frmMain::clockWasModified);
-    connect(rows, &QAbstractItemModel::modelReset, this, &frmMain::clockWasModified);
     connect(tbMain1_, &tbNew::itemPressed, this, &frmMain::tbMain1_Action);
     connect(tbMain1_, &tbNew::dropDownChosen, this, &frmMain::tbMain1_DropDownMenuAction);
-    connect(&tmrEdit_, &QTimer::timeout, this, &frmMain::tmrEdit_Action);
 
     StatusBar_->onPaint = [this](QPainter& p) {
         StatusBar_Paint(p);
@@ -161,7 +149,7 @@ void frmMain::wireEvents() {
         Canvas1_MouseDown(qRound(e->position().x()), qRound(e->position().y()));
     };
     Canvas1_Open();
-    connect(lbClock_, &SegmentListView::rowsReordered, this, &frmMain::lbClock_DragReorderRows);
+    connect(lbClock_, &SegmentListView::rowDropped, this, &frmMain::lbClock_DragReorderRows);
     lbClock_->cellBackgroundPainter = [this](QPainter& g, QSize cell, int row, int column) {
         lbClock_CellBackgroundPaint(g, cell, row, column);
     };
@@ -173,18 +161,15 @@ void frmMain::Event_Open() {
     // In light appearance the layout's look stands.
     if (Appearance::isDarkMode())
         applyLook(true);
-    DisableClockButtons();
 
-    state.fntDefaultClock = cmFont(QStringLiteral("Arial"), 0, 12);
-    state.fntDefaultAnnotation = cmFont(QStringLiteral("Arial"), 0, 10);
+    cmFont defaultClock(QStringLiteral("Arial"), 0, 12);
+    cmFont defaultAnnotation(QStringLiteral("Arial"), 0, 10);
     const QDateTime openedAt = QDateTime::currentDateTime();
     Preferences::dtCheck = QDateTime::currentDateTime();
     Preferences::ReadPreferences(
         QStringLiteral("FernLark"), QStringLiteral("Quarnix"),
-        {state.fntDefaultClock, state.fntDefaultAnnotation, App::instance().LastVersionChecked});
-    state.fntClock = state.fntDefaultClock;
-    state.fntAnnotation = state.fntDefaultAnnotation;
-    state.iClockOrientation = Preferences::iOrientation;
+        {defaultClock, defaultAnnotation, App::instance().LastVersionChecked});
+    state.openWithDefaults(defaultClock, defaultAnnotation, Preferences::iOrientation);
 
     // The update schedule: "On Startup" checks at every start, "Weekly" once more than seven
     // whole days have passed since the last check. A check date ahead of today (a clock set
@@ -196,11 +181,10 @@ void frmMain::Event_Open() {
         CheckVersion(true);
         Preferences::dtCheck = QDateTime::currentDateTime();
         Preferences::SavePreferences(QStringLiteral("FernLark"), QStringLiteral("Quarnix"),
-                                     state.fntDefaultClock, state.fntDefaultAnnotation);
+                                     state.fntDefaultClock(), state.fntDefaultAnnotation());
     }
 
     cLogo_->setAcceptDrops(true);
-    state.rows.removeAllRows(); // the status bar follows
 
     followAppearance();
     showWhatsNewWhenDue();
@@ -249,40 +233,15 @@ void frmMain::applyLook(bool dark) {
     }
 }
 
-void frmMain::applyTitle(const QString& title) {
-    setWindowTitle(title);
-}
-
-void frmMain::ReCalculateTime() {
-    state.ReCalculateTime();
-}
-
-void frmMain::updateDurations(double seconds, int row) {
-    state.updateDurations(seconds, row);
-}
-
-void frmMain::tmrEdit_Action() {
-    ReCalculateTime();
-}
-
-void frmMain::ResetToolbar() {
-    DisableClockButtons();
-    state.markClean();
-}
-
-void frmMain::DisableClockButtons() {
+void frmMain::showClockCommands() {
     for (int index : tbNew::ClockDependentItems)
-        tbMain1_->item(index)->setEnabled(false);
+        tbMain1_->item(index)->setEnabled(index == tbNew::tbPictureAdd ? state.offersLogo()
+                                                                       : state.showsClock());
 }
 
-void frmMain::EnableClockButtons() {
-    for (int index : tbNew::ClockDependentItems)
-        tbMain1_->item(index)->setEnabled(true);
-}
-
-void frmMain::lbClock_DragReorderRows(int, int) {
-    state.applyDirtyMark();
-    tmrEdit_.start();
+void frmMain::lbClock_DragReorderRows(int from, int to) {
+    if (state.moveSegment(from, to))
+        lbClock_->selectRow(to);
 }
 
 void frmMain::setControlGeometry(QWidget* control, const QRect& geometry) {
@@ -297,9 +256,13 @@ void frmMain::setControlWidth(QWidget* control, int width) {
 }
 
 void frmMain::clockWasModified() {
+    setWindowTitle(state.title());
+    showClockCommands();
+    if (state.imgLogo().cacheKey() != shownLogo)
+        cLogo_->update();
     StatusBar_->update();
-    // One command sends several signals (rows, then the timing rule); the face is looked at
-    // once, after all of them.
+    // One command may make several edits (a document is taken in two steps); the face is
+    // looked at once, after all of them.
     if (faceCheckDue)
         return;
     faceCheckDue = true;

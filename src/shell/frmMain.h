@@ -35,7 +35,8 @@ public:
     // Controls, named as in the window's design.
     RoundedRect* rectCanvas() const { return rectCanvas_; }
     tbNew* tbMain1() const { return tbMain1_; }
-    QTimer* tmrEdit() { return &tmrEdit_; }
+    // The timer after which a moved row's start times follow: the clock's own.
+    const QTimer* tmrEdit() const { return &state.timesAfterMove(); }
     EventCanvas* StatusBar() const { return StatusBar_; }
     RoundedRect* rectLogo() const { return rectLogo_; }
     EventCanvas* cLogo() const { return cLogo_; }
@@ -47,17 +48,6 @@ public:
     QAction* mnuPreference() const { return mnuPreference_; }
     // The side-panel inspector while it is shown, else null.
     contInspector* conSidePanel = nullptr;
-
-    // --- Open clock and timing rule (document/) ---
-    void ReCalculateTime();
-    void updateDurations(double seconds, int row);
-    void tmrEdit_Action();
-    // Disables the clock-dependent toolbar buttons and marks the clock clean.
-    void ResetToolbar();
-    // Disables the clock-dependent toolbar buttons; the clock stays as changed as it was.
-    void DisableClockButtons();
-    // Enables the clock-dependent toolbar buttons once there is a clock.
-    void EnableClockButtons();
 
     // --- Document commands (frmMain_document.cpp) ---
     void NewClock();
@@ -182,10 +172,12 @@ private:
     void wireEvents();
     void Event_Open();
     void Event_Resized();
-    void applyTitle(const QString& title);
-    // The clock changed: the status bar shows it anew, and the canvas too once the event
-    // loop comes round, when anything the face is drawn from differs from its last paint.
+    // The clock changed: the title, the toolbar and the status bar show it anew, the logo
+    // area when the logo is another, and the canvas too once the event loop comes round, when
+    // anything the face is drawn from differs from its last paint.
     void clockWasModified();
+    // The clock-dependent toolbar buttons are offered while the clock shows itself as a clock.
+    void showClockCommands();
     void repaintFaceWhenChanged();
     // What the canvas draws the face on, as it is now.
     FaceLayout::Surface faceSurface() const;
@@ -195,7 +187,6 @@ private:
 
     ClockState state;
     AnchorLayout anchors;
-    QTimer tmrEdit_;
     RoundedRect* rectCanvas_ = nullptr;
     tbNew* tbMain1_ = nullptr;
     EventCanvas* StatusBar_ = nullptr;
@@ -205,6 +196,7 @@ private:
     RoundedRect* rectListbox_ = nullptr;
     SegmentListView* lbClock_ = nullptr;
     QAction* mnuPreference_ = nullptr;
+    qint64 shownLogo = 0;   // the logo the logo area was last painted with (its cache key)
     FaceLayout shownFace; // the face the canvas was last painted with
     bool faceCheckDue = false;
 };

@@ -80,14 +80,14 @@ bool frmMain::runCommand(Command command) {
 }
 
 void frmMain::SaveCommand() {
-    if (!state.fClockFile.isEmpty())
-        SaveClock(state.fClockFile);
+    if (!state.fClockFile().isEmpty())
+        SaveClock(state.fClockFile());
     else
         SaveAsClock();
 }
 
 void frmMain::InsertCommand() {
-    if (state.rows.count() == 0)
+    if (state.rows().count() == 0)
         return;
     if (lbClock_->selectedRow() < 0)
         AddItem();

@@ -5,11 +5,9 @@
 #include "document/RegularFile.h"
 #include "settings/Preferences.h"
 #include "settings/dlgName.h"
-#include "shell/EventCanvas.h"
 #include "shell/FileTypes.h"
 #include "shell/UiServices.h"
 #include "shell/frmMain.h"
-#include "shell/tbNew.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +66,7 @@ void frmMain::NewClock() {
     // but it stays up until the new clock is sure to come.
     if (!SidePanelMayClose())
         return;
-    if (state.isDirty &&
+    if (state.isDirty() &&
         !confirmDiscard(QStringLiteral("New Clock"),
                         QStringLiteral("Are you sure you want to start a new clock before saving "
                                        "the current one?")))
@@ -78,27 +76,13 @@ void frmMain::NewClock() {
         return;
     CloseConfirmedSidePanel();
     // Only the name typed in the dialog carries over; a new clock starts from the defaults.
-    state.setTitle(ClockState::AppTitle);
-    state.fntClock = state.fntDefaultClock;
-    state.fntAnnotation = state.fntDefaultAnnotation;
-    state.iClockOrientation = Preferences::iOrientation;
-    state.rows.removeAllRows();
-    state.iRunningTime = 0.0;
-    state.iClock = ClockState::DefaultLength;
-    state.iRemainingTime = static_cast<double>(ClockState::DefaultLength);
-    state.announceChange();
-    ResetToolbar();
-    tbMain1()->item(tbNew::tbPictureAdd)->setEnabled(true);
-    state.fClockFile.clear();
-    state.imgLogo = QImage();
-    state.szPictureData.clear();
-    cLogo()->update();
+    state.startNewClock(Preferences::iOrientation);
 }
 
 void frmMain::OpenClock() {
     if (!SidePanelMayClose())
         return;
-    if (state.isDirty &&
+    if (state.isDirty() &&
         !confirmDiscard(QStringLiteral("Open Clock"),
                         QStringLiteral("Are you sure you want to open a clock before saving the "
                                        "current one?")))
@@ -113,52 +97,39 @@ void frmMain::OpenClock() {
     if (!canOpenDocument(chosen))
         return;
     CloseConfirmedSidePanel();
-    state.fClockFile = QFileInfo(chosen).absoluteFilePath();
-    state.markClean();
-    state.imgLogo = QImage();
-    state.szPictureData.clear();
+    state.beginOpening(QFileInfo(chosen).absoluteFilePath());
     LoadClock();
 }
 
 void frmMain::LoadClock() {
-    const QString path = state.fClockFile;
+    const QString path = state.fClockFile();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     QFile file;
     if (!openDocument(file, path)) {
-        state.fClockFile.clear(); // never save over a file we could not read
+        state.setDocumentFile(QString()); // never save over a file we could not read
         return;
     }
 
-    state.fntClock = state.fntDefaultClock;
-    state.fntAnnotation = state.fntDefaultAnnotation;
-    state.rows.removeAllRows();
-    ResetToolbar();
-
     ClockReader reader;
-    reader.idRead = [](const ClockState& clock) {
-        if (clock.iClockVersion == 1)
-            UiServices::instance().inform(VersionOneWarning);
-    };
-    if (reader.read(&file, state)) {
-        cLogo()->update();
-        EnableClockButtons();
-        state.setTitle(ClockState::documentTitle(path));
+    std::optional<ClockDocument> document = reader.read(&file);
+    if (document) {
+        state.takeDocument(std::move(*document), [](const ClockState& clock) {
+            if (clock.iClockVersion() == 1)
+                UiServices::instance().inform(VersionOneWarning);
+        });
         if (reader.logoTooLarge())
             UiServices::instance().inform(ClockReader::logoTooLargeMessage());
     } else {
-        UiServices::instance().inform(ClockReader::notAClockMessage());
         // The refused file is not this clock's document: a later Save must not replace it.
-        state.fClockFile.clear();
-        ReCalculateTime();
+        state.takeUnreadableDocument();
+        UiServices::instance().inform(ClockReader::notAClockMessage());
     }
 
-    if (!FontAvailable(state.fntClock.FontName()) ||
-        !FontAvailable(state.fntAnnotation.FontName())) {
+    if (!FontAvailable(state.fntClock().FontName()) ||
+        !FontAvailable(state.fntAnnotation().FontName())) {
         UiServices::instance().inform(MissingFontsWarning);
-        state.fntClock = cmFont(QStringLiteral("Arial"), 0, 12);
-        state.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 12);
-        state.announceChange();
+        state.standInForMissingFonts();
     }
 }
 
@@ -178,12 +149,11 @@ void frmMain::SaveClock(const QString& file) {
             writer.errorString(), UiServices::Icon::Stop);
         return;
     }
-    state.fClockFile = path;
-    state.markClean(ClockState::documentTitle(path));
+    state.markSaved(path);
 }
 
 void frmMain::SaveAsClock() {
-    if (state.rows.count() == 0) {
+    if (state.rows().count() == 0) {
         UiServices::instance().inform(QStringLiteral("Requires at least one entry to save"));
         return;
     }

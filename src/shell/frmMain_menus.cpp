@@ -24,8 +24,7 @@ void frmMain::buildMenus() {
         Event_EnableMenuItems();
     };
     // Shortcuts of the clock items follow the clock without waiting for a menu to open.
-    connect(&state, &ClockState::dirtyChanged, bar, &MenuBar1::updateItems);
-    connect(&state, &ClockState::titleChanged, bar, &MenuBar1::updateItems);
+    connect(&state, &ClockState::changed, bar, &MenuBar1::updateItems);
     bar->updateItems();
 }
 
@@ -64,8 +63,8 @@ void frmMain::AddMenuHandlers() {
 
 void frmMain::Event_EnableMenuItems() {
     MenuBar1* bar = menuBar1();
-    const bool hasFile = !state.fClockFile.isEmpty();
-    if (state.isDirty || hasFile)
+    const bool hasFile = !state.fClockFile().isEmpty();
+    if (state.isDirty() || hasFile)
         for (const char* name : ClockItems)
             bar->item(QString::fromUtf8(name))->setEnabled(true);
     if (hasFile)

@@ -64,7 +64,8 @@ bool frmMain::StatusBar_MouseDown(int x, int) {
 
 void frmMain::cLogo_Paint(QPainter& painter) {
     const QColor textColor = Appearance::isDarkMode() ? Qt::white : Qt::black;
-    LogoArea::paint(painter, cLogo_->size(), state.imgLogo,
+    shownLogo = state.imgLogo().cacheKey();
+    LogoArea::paint(painter, cLogo_->size(), state.imgLogo(),
                     ImageResources::picture(QStringLiteral("v3_logo"), cLogo_->devicePixelRatioF()),
                     cLogo_->font(), textColor);
 }
@@ -115,20 +116,10 @@ bool frmMain::OpenPicture(const QString& path) {
         UiServices::instance().inform(imported.message());
         return false;
     }
-    state.imgLogo = imported.picture;
-    state.szLogoFilePath = imported.nativePath;
-    state.szPictureData = imported.pictureData;
-    // A new logo is a change like any other, so quitting asks before it is lost.
-    state.applyDirtyMark();
-    cLogo_->update();
+    state.setLogo(imported.picture, imported.pictureData, imported.nativePath);
     return true;
 }
 
 void frmMain::ClearLogo() {
-    const bool hadLogo = !state.imgLogo.isNull() || !state.szPictureData.isEmpty();
-    state.imgLogo = QImage();
-    state.szPictureData.clear();
-    if (hadLogo)
-        state.applyDirtyMark();
-    cLogo_->update();
+    state.clearLogo();
 }

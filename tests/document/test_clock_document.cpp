@@ -27,10 +27,7 @@ const cmFont DefaultAnnotationFont(QStringLiteral("Arial"), 0, 10);
 
 // A clock as the main window holds it right before a document is read into it.
 void resetForReading(ClockState& clock) {
-    clock.fntDefaultClock = DefaultClockFont;
-    clock.fntDefaultAnnotation = DefaultAnnotationFont;
-    clock.fntClock = DefaultClockFont;
-    clock.fntAnnotation = DefaultAnnotationFont;
+    clock.openWithDefaults(DefaultClockFont, DefaultAnnotationFont, 0);
 }
 
 QByteArray written(const ClockState& clock) {
@@ -48,20 +45,14 @@ bool readBytes(const QByteArray& bytes, ClockState& clock, ClockReader* reader =
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return used.read(&buffer, clock);
+    std::optional<ClockDocument> document = used.read(&buffer);
+    if (document)
+        clock.takeDocument(std::move(*document));
+    return document.has_value();
 }
 
 // A clock with every kind of value the document carries.
 void fillEveryKindOfValue(ClockState& clock, qint64 length) {
-    clock.szClockName = QStringLiteral("Morning & <News> \"live\" 'now'\nsecond line");
-    clock.iClock = length;
-    clock.iClockOrientation = 1;
-    clock.fntClock =
-        cmFont(QStringLiteral("DejaVu Serif"), FontStyle::Bold | FontStyle::Italic, 14);
-    clock.fntAnnotation = cmFont(QStringLiteral("Liberation Mono"), FontStyle::Italic, 9);
-    clock.szLogoFilePath = QStringLiteral("/home/someone/logos/A & B <1>.png");
-    clock.szPictureData = Uuencode::encode(pngBytes(), QStringLiteral("A & B <1>.png"), 493);
-
     std::vector<SegmentRow> rows;
     SegmentRow first = editorRow(180, QStringLiteral("News & \"Weather\" <top>"),
                                  QStringLiteral("&h00FF8000"), QStringLiteral("TRUE"));
@@ -79,8 +70,18 @@ void fillEveryKindOfValue(ClockState& clock, qint64 length) {
     rows.push_back(fraction);
     rows.push_back(editorRow(1500, QStringLiteral("Long"), QStringLiteral("&h00123456"),
                              QStringLiteral("True")));
-    clock.rows.setRows(std::move(rows));
-    clock.ReCalculateTime();
+    const QString logo = Uuencode::encode(pngBytes(), QStringLiteral("A & B <1>.png"), 493);
+    clock.takeDocument(
+        {.name = QStringLiteral("Morning & <News> \"live\" 'now'\nsecond line"),
+         .length = length,
+         .orientation = 1,
+         .logoPath = QStringLiteral("/home/someone/logos/A & B <1>.png"),
+         .pictureData = logo,
+         .logo = QImage::fromData(*Uuencode::decode(logo)),
+         .clockFont =
+             cmFont(QStringLiteral("DejaVu Serif"), FontStyle::Bold | FontStyle::Italic, 14),
+         .annotationFont = cmFont(QStringLiteral("Liberation Mono"), FontStyle::Italic, 9),
+         .rows = std::move(rows)});
 }
 } // namespace
 
@@ -94,25 +95,25 @@ TEST_P(RoundTrip, EveryValueReadsBackUnchanged) {
 
     ClockState read;
     resetForReading(read);
-    read.szClockName = QStringLiteral("previous");
+    read.takeDocument({.name = QStringLiteral("previous")});
     ASSERT_TRUE(readBytes(document, read));
 
-    EXPECT_EQ(read.szClockName, original.szClockName);
-    EXPECT_EQ(read.iClock, GetParam());
-    EXPECT_EQ(read.iClockOrientation, 1);
-    EXPECT_EQ(read.iClockVersion, 3);
-    EXPECT_EQ(read.szLogoFilePath, original.szLogoFilePath);
-    EXPECT_EQ(read.szPictureData, original.szPictureData);
-    ASSERT_FALSE(read.imgLogo.isNull());
-    EXPECT_EQ(read.imgLogo.convertToFormat(QImage::Format_ARGB32),
+    EXPECT_EQ(read.szClockName(), original.szClockName());
+    EXPECT_EQ(read.iClock(), GetParam());
+    EXPECT_EQ(read.iClockOrientation(), 1);
+    EXPECT_EQ(read.iClockVersion(), 3);
+    EXPECT_EQ(read.szLogoFilePath(), original.szLogoFilePath());
+    EXPECT_EQ(read.szPictureData(), original.szPictureData());
+    ASSERT_FALSE(read.imgLogo().isNull());
+    EXPECT_EQ(read.imgLogo().convertToFormat(QImage::Format_ARGB32),
               QImage::fromData(pngBytes()).convertToFormat(QImage::Format_ARGB32));
-    EXPECT_EQ(read.fntClock, original.fntClock);
-    EXPECT_EQ(read.fntAnnotation, original.fntAnnotation);
+    EXPECT_EQ(read.fntClock(), original.fntClock());
+    EXPECT_EQ(read.fntAnnotation(), original.fntAnnotation());
 
-    ASSERT_EQ(read.rows.count(), original.rows.count());
-    for (int i = 0; i < read.rows.count(); ++i) {
-        const SegmentRow& in = original.rows.row(i);
-        const SegmentRow& out = read.rows.row(i);
+    ASSERT_EQ(read.rows().count(), original.rows().count());
+    for (int i = 0; i < read.rows().count(); ++i) {
+        const SegmentRow& in = original.rows().row(i);
+        const SegmentRow& out = read.rows().row(i);
         for (auto column : {SegmentRow::Description, SegmentRow::Color, SegmentRow::ShowAnnotation,
                             SegmentRow::Annotation, SegmentRow::Notes, SegmentRow::TextColor})
             EXPECT_EQ(out[column], in[column]) << "row " << i << " column " << column;
@@ -123,12 +124,12 @@ TEST_P(RoundTrip, EveryValueReadsBackUnchanged) {
         EXPECT_EQ(out[SegmentRow::Seconds], TextForms::decimalText(whole));
         EXPECT_EQ(out[SegmentRow::Duration], TextForms::durationText(whole));
     }
-    EXPECT_EQ(read.rows.cell(2, SegmentRow::StartTime), QStringLiteral("03:00"));
-    EXPECT_EQ(read.rows.cell(3, SegmentRow::StartTime), QStringLiteral("04:30"));
-    EXPECT_EQ(read.iRunningTime, 180 + 0 + 90 + 1500);
-    EXPECT_EQ(read.iRemainingTime, static_cast<double>(GetParam()) - 1770);
-    EXPECT_TRUE(TextForms::isFlagSet(read.rows.cell(0, SegmentRow::ShowAnnotation)));
-    EXPECT_FALSE(TextForms::isFlagSet(read.rows.cell(1, SegmentRow::ShowAnnotation)));
+    EXPECT_EQ(read.rows().cell(2, SegmentRow::StartTime), QStringLiteral("03:00"));
+    EXPECT_EQ(read.rows().cell(3, SegmentRow::StartTime), QStringLiteral("04:30"));
+    EXPECT_EQ(read.iRunningTime(), 180 + 0 + 90 + 1500);
+    EXPECT_EQ(read.iRemainingTime(), static_cast<double>(GetParam()) - 1770);
+    EXPECT_TRUE(TextForms::isFlagSet(read.rows().cell(0, SegmentRow::ShowAnnotation)));
+    EXPECT_FALSE(TextForms::isFlagSet(read.rows().cell(1, SegmentRow::ShowAnnotation)));
 
     // Writing what was read gives the same document again.
     EXPECT_EQ(written(read), document);
@@ -137,14 +138,6 @@ TEST_P(RoundTrip, EveryValueReadsBackUnchanged) {
 INSTANTIATE_TEST_SUITE_P(ClockLengths, RoundTrip, testing::Values(1800, 3600, 7200));
 
 TEST(ClockWriter, WritesTheKnownDocumentExactly) {
-    ClockState clock;
-    clock.szClockName = QStringLiteral("Top of the Hour");
-    clock.iClock = 1800;
-    clock.iClockOrientation = 0;
-    clock.iClockVersion = 7; // whatever was read, the writer says 3
-    clock.fntClock = cmFont(QStringLiteral("Arial"), 1, 12);
-    clock.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 10);
-    clock.szLogoFilePath = QStringLiteral("/logos/old.png");
     SegmentRow news = editorRow(150, QStringLiteral("News & Weather"), QStringLiteral("&h00FF0000"),
                                 QStringLiteral("True"));
     news[SegmentRow::Annotation] = QStringLiteral("Read \"live\"\nthen <music>");
@@ -153,7 +146,15 @@ TEST(ClockWriter, WritesTheKnownDocumentExactly) {
     song.durationTag = 90.4;
     SegmentRow marker = editorRow(0, QStringLiteral("Marker"), QStringLiteral("&h000000FF"));
     marker[SegmentRow::TextColor] = QStringLiteral("&h00FFFFFF");
-    clock.rows.setRows({news, song, marker});
+    ClockState clock;
+    clock.takeDocument({.name = QStringLiteral("Top of the Hour"),
+                        .length = 1800,
+                        .orientation = 0,
+                        .version = 7, // whatever was read, the writer says 3
+                        .logoPath = QStringLiteral("/logos/old.png"),
+                        .clockFont = cmFont(QStringLiteral("Arial"), 1, 12),
+                        .annotationFont = cmFont(QStringLiteral("Arial"), 0, 10),
+                        .rows = {news, song, marker}});
 
     EXPECT_EQ(written(clock), readAll(dataPath(QStringLiteral("doc_known_clock.clock"))));
 }
@@ -177,11 +178,12 @@ TEST(ClockWriter, DurationsAreWholeSeconds) {
 
 TEST(ClockWriter, TextsXmlCannotCarryStillGiveAReadableDocument) {
     ClockState clock;
-    clock.szClockName = QStringLiteral("bell") + QChar(7) + QStringLiteral("end") + QChar(0xD800);
+    clock.takeDocument(
+        {.name = QStringLiteral("bell") + QChar(7) + QStringLiteral("end") + QChar(0xD800)});
     const QByteArray document = written(clock);
     ClockState read;
     ASSERT_TRUE(readBytes(document, read));
-    EXPECT_EQ(read.szClockName, QStringLiteral("bell\uFFFDend\uFFFD"));
+    EXPECT_EQ(read.szClockName(), QStringLiteral("bell\uFFFDend\uFFFD"));
 }
 
 TEST(ClockWriter, AFailedWriteLeavesTheOldFile) {
@@ -277,7 +279,7 @@ TEST(ClockWriter, ASaveThatFillsTheDiskSaysSoAndLeavesTheOldFile) {
     std::vector<SegmentRow> rows;
     for (int i = 0; i < 300; ++i)
         rows.push_back(editorRow(5, QStringLiteral("Segment %1").arg(i)));
-    clock.rows.setRows(std::move(rows));
+    clock.takeDocument({.rows = std::move(rows)});
     const QByteArray document = written(clock);
     ASSERT_GT(document.size(), 24 * 1024);
 
@@ -338,7 +340,7 @@ class Reading : public testing::TestWithParam<ReadCase> {};
 TEST_P(Reading, AppliesTheDocumentRules) {
     ClockState clock;
     resetForReading(clock);
-    clock.iClock = 7200;
+    clock.takeDocument({.length = 7200});
     ASSERT_TRUE(readBytes(GetParam().document, clock));
     GetParam().check(clock);
 }
@@ -347,16 +349,16 @@ namespace {
 ReadCase lengthCase(const char* name, const QByteArray& attribute, qint64 expected) {
     return {name, doc("<ID Name=\"C\" Version=\"3\" " + attribute + "/>"),
             [expected](const ClockState& c) {
-                EXPECT_EQ(c.iClock, expected);
+                EXPECT_EQ(c.iClock(), expected);
             }};
 }
 ReadCase versionCase(const char* name, const QByteArray& attribute, qint64 version,
                      double seconds) {
     return {name, doc("<ID Name=\"C\" " + attribute + "/><Entry Duration=\"1.30\"/>"),
             [version, seconds](const ClockState& c) {
-                EXPECT_EQ(c.iClockVersion, version);
-                ASSERT_EQ(c.rows.count(), 1);
-                EXPECT_EQ(c.rows.row(0).durationSeconds(), seconds);
+                EXPECT_EQ(c.iClockVersion(), version);
+                ASSERT_EQ(c.rows().count(), 1);
+                EXPECT_EQ(c.rows().row(0).durationSeconds(), seconds);
             }};
 }
 
@@ -379,30 +381,30 @@ const std::vector<ReadCase> readCases = {
     versionCase("version_7", "Version=\"7\"", 7, 1.3),
     {"id_without_attributes", doc("<ID/>"),
      [](const ClockState& c) {
-         EXPECT_EQ(c.szClockName, QString());
-         EXPECT_EQ(c.iClock, 3600);
-         EXPECT_EQ(c.iClockOrientation, 0);
-         EXPECT_EQ(c.iClockVersion, 1);
+         EXPECT_EQ(c.szClockName(), QString());
+         EXPECT_EQ(c.iClock(), 3600);
+         EXPECT_EQ(c.iClockOrientation(), 0);
+         EXPECT_EQ(c.iClockVersion(), 1);
      }},
     {"orientation_whole_part_taken_as_read", doc("<ID Version=\"3\" Orientation=\"-3.7\"/>"),
      [](const ClockState& c) {
-         EXPECT_EQ(c.iClockOrientation, -3);
+         EXPECT_EQ(c.iClockOrientation(), -3);
      }},
     {"id_only_is_an_empty_clock", doc(Id),
      [](const ClockState& c) {
-         EXPECT_EQ(c.szClockName, QStringLiteral("C"));
-         EXPECT_EQ(c.rows.count(), 0);
-         EXPECT_EQ(c.iRunningTime, 0.0);
-         EXPECT_EQ(c.iRemainingTime, 3600.0);
-         EXPECT_EQ(c.szLogoFilePath, QString());
-         EXPECT_EQ(c.szPictureData, QString());
-         EXPECT_EQ(c.fntClock, DefaultClockFont);
-         EXPECT_EQ(c.fntAnnotation, DefaultAnnotationFont);
+         EXPECT_EQ(c.szClockName(), QStringLiteral("C"));
+         EXPECT_EQ(c.rows().count(), 0);
+         EXPECT_EQ(c.iRunningTime(), 0.0);
+         EXPECT_EQ(c.iRemainingTime(), 3600.0);
+         EXPECT_EQ(c.szLogoFilePath(), QString());
+         EXPECT_EQ(c.szPictureData(), QString());
+         EXPECT_EQ(c.fntClock(), DefaultClockFont);
+         EXPECT_EQ(c.fntAnnotation(), DefaultAnnotationFont);
      }},
     {"entry_defaults", doc(Id + "<Entry/>"),
      [](const ClockState& c) {
-         ASSERT_EQ(c.rows.count(), 1);
-         const SegmentRow& row = c.rows.row(0);
+         ASSERT_EQ(c.rows().count(), 1);
+         const SegmentRow& row = c.rows().row(0);
          EXPECT_EQ(row.durationSeconds(), 0.0);
          EXPECT_EQ(row[SegmentRow::Duration], QStringLiteral("00:00"));
          EXPECT_EQ(row[SegmentRow::Seconds], QStringLiteral("0"));
@@ -413,60 +415,60 @@ const std::vector<ReadCase> readCases = {
      }},
     {"entry_empty_text_colour_is_black", doc(Id + "<Entry TextColor=\"\"/>"),
      [](const ClockState& c) {
-         EXPECT_EQ(c.rows.cell(0, SegmentRow::TextColor), QStringLiteral("&h00000000"));
+         EXPECT_EQ(c.rows().cell(0, SegmentRow::TextColor), QStringLiteral("&h00000000"));
      }},
     {"entry_values_kept_as_read",
      doc(Id + "<Entry Duration=\"90.5\" Color=\"&amp;hzz\" ShowAnnotation=\"TRUE\" "
               "TextColor=\"&amp;h00ABCDEF\"/><Entry Duration=\"10\"/>"),
      [](const ClockState& c) {
-         ASSERT_EQ(c.rows.count(), 2);
-         EXPECT_EQ(c.rows.row(0).durationSeconds(), 90.5);
-         EXPECT_EQ(c.rows.cell(0, SegmentRow::Seconds), QStringLiteral("90.5"));
-         EXPECT_EQ(c.rows.cell(0, SegmentRow::Duration), QStringLiteral("01:30"));
-         EXPECT_EQ(c.rows.cell(0, SegmentRow::Color), QStringLiteral("&hzz"));
-         EXPECT_EQ(c.rows.cell(0, SegmentRow::ShowAnnotation), QStringLiteral("TRUE"));
-         EXPECT_EQ(c.rows.cell(0, SegmentRow::TextColor), QStringLiteral("&h00ABCDEF"));
-         EXPECT_EQ(c.rows.cell(1, SegmentRow::StartTime), QStringLiteral("01:30"));
-         EXPECT_EQ(c.iRunningTime, 100.5);
+         ASSERT_EQ(c.rows().count(), 2);
+         EXPECT_EQ(c.rows().row(0).durationSeconds(), 90.5);
+         EXPECT_EQ(c.rows().cell(0, SegmentRow::Seconds), QStringLiteral("90.5"));
+         EXPECT_EQ(c.rows().cell(0, SegmentRow::Duration), QStringLiteral("01:30"));
+         EXPECT_EQ(c.rows().cell(0, SegmentRow::Color), QStringLiteral("&hzz"));
+         EXPECT_EQ(c.rows().cell(0, SegmentRow::ShowAnnotation), QStringLiteral("TRUE"));
+         EXPECT_EQ(c.rows().cell(0, SegmentRow::TextColor), QStringLiteral("&h00ABCDEF"));
+         EXPECT_EQ(c.rows().cell(1, SegmentRow::StartTime), QStringLiteral("01:30"));
+         EXPECT_EQ(c.iRunningTime(), 100.5);
      }},
     {"entry_negative_and_huge_durations",
      doc(Id + "<Entry Duration=\"-30\"/><Entry Duration=\"1" + QByteArray(400, '0') + "\"/>"),
      [](const ClockState& c) {
-         ASSERT_EQ(c.rows.count(), 2);
-         EXPECT_EQ(c.rows.row(0).durationSeconds(), -30.0);
-         EXPECT_TRUE(std::isfinite(c.rows.row(1).durationSeconds()));
+         ASSERT_EQ(c.rows().count(), 2);
+         EXPECT_EQ(c.rows().row(0).durationSeconds(), -30.0);
+         EXPECT_TRUE(std::isfinite(c.rows().row(1).durationSeconds()));
      }},
     {"length_after_64_leading_zeros",
      doc("<ID Version=\"3\" ClockDuration=\"" + QByteArray(64, '0') + "7200\"/>"),
      [](const ClockState& c) {
-         EXPECT_EQ(c.iClock, 7200);
+         EXPECT_EQ(c.iClock(), 7200);
      }},
     {"duration_after_64_leading_zeros",
      doc(Id + "<Entry Duration=\"" + QByteArray(64, '0') + "90\"/>"),
      [](const ClockState& c) {
-         ASSERT_EQ(c.rows.count(), 1);
-         EXPECT_EQ(c.rows.row(0).durationSeconds(), 90.0);
-         EXPECT_EQ(c.iRunningTime, 90.0);
+         ASSERT_EQ(c.rows().count(), 1);
+         EXPECT_EQ(c.rows().row(0).durationSeconds(), 90.0);
+         EXPECT_EQ(c.iRunningTime(), 90.0);
      }},
     {"integers_beyond_two_to_the_53",
      doc("<ID Version=\"3\" Orientation=\"9007199254740993\"/>"
          "<FONTS ClockFontName=\"Tahoma\" ClockFontWeight=\"-9007199254740993\" "
          "ClockFontSize=\"99999999999999999999\"/><Entry Duration=\"9007199254740993\"/>"),
      [](const ClockState& c) {
-         EXPECT_EQ(c.iClockOrientation, 9007199254740993);
-         EXPECT_EQ(c.fntClock.FontWeight, -9007199254740993);
-         EXPECT_EQ(c.fntClock.FontSize, std::numeric_limits<qint64>::max());
-         ASSERT_EQ(c.rows.count(), 1);
-         EXPECT_EQ(c.rows.cellTag(0).toLongLong(), 9007199254740993);
-         EXPECT_EQ(c.rows.cell(0, SegmentRow::Seconds), QStringLiteral("9007199254740993"));
-         EXPECT_EQ(c.rows.cell(0, SegmentRow::Duration), QStringLiteral("150119987579016:33"));
+         EXPECT_EQ(c.iClockOrientation(), 9007199254740993);
+         EXPECT_EQ(c.fntClock().FontWeight, -9007199254740993);
+         EXPECT_EQ(c.fntClock().FontSize, std::numeric_limits<qint64>::max());
+         ASSERT_EQ(c.rows().count(), 1);
+         EXPECT_EQ(c.rows().cellTag(0).toLongLong(), 9007199254740993);
+         EXPECT_EQ(c.rows().cell(0, SegmentRow::Seconds), QStringLiteral("9007199254740993"));
+         EXPECT_EQ(c.rows().cell(0, SegmentRow::Duration), QStringLiteral("150119987579016:33"));
      }},
     {"font_name_beginning_with_a_zero_width_space",
      doc(Id + "<FONTS ClockFontName=\"&#xFEFF;Tahoma\" AnnotationFontName=\"\xEF\xBB\xBF"
               "Serif\"/>"),
      [](const ClockState& c) {
-         EXPECT_EQ(c.fntClock.FontName(), QChar(0xFEFF) + QStringLiteral("Tahoma"));
-         EXPECT_EQ(c.fntAnnotation.FontName(), QChar(0xFEFF) + QStringLiteral("Serif"));
+         EXPECT_EQ(c.fntClock().FontName(), QChar(0xFEFF) + QStringLiteral("Tahoma"));
+         EXPECT_EQ(c.fntAnnotation().FontName(), QChar(0xFEFF) + QStringLiteral("Serif"));
      }},
     {"lone_surrogates_in_utf16",
      utf16Document(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><Quarnix>"
@@ -475,83 +477,83 @@ const std::vector<ReadCase> readCases = {
                    QStringLiteral("\"/><Entry Notes=\"") + LoneLow + LoneHigh +
                    QStringLiteral("\" Description=\"\U0001F600\"/></Quarnix>")),
      [](const ClockState& c) {
-         EXPECT_EQ(c.szClockName, QStringLiteral("a\uFFFDb\uFFFD"));
-         ASSERT_EQ(c.rows.count(), 1);
-         EXPECT_EQ(c.rows.cell(0, SegmentRow::Notes), QStringLiteral("\uFFFD\uFFFD"));
-         EXPECT_EQ(c.rows.cell(0, SegmentRow::Description), QStringLiteral("\U0001F600"));
+         EXPECT_EQ(c.szClockName(), QStringLiteral("a\uFFFDb\uFFFD"));
+         ASSERT_EQ(c.rows().count(), 1);
+         EXPECT_EQ(c.rows().cell(0, SegmentRow::Notes), QStringLiteral("\uFFFD\uFFFD"));
+         EXPECT_EQ(c.rows().cell(0, SegmentRow::Description), QStringLiteral("\U0001F600"));
      }},
     {"lone_surrogate_in_utf7",
      "<?xml version=\"1.0\" encoding=\"UTF-7\"?><Quarnix><ID Version=\"3\" Name=\"+2D3-x\"/>"
      "</Quarnix>",
      [](const ClockState& c) {
          // How many replacement characters the decoder makes of the broken run is its own.
-         EXPECT_TRUE(c.szClockName.startsWith(QChar::ReplacementCharacter));
-         EXPECT_TRUE(c.szClockName.endsWith(u'x'));
-         for (const QChar ch : c.szClockName)
+         EXPECT_TRUE(c.szClockName().startsWith(QChar::ReplacementCharacter));
+         EXPECT_TRUE(c.szClockName().endsWith(u'x'));
+         for (const QChar ch : c.szClockName())
              EXPECT_FALSE(ch.isSurrogate());
      }},
     {"font_name_empty_keeps_default_size_too",
      doc(Id + "<FONTS ClockFontName=\"\" ClockFontSize=\"30\" AnnotationFontName=\"Courier\" "
               "AnnotationFontSize=\"9\"/>"),
      [](const ClockState& c) {
-         EXPECT_EQ(c.fntClock, DefaultClockFont);
-         EXPECT_EQ(c.fntAnnotation, cmFont(QStringLiteral("Courier"), 0, 9));
+         EXPECT_EQ(c.fntClock(), DefaultClockFont);
+         EXPECT_EQ(c.fntAnnotation(), cmFont(QStringLiteral("Courier"), 0, 9));
      }},
     {"font_weight_and_size_whole_parts",
      doc(Id + "<FONTS ClockFontName=\"Tahoma\" ClockFontWeight=\"3.9\" ClockFontSize=\"11.5x\"/>"),
      [](const ClockState& c) {
-         EXPECT_EQ(c.fntClock, cmFont(QStringLiteral("Tahoma"), 3, 11));
-         EXPECT_EQ(c.fntAnnotation, DefaultAnnotationFont);
+         EXPECT_EQ(c.fntClock(), cmFont(QStringLiteral("Tahoma"), 3, 11));
+         EXPECT_EQ(c.fntAnnotation(), DefaultAnnotationFont);
      }},
     {"font_name_longer_than_the_field",
      doc(Id + "<FONTS ClockFontName=\"" + QByteArray(60, 'F') + "\" ClockFontSize=\"8\"/>"),
      [](const ClockState& c) {
-         EXPECT_EQ(c.fntClock.FontName(), QString(50, u'F'));
+         EXPECT_EQ(c.fntClock().FontName(), QString(50, u'F'));
      }},
     {"elements_in_another_order",
      "<Quarnix><FONTS ClockFontName=\"Verdana\" ClockFontSize=\"9\"/><Entry Duration=\"60\"/>"
      "<LOGO Name=\"\"/><ID Name=\"Late\" ClockDuration=\"120\" Version=\"3\"/>"
      "<Entry Duration=\"30\"/><LOGOPATH Name=\"/p.png\"/></Quarnix>",
      [](const ClockState& c) {
-         EXPECT_EQ(c.szClockName, QStringLiteral("Late"));
-         EXPECT_EQ(c.iClock, 7200);
-         ASSERT_EQ(c.rows.count(), 2);
-         EXPECT_EQ(c.rows.row(0).durationSeconds(), 60.0);
-         EXPECT_EQ(c.rows.row(1).durationSeconds(), 30.0);
-         EXPECT_EQ(c.szLogoFilePath, QStringLiteral("/p.png"));
-         EXPECT_EQ(c.fntClock, cmFont(QStringLiteral("Verdana"), 0, 9));
+         EXPECT_EQ(c.szClockName(), QStringLiteral("Late"));
+         EXPECT_EQ(c.iClock(), 7200);
+         ASSERT_EQ(c.rows().count(), 2);
+         EXPECT_EQ(c.rows().row(0).durationSeconds(), 60.0);
+         EXPECT_EQ(c.rows().row(1).durationSeconds(), 30.0);
+         EXPECT_EQ(c.szLogoFilePath(), QStringLiteral("/p.png"));
+         EXPECT_EQ(c.fntClock(), cmFont(QStringLiteral("Verdana"), 0, 9));
      }},
     {"only_the_first_of_each_single_element_counts",
      doc("<ID Name=\"First\" Version=\"3\"/><ID Name=\"Second\" Version=\"1\"/>"
          "<LOGOPATH Name=\"a\"/><LOGOPATH Name=\"b\"/>"
          "<FONTS ClockFontName=\"One\"/><FONTS ClockFontName=\"Two\"/>"),
      [](const ClockState& c) {
-         EXPECT_EQ(c.szClockName, QStringLiteral("First"));
-         EXPECT_EQ(c.iClockVersion, 3);
-         EXPECT_EQ(c.szLogoFilePath, QStringLiteral("a"));
-         EXPECT_EQ(c.fntClock.FontName(), QStringLiteral("One"));
+         EXPECT_EQ(c.szClockName(), QStringLiteral("First"));
+         EXPECT_EQ(c.iClockVersion(), 3);
+         EXPECT_EQ(c.szLogoFilePath(), QStringLiteral("a"));
+         EXPECT_EQ(c.fntClock().FontName(), QStringLiteral("One"));
      }},
     {"elements_elsewhere_are_ignored",
      "<Archive><Entry Duration=\"5\"/><Quarnix><ID Name=\"Inner\" Version=\"3\"/>"
      "<Entry Duration=\"7\"><Entry Duration=\"9\"/></Entry><Other Name=\"x\"/></Quarnix>"
      "<ID Name=\"Outside\"/></Archive>",
      [](const ClockState& c) {
-         EXPECT_EQ(c.szClockName, QStringLiteral("Inner"));
-         ASSERT_EQ(c.rows.count(), 1);
-         EXPECT_EQ(c.rows.row(0).durationSeconds(), 7.0);
+         EXPECT_EQ(c.szClockName(), QStringLiteral("Inner"));
+         ASSERT_EQ(c.rows().count(), 1);
+         EXPECT_EQ(c.rows().row(0).durationSeconds(), 7.0);
      }},
     {"line_breaks_in_values",
      doc(Id + "<Entry Notes=\"a&#10;b&#13;&#10;c&#9;d\" "
               "Annotation=\"literal\nbreak\"/>"),
      [](const ClockState& c) {
-         EXPECT_EQ(c.rows.cell(0, SegmentRow::Notes), QStringLiteral("a\nb\r\nc\td"));
+         EXPECT_EQ(c.rows().cell(0, SegmentRow::Notes), QStringLiteral("a\nb\r\nc\td"));
          // A raw line break inside an attribute is a blank to any XML reader.
-         EXPECT_EQ(c.rows.cell(0, SegmentRow::Annotation), QStringLiteral("literal break"));
+         EXPECT_EQ(c.rows().cell(0, SegmentRow::Annotation), QStringLiteral("literal break"));
      }},
     {"logo_that_does_not_decode", doc(Id + "<LOGO Name=\"not uuencoded at all\"/>"),
      [](const ClockState& c) {
-         EXPECT_EQ(c.szPictureData, QStringLiteral("not uuencoded at all"));
-         EXPECT_TRUE(c.imgLogo.isNull());
+         EXPECT_EQ(c.szPictureData(), QStringLiteral("not uuencoded at all"));
+         EXPECT_TRUE(c.imgLogo().isNull());
      }},
     {"logo_that_is_no_picture",
      doc(Id + "<LOGO Name=\"" +
@@ -563,8 +565,8 @@ const std::vector<ReadCase> readCases = {
              .replace("\n", "&#10;") +
          "\"/>"),
      [](const ClockState& c) {
-         EXPECT_FALSE(c.szPictureData.isEmpty());
-         EXPECT_TRUE(c.imgLogo.isNull());
+         EXPECT_FALSE(c.szPictureData().isEmpty());
+         EXPECT_TRUE(c.imgLogo().isNull());
      }},
 };
 } // namespace
@@ -576,11 +578,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Reading, testing::ValuesIn(readCases),
 
 TEST(ClockReader, LogoIsKeptWhenTheDocumentHasNone) {
     ClockState clock;
-    clock.imgLogo = QImage(4, 4, QImage::Format_RGB32);
-    clock.szPictureData = QStringLiteral("old");
+    clock.setLogo(QImage(4, 4, QImage::Format_RGB32), QStringLiteral("old"), QString());
     ASSERT_TRUE(readBytes(doc(Id + "<LOGO Name=\"\"/>"), clock));
-    EXPECT_FALSE(clock.imgLogo.isNull());
-    EXPECT_EQ(clock.szPictureData, QString());
+    EXPECT_FALSE(clock.imgLogo().isNull());
+    EXPECT_EQ(clock.szPictureData(), QString());
 }
 
 TEST(ClockReader, RefusesWhatIsNoClockDocumentAndTouchesNothing) {
@@ -596,13 +597,13 @@ TEST(ClockReader, RefusesWhatIsNoClockDocumentAndTouchesNothing) {
     };
     for (const auto& [what, bytes] : refused) {
         ClockState clock;
-        clock.szClockName = QStringLiteral("Kept");
-        clock.rows.appendRow(editorRow(60, QStringLiteral("kept row")));
+        clock.takeDocument(
+            {.name = QStringLiteral("Kept"), .rows = {editorRow(60, QStringLiteral("kept row"))}});
         ClockReader reader;
         EXPECT_FALSE(readBytes(bytes, clock, &reader)) << what;
         EXPECT_EQ(reader.failure(), ClockReader::Failure::NotAClock) << what;
-        EXPECT_EQ(clock.szClockName, QStringLiteral("Kept")) << what;
-        EXPECT_EQ(clock.rows.count(), 1) << what;
+        EXPECT_EQ(clock.szClockName(), QStringLiteral("Kept")) << what;
+        EXPECT_EQ(clock.rows().count(), 1) << what;
     }
     EXPECT_EQ(
         ClockReader::notAClockMessage(),
@@ -610,9 +611,8 @@ TEST(ClockReader, RefusesWhatIsNoClockDocumentAndTouchesNothing) {
 }
 
 TEST(ClockReader, AMissingFileCannotBeOpened) {
-    ClockState clock;
     ClockReader reader;
-    EXPECT_FALSE(reader.readFile(QStringLiteral("/nonexistent/folder/x.clock"), clock));
+    EXPECT_FALSE(reader.readFile(QStringLiteral("/nonexistent/folder/x.clock")));
     EXPECT_EQ(reader.failure(), ClockReader::Failure::CannotOpen);
     EXPECT_FALSE(reader.errorString().isEmpty());
 }
@@ -625,13 +625,13 @@ TEST(ClockReader, LogoWithRawLineBreaksKeepsItsPictureThroughASave) {
     raw.replace("&", "&amp;").replace("<", "&lt;").replace("\"", "&quot;");
     ClockState clock;
     ASSERT_TRUE(readBytes(doc(Id + "<LOGO Name=\"" + raw + "\"/>"), clock));
-    EXPECT_EQ(clock.imgLogo.size(), QSize(30, 20));
-    EXPECT_EQ(clock.szPictureData, text);
+    EXPECT_EQ(clock.imgLogo().size(), QSize(30, 20));
+    EXPECT_EQ(clock.szPictureData(), text);
 
     ClockState again;
     ASSERT_TRUE(readBytes(written(clock), again));
-    EXPECT_EQ(again.imgLogo.size(), QSize(30, 20));
-    EXPECT_EQ(again.szPictureData, text);
+    EXPECT_EQ(again.imgLogo().size(), QSize(30, 20));
+    EXPECT_EQ(again.szPictureData(), text);
 }
 
 TEST(ClockReader, LogoTextThatDoesNotDecodeIsSavedAsItWasRead) {
@@ -640,12 +640,12 @@ TEST(ClockReader, LogoTextThatDoesNotDecodeIsSavedAsItWasRead) {
     ASSERT_TRUE(readBytes(doc(Id + "<LOGO Name=\"begin 755 logo.png&#10;M~~~ not a "
                                    "line&#10;end&#10;\"/>"),
                           clock));
-    EXPECT_TRUE(clock.imgLogo.isNull());
-    EXPECT_EQ(clock.szPictureData, broken);
+    EXPECT_TRUE(clock.imgLogo().isNull());
+    EXPECT_EQ(clock.szPictureData(), broken);
 
     ClockState again;
     ASSERT_TRUE(readBytes(written(clock), again));
-    EXPECT_EQ(again.szPictureData, broken);
+    EXPECT_EQ(again.szPictureData(), broken);
 }
 
 // A logo text longer than any logo import writes is kept for saving but not decoded, even
@@ -667,18 +667,18 @@ TEST(ClockReader, LogoTextBeyondTheLimitIsKeptButNotDecoded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ClockState source;
-        source.szClockName = QStringLiteral("Large");
-        source.szPictureData = logoOfLength(c.length);
-        source.rows.setRows({editorRow(60, QStringLiteral("News"))});
+        source.takeDocument({.name = QStringLiteral("Large"),
+                             .pictureData = logoOfLength(c.length),
+                             .rows = {editorRow(60, QStringLiteral("News"))}});
         ClockState clock;
-        clock.imgLogo = QImage(4, 4, QImage::Format_RGB32);
+        clock.setLogo(QImage(4, 4, QImage::Format_RGB32), QString(), QString());
         ASSERT_TRUE(readBytes(written(source), clock, &reader));
         EXPECT_EQ(reader.logoTooLarge(), !c.decoded);
-        EXPECT_EQ(clock.imgLogo.size(), c.decoded ? QSize(24, 16) : QSize(0, 0));
-        EXPECT_EQ(clock.szPictureData.size(), c.length);
-        EXPECT_EQ(clock.szPictureData, source.szPictureData);
-        EXPECT_EQ(clock.szClockName, QStringLiteral("Large"));
-        EXPECT_EQ(clock.rows.count(), 1);
+        EXPECT_EQ(clock.imgLogo().size(), c.decoded ? QSize(24, 16) : QSize(0, 0));
+        EXPECT_EQ(clock.szPictureData().size(), c.length);
+        EXPECT_EQ(clock.szPictureData(), source.szPictureData());
+        EXPECT_EQ(clock.szClockName(), QStringLiteral("Large"));
+        EXPECT_EQ(clock.rows().count(), 1);
     }
 }
 
@@ -690,24 +690,24 @@ TEST(ClockReader, ReadsTheLogoThatSystemUuencodeWrote) {
     QByteArray logo = *encoded;
     logo.replace("&", "&amp;").replace("<", "&lt;").replace("\"", "&quot;").replace("\n", "&#10;");
     ASSERT_TRUE(readBytes(doc(Id + "<LOGO Name=\"" + logo + "\"/>"), clock));
-    EXPECT_EQ(clock.imgLogo.size(), QSize(40, 30));
+    EXPECT_EQ(clock.imgLogo().size(), QSize(40, 30));
 }
 
 TEST(ClockWriter, SystemUudecodeRestoresTheStoredLogo) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ClockState clock;
-    clock.szPictureData = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
+    clock.takeDocument(
+        {.pictureData = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493)});
     const QString path = dir.filePath(QStringLiteral("c.clock"));
     ClockWriter writer;
     ASSERT_TRUE(writer.writeFile(clock, path));
 
     // What the document stores is handed to uudecode exactly as any XML reader returns it.
-    ClockState read;
-    ClockReader reader;
-    ASSERT_TRUE(reader.readFile(path, read));
+    const std::optional<ClockDocument> read = ClockReader().readFile(path);
+    ASSERT_TRUE(read);
     const QString encodedPath = dir.filePath(QStringLiteral("logo.uu"));
-    ASSERT_TRUE(writeAll(encodedPath, read.szPictureData.toUtf8()));
+    ASSERT_TRUE(writeAll(encodedPath, read->pictureData.toUtf8()));
     const QString decodedPath = dir.filePath(QStringLiteral("logo.png"));
     ASSERT_TRUE(
         runTool(QStringLiteral("uudecode"), {QStringLiteral("-o"), decodedPath, encodedPath}));
@@ -727,5 +727,5 @@ TEST(ClockWriter, XmllintFindsTheDocumentWellFormed) {
         runTool(QStringLiteral("xmllint"),
                 {QStringLiteral("--xpath"), QStringLiteral("string(//Quarnix/ID/@Name)"), path});
     ASSERT_TRUE(names);
-    EXPECT_EQ(QString::fromUtf8(*names).chopped(1), clock.szClockName); // xmllint adds a line end
+    EXPECT_EQ(QString::fromUtf8(*names).chopped(1), clock.szClockName()); // xmllint adds a line end
 }

@@ -1,4 +1,4 @@
-// The clock-length rule that the segment dialog, the inspector and Copy apply.
+// The clock-length rule of the segment edits and of a new clock length.
 #include "document/ClockLengthCheck.h"
 #include "document/ClockState.h"
 
@@ -71,10 +71,38 @@ TEST(ClockLengthCheckTest, OneRuleForEveryEditor) {
     }
 }
 
+TEST(ClockLengthCheckTest, ANewLengthMustHoldTheSegments) {
+    struct Case {
+        qint64 length;
+        double running;
+        bool allowOverScheduling;
+        const QString* refusal;
+    };
+    const QString* over30 = &ClockLengthCheck::Over30Message;
+    const QString* over60 = &ClockLengthCheck::Over60Message;
+    const Case cases[] = {
+        {1800, 1800.0, false, nullptr}, {1800, 1800.5, false, over30},
+        {1800, 1800.5, true, over30},   {3600, 3600.0, false, nullptr},
+        {3600, 4000.0, false, over60},  {3600, 4000.0, true, nullptr},
+        {7200, 8000.0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " with " << c.running << " running");
+        const ClockLengthCheck::Clock clock{3600, c.running, c.allowOverScheduling};
+        EXPECT_EQ(ClockLengthCheck::refusalToSetLength(clock, c.length),
+                  c.refusal ? std::optional(*c.refusal) : std::optional<QString>());
+    }
+    EXPECT_EQ(ClockLengthCheck::Over30Message,
+              "Existing clock already exceeds 30 minutes, either delete some entries or start a "
+              "new clock");
+    EXPECT_EQ(ClockLengthCheck::Over60Message,
+              "Existing clock already exceeds 60 minutes, either allow over scheduling in "
+              "preferences, delete some entries or start a new clock");
+}
+
 TEST(ClockLengthCheckTest, ReadsTheOpenClock) {
     ClockState state;
-    state.iClock = 1800;
-    state.iRunningTime = 1700;
+    state.takeDocument({.length = 1800, .rows = {SegmentRow::ofDuration(1700)}});
     const auto clock = ClockLengthCheck::Clock::of(state, true);
     EXPECT_EQ(clock.length, 1800);
     EXPECT_EQ(clock.runningTime, 1700.0);

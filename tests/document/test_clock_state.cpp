@@ -2,7 +2,6 @@
 #include "document/ClockState.h"
 
 #include "support/QtPrinters.h"
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -10,50 +9,48 @@ namespace {
 
 TEST(ClockStateTest, InitialValues) {
     ClockState clock;
-    EXPECT_EQ(clock.szClockName, "Untitled");
-    EXPECT_EQ(clock.iClock, 3600);
-    EXPECT_EQ(clock.iClockOrientation, 0);
-    EXPECT_EQ(clock.iClockVersion, 3);
-    EXPECT_DOUBLE_EQ(clock.iRunningTime, 0.0);
-    EXPECT_DOUBLE_EQ(clock.iRemainingTime, 3600.0);
-    EXPECT_FALSE(clock.isDirty);
-    EXPECT_TRUE(clock.fClockFile.isEmpty());
-    EXPECT_TRUE(clock.imgLogo.isNull());
-    EXPECT_TRUE(clock.szPictureData.isEmpty());
-    EXPECT_EQ(clock.fntClock, cmFont());
-    EXPECT_EQ(clock.fntDefaultAnnotation, cmFont());
-    EXPECT_EQ(clock.rows.count(), 0);
+    EXPECT_EQ(clock.szClockName(), "Untitled");
+    EXPECT_EQ(clock.iClock(), 3600);
+    EXPECT_EQ(clock.iClockOrientation(), 0);
+    EXPECT_EQ(clock.iClockVersion(), 3);
+    EXPECT_DOUBLE_EQ(clock.iRunningTime(), 0.0);
+    EXPECT_DOUBLE_EQ(clock.iRemainingTime(), 3600.0);
+    EXPECT_FALSE(clock.isDirty());
+    EXPECT_TRUE(clock.fClockFile().isEmpty());
+    EXPECT_TRUE(clock.imgLogo().isNull());
+    EXPECT_TRUE(clock.szPictureData().isEmpty());
+    EXPECT_EQ(clock.fntClock(), cmFont());
+    EXPECT_EQ(clock.fntDefaultAnnotation(), cmFont());
+    EXPECT_EQ(clock.rows().count(), 0);
     EXPECT_EQ(clock.title(), "Quarnix");
 }
 
 TEST(DirtyMarkTest, AppendsTheMarkOnce) {
     ClockState clock;
-    QSignalSpy titles(&clock, &ClockState::titleChanged);
-    clock.applyDirtyMark();
-    clock.applyDirtyMark();
+    ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
+    ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
     EXPECT_EQ(clock.title(), "Quarnix:*");
-    EXPECT_TRUE(clock.isDirty);
-    EXPECT_TRUE(clock.ContentsChanged);
-    EXPECT_EQ(titles.count(), 1);
+    EXPECT_TRUE(clock.isDirty());
 }
 
 TEST(DirtyMarkTest, SavedUnderANewTitleThenChangedAgain) {
     ClockState clock;
-    clock.applyDirtyMark();
-    clock.markClean(ClockState::documentTitle(QStringLiteral("/tmp/x/morning.clock")));
+    ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
+    clock.markSaved(QStringLiteral("/tmp/x/morning.clock"));
     EXPECT_EQ(clock.title(), "Quarnix - morning.clock");
-    EXPECT_FALSE(clock.isDirty);
-    EXPECT_FALSE(clock.ContentsChanged);
-    clock.applyDirtyMark();
+    EXPECT_EQ(clock.fClockFile(), "/tmp/x/morning.clock");
+    EXPECT_FALSE(clock.isDirty());
+    ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
     EXPECT_EQ(clock.title(), "Quarnix - morning.clock:*");
 }
 
 TEST(DirtyMarkTest, CleanWithoutNewTitleDropsTheMark) {
     ClockState clock;
-    clock.applyDirtyMark();
-    clock.markClean();
+    ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
+    clock.beginOpening(QStringLiteral("/tmp/x/evening.clock"));
     EXPECT_EQ(clock.title(), "Quarnix");
-    clock.applyDirtyMark();
+    EXPECT_FALSE(clock.isDirty());
+    clock.removeSegment(0);
     EXPECT_EQ(clock.title(), "Quarnix:*");
 }
 

@@ -1,5 +1,6 @@
 // New, Open, Save, Save As and documents handed over by the desktop, through the main window.
 #include "DocumentTestSupport.h"
+#include "document/ClockLengthCheck.h"
 #include "document/ClockReader.h"
 #include "document/ClockWriter.h"
 #include "rendering/StatusLine.h"
@@ -68,14 +69,15 @@ protected:
 
     // A document on disk with the given rows, written by the writer.
     QString document(const QString& name, std::vector<SegmentRow> rows,
-                     const std::function<void(ClockState&)>& more = {}) {
-        ClockState source;
-        source.szClockName = name;
-        source.fntClock = cmFont(QStringLiteral("Arial"), 0, 12);
-        source.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 10);
-        source.rows.setRows(std::move(rows));
+                     const std::function<void(ClockDocument&)>& more = {}) {
+        ClockDocument content{.name = name,
+                              .clockFont = cmFont(QStringLiteral("Arial"), 0, 12),
+                              .annotationFont = cmFont(QStringLiteral("Arial"), 0, 10),
+                              .rows = std::move(rows)};
         if (more)
-            more(source);
+            more(content);
+        ClockState source;
+        source.takeDocument(std::move(content));
         const QString file = path(name + QStringLiteral(".clock"));
         ClockWriter writer;
         EXPECT_TRUE(writer.writeFile(source, file));
@@ -86,13 +88,12 @@ protected:
     void makeDirtyClockWithLogo() {
         const QString file =
             document(QStringLiteral("current"), {editorRow(300, QStringLiteral("Intro"))});
-        clock().fClockFile = file;
+        clock().setDocumentFile(file);
         window().LoadClock();
-        clock().imgLogo = QImage(8, 8, QImage::Format_RGB32);
-        clock().szPictureData = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
-        clock().rows.appendRow(editorRow(60, QStringLiteral("Added")));
-        clock().ReCalculateTime();
-        clock().applyDirtyMark();
+        clock().setLogo(QImage(8, 8, QImage::Format_RGB32),
+                        Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493),
+                        clock().szLogoFilePath());
+        ASSERT_FALSE(clock().addSegment(editorRow(60, QStringLiteral("Added")), false));
         ui.messages.clear();
     }
 
@@ -106,11 +107,23 @@ protected:
     };
     Snapshot snapshot() {
         ClockState& c = clock();
-        return {c.rows.allRows(), c.szClockName, c.fClockFile,        window().windowTitle(),
-                c.szPictureData,  c.isDirty,     !c.imgLogo.isNull(), c.iRunningTime};
+        return {c.rows().allRows(), c.szClockName(), c.fClockFile(),        window().windowTitle(),
+                c.szPictureData(),  c.isDirty(),     !c.imgLogo().isNull(), c.iRunningTime()};
     }
 
     bool enabled(int item) { return window().tbMain1()->item(item)->isEnabled(); }
+
+    // The clock's own values, changed as Clock Properties changes them.
+    void setClockFont(const cmFont& font) {
+        ClockState& c = clock();
+        ASSERT_FALSE(c.setProperties(
+            {c.szClockName(), c.iClock(), c.iClockOrientation(), font, c.fntAnnotation()}, false));
+    }
+    void setClockName(const QString& name) {
+        ClockState& c = clock();
+        ASSERT_FALSE(c.setProperties(
+            {name, c.iClock(), c.iClockOrientation(), c.fntClock(), c.fntAnnotation()}, false));
+    }
 
     // Runs New; `act` gets the Clock Properties dialog once it is the active modal window.
     // Returns whether the dialog was shown at all.
@@ -147,9 +160,9 @@ TEST_F(DocumentCommands, OpenReadsTheChosenDocument) {
         document(QStringLiteral("Morning"),
                  {editorRow(180, QStringLiteral("News")), editorRow(0, QStringLiteral("Marker")),
                   editorRow(120, QStringLiteral("Song"))},
-                 [](ClockState& c) {
-                     c.iClock = 1800;
-                     c.iClockOrientation = 1;
+                 [](ClockDocument& c) {
+                     c.length = 1800;
+                     c.orientation = 1;
                  });
     ui.openAnswers.enqueue(file);
     window().OpenClock();
@@ -161,16 +174,15 @@ TEST_F(DocumentCommands, OpenReadsTheChosenDocument) {
     EXPECT_TRUE(ui.messages.isEmpty()) << "a clean clock is not asked about; Arial is at hand";
 
     ClockState& c = clock();
-    EXPECT_EQ(c.fClockFile, QFileInfo(file).absoluteFilePath());
-    EXPECT_EQ(c.szClockName, QStringLiteral("Morning"));
-    EXPECT_EQ(c.iClock, 1800);
-    EXPECT_EQ(c.iClockOrientation, 1);
-    ASSERT_EQ(c.rows.count(), 3);
-    EXPECT_EQ(c.rows.cell(2, SegmentRow::StartTime), QStringLiteral("03:00"));
-    EXPECT_EQ(c.iRunningTime, 300.0);
-    EXPECT_EQ(c.iRemainingTime, 1500.0);
-    EXPECT_FALSE(c.isDirty);
-    EXPECT_FALSE(c.ContentsChanged);
+    EXPECT_EQ(c.fClockFile(), QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(c.szClockName(), QStringLiteral("Morning"));
+    EXPECT_EQ(c.iClock(), 1800);
+    EXPECT_EQ(c.iClockOrientation(), 1);
+    ASSERT_EQ(c.rows().count(), 3);
+    EXPECT_EQ(c.rows().cell(2, SegmentRow::StartTime), QStringLiteral("03:00"));
+    EXPECT_EQ(c.iRunningTime(), 300.0);
+    EXPECT_EQ(c.iRemainingTime(), 1500.0);
+    EXPECT_FALSE(c.isDirty());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix - Morning.clock"));
     for (int item : tbNew::ClockDependentItems)
         EXPECT_TRUE(enabled(item)) << item;
@@ -205,31 +217,30 @@ TEST_F(DocumentCommands, OpenAnsweredYesThenCancelledChangesNothing) {
 
 TEST_F(DocumentCommands, OpenAnsweredYesReplacesTheClockAndClearsTheLogo) {
     makeDirtyClockWithLogo();
-    const QString file =
-        document(QStringLiteral("Other"), {editorRow(60, QStringLiteral("A"))},
-                 [](ClockState& c) { c.szLogoFilePath = QStringLiteral("/l.png"); });
+    const QString file = document(QStringLiteral("Other"), {editorRow(60, QStringLiteral("A"))},
+                                  [](ClockDocument& c) { c.logoPath = QStringLiteral("/l.png"); });
     ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
     ui.openAnswers.enqueue(file);
     window().OpenClock();
 
     EXPECT_EQ(ui.messageTexts(), QStringList{OpenQuestion});
-    EXPECT_EQ(clock().szClockName, QStringLiteral("Other"));
-    EXPECT_EQ(clock().rows.count(), 1);
-    EXPECT_TRUE(clock().imgLogo.isNull());
-    EXPECT_EQ(clock().szPictureData, QString());
-    EXPECT_EQ(clock().szLogoFilePath, QStringLiteral("/l.png"));
-    EXPECT_FALSE(clock().isDirty);
+    EXPECT_EQ(clock().szClockName(), QStringLiteral("Other"));
+    EXPECT_EQ(clock().rows().count(), 1);
+    EXPECT_TRUE(clock().imgLogo().isNull());
+    EXPECT_EQ(clock().szPictureData(), QString());
+    EXPECT_EQ(clock().szLogoFilePath(), QStringLiteral("/l.png"));
+    EXPECT_FALSE(clock().isDirty());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix - Other.clock"));
 }
 
 TEST_F(DocumentCommands, OpenReadsTheLogoPicture) {
     const QString file = document(
-        QStringLiteral("WithLogo"), {editorRow(60, QStringLiteral("A"))}, [](ClockState& c) {
-            c.szPictureData = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
+        QStringLiteral("WithLogo"), {editorRow(60, QStringLiteral("A"))}, [](ClockDocument& c) {
+            c.pictureData = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
         });
     ui.openAnswers.enqueue(file);
     window().OpenClock();
-    EXPECT_EQ(clock().imgLogo.size(), QSize(24, 16));
+    EXPECT_EQ(clock().imgLogo().size(), QSize(24, 16));
 }
 
 // A logo text far beyond any logo import would take seconds and many times its size to
@@ -242,10 +253,10 @@ TEST_F(DocumentCommands, AnOversizedLogoOpensWithoutThePictureAfterOneMessage) {
     const QString file =
         document(QStringLiteral("Large"),
                  {editorRow(180, QStringLiteral("News")), editorRow(120, QStringLiteral("Song"))},
-                 [&logo](ClockState& c) {
-                     c.iClock = 1800;
-                     c.szLogoFilePath = QStringLiteral("/logos/large.png");
-                     c.szPictureData = logo;
+                 [&logo](ClockDocument& c) {
+                     c.length = 1800;
+                     c.logoPath = QStringLiteral("/logos/large.png");
+                     c.pictureData = logo;
                  });
     const QByteArray onDisk = readAll(file);
     makeDirtyClockWithLogo();
@@ -259,13 +270,13 @@ TEST_F(DocumentCommands, AnOversizedLogoOpensWithoutThePictureAfterOneMessage) {
                                           "the clock is shown without it. Saving the clock keeps "
                                           "the logo as it is.")}));
     ClockState& c = clock();
-    EXPECT_TRUE(c.imgLogo.isNull());
-    EXPECT_EQ(c.szClockName, QStringLiteral("Large"));
-    EXPECT_EQ(c.iClock, 1800);
-    ASSERT_EQ(c.rows.count(), 2);
-    EXPECT_EQ(c.rows.cell(1, SegmentRow::StartTime), QStringLiteral("03:00"));
-    EXPECT_EQ(c.szLogoFilePath, QStringLiteral("/logos/large.png"));
-    EXPECT_FALSE(c.isDirty);
+    EXPECT_TRUE(c.imgLogo().isNull());
+    EXPECT_EQ(c.szClockName(), QStringLiteral("Large"));
+    EXPECT_EQ(c.iClock(), 1800);
+    ASSERT_EQ(c.rows().count(), 2);
+    EXPECT_EQ(c.rows().cell(1, SegmentRow::StartTime), QStringLiteral("03:00"));
+    EXPECT_EQ(c.szLogoFilePath(), QStringLiteral("/logos/large.png"));
+    EXPECT_FALSE(c.isDirty());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix - Large.clock"));
     for (int item : tbNew::ClockDependentItems)
         EXPECT_TRUE(enabled(item)) << item;
@@ -279,20 +290,20 @@ TEST_F(DocumentCommands, ARefusedDocumentLeavesAnEmptyCleanClockWithoutAFile) {
     const QString refused = path(QStringLiteral("notes.clock"));
     ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("doc_not_xml.clock")), refused));
     const QByteArray refusedBytes = readAll(refused);
-    clock().fntClock = cmFont(QStringLiteral("DejaVu Serif"), 1, 20);
+    setClockFont(cmFont(QStringLiteral("DejaVu Serif"), 1, 20));
     ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
     ui.openAnswers.enqueue(refused);
     window().OpenClock();
 
     EXPECT_EQ(ui.messageTexts(), (QStringList{OpenQuestion, ClockReader::notAClockMessage()}));
     ClockState& c = clock();
-    EXPECT_EQ(c.rows.count(), 0);
-    EXPECT_EQ(c.szClockName, QStringLiteral("current"));
-    EXPECT_EQ(c.fntClock, c.fntDefaultClock);
-    EXPECT_EQ(c.fClockFile, QString()) << "a later Save must not overwrite the refused file";
-    EXPECT_EQ(c.iRunningTime, 0.0);
-    EXPECT_EQ(c.iRemainingTime, static_cast<double>(c.iClock));
-    EXPECT_FALSE(c.isDirty);
+    EXPECT_EQ(c.rows().count(), 0);
+    EXPECT_EQ(c.szClockName(), QStringLiteral("current"));
+    EXPECT_EQ(c.fntClock(), c.fntDefaultClock());
+    EXPECT_EQ(c.fClockFile(), QString()) << "a later Save must not overwrite the refused file";
+    EXPECT_EQ(c.iRunningTime(), 0.0);
+    EXPECT_EQ(c.iRemainingTime(), static_cast<double>(c.iClock()));
+    EXPECT_FALSE(c.isDirty());
     for (int item : tbNew::ClockDependentItems)
         EXPECT_FALSE(enabled(item)) << item;
 
@@ -306,7 +317,7 @@ TEST_F(DocumentCommands, XmlWithoutAClockIsRefusedToo) {
     ui.openAnswers.enqueue(dataPath(QStringLiteral("doc_no_quarnix.clock")));
     window().OpenClock();
     EXPECT_EQ(ui.messageTexts(), QStringList{ClockReader::notAClockMessage()});
-    EXPECT_EQ(clock().szClockName, QStringLiteral("Untitled"));
+    EXPECT_EQ(clock().szClockName(), QStringLiteral("Untitled"));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix"));
 }
 
@@ -332,9 +343,9 @@ TEST_F(DocumentCommands, ADocumentWithIdOnlyIsAnEmptyClock) {
     ui.openAnswers.enqueue(file);
     window().OpenClock();
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(clock().szClockName, QStringLiteral("Bare"));
-    EXPECT_EQ(clock().rows.count(), 0);
-    EXPECT_EQ(clock().iRemainingTime, 7200.0);
+    EXPECT_EQ(clock().szClockName(), QStringLiteral("Bare"));
+    EXPECT_EQ(clock().rows().count(), 0);
+    EXPECT_EQ(clock().iRemainingTime(), 7200.0);
     EXPECT_TRUE(enabled(tbNew::tbSave));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix - bare.clock"));
 }
@@ -351,21 +362,21 @@ TEST_F(DocumentCommands, MissingFontsFallBackToArialAfterOneMessage) {
                           {"Arial", "NoSuchFont", true}};
     for (const Case& fonts : cases) {
         const QString file = document(
-            QStringLiteral("fonts"), {editorRow(60, QStringLiteral("A"))}, [&](ClockState& c) {
-                c.fntClock = cmFont(QString::fromLatin1(fonts.clockFont), 1, 20);
-                c.fntAnnotation = cmFont(QString::fromLatin1(fonts.annotationFont), 2, 9);
+            QStringLiteral("fonts"), {editorRow(60, QStringLiteral("A"))}, [&](ClockDocument& c) {
+                c.clockFont = cmFont(QString::fromLatin1(fonts.clockFont), 1, 20);
+                c.annotationFont = cmFont(QString::fromLatin1(fonts.annotationFont), 2, 9);
             });
         ui.messages.clear();
-        clock().fClockFile = file;
+        clock().setDocumentFile(file);
         window().LoadClock();
         if (fonts.warned) {
             EXPECT_EQ(ui.messageTexts(), QStringList{FontWarning}) << fonts.clockFont;
-            EXPECT_EQ(clock().fntClock, cmFont(QStringLiteral("Arial"), 0, 12));
-            EXPECT_EQ(clock().fntAnnotation, cmFont(QStringLiteral("Arial"), 0, 12));
+            EXPECT_EQ(clock().fntClock(), cmFont(QStringLiteral("Arial"), 0, 12));
+            EXPECT_EQ(clock().fntAnnotation(), cmFont(QStringLiteral("Arial"), 0, 12));
         } else {
             EXPECT_TRUE(ui.messages.isEmpty()) << fonts.clockFont << " " << fonts.annotationFont;
-            EXPECT_EQ(clock().fntClock.FontName(), QString::fromLatin1(fonts.clockFont));
-            EXPECT_EQ(clock().fntAnnotation.FontSize, 9);
+            EXPECT_EQ(clock().fntClock().FontName(), QString::fromLatin1(fonts.clockFont));
+            EXPECT_EQ(clock().fntAnnotation().FontSize, 9);
         }
     }
 }
@@ -378,13 +389,13 @@ TEST_F(DocumentCommands, AFirstVersionDocumentWarnsOnceAndSavesAsTheCurrentVersi
 
     EXPECT_EQ(ui.messageTexts(), QStringList{VersionOneWarning});
     ClockState& c = clock();
-    EXPECT_EQ(c.iClockVersion, 1);
-    EXPECT_EQ(c.iClock, 3600);
-    ASSERT_EQ(c.rows.count(), 4);
+    EXPECT_EQ(c.iClockVersion(), 1);
+    EXPECT_EQ(c.iClock(), 3600);
+    ASSERT_EQ(c.rows().count(), 4);
     const double expected[] = {180, 150, 65, 15};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(c.rows.row(i).durationSeconds(), expected[i]) << i;
-    EXPECT_EQ(c.rows.cell(1, SegmentRow::TextColor), QStringLiteral("&h00000000"));
+        EXPECT_EQ(c.rows().row(i).durationSeconds(), expected[i]) << i;
+    EXPECT_EQ(c.rows().cell(1, SegmentRow::TextColor), QStringLiteral("&h00000000"));
 
     window().SaveCommand(); // the clock has its file: written at once
     const QByteArray saved = readAll(file);
@@ -396,9 +407,9 @@ TEST_F(DocumentCommands, AFirstVersionDocumentWarnsOnceAndSavesAsTheCurrentVersi
     ui.messages.clear();
     window().LoadClock();
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(clock().iClockVersion, 3);
+    EXPECT_EQ(clock().iClockVersion(), 3);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(clock().rows.row(i).durationSeconds(), expected[i]) << i;
+        EXPECT_EQ(clock().rows().row(i).durationSeconds(), expected[i]) << i;
 }
 
 TEST_F(DocumentCommands, TheFirstVersionWarningComesRightAfterTheIdIsRead) {
@@ -407,51 +418,52 @@ TEST_F(DocumentCommands, TheFirstVersionWarningComesRightAfterTheIdIsRead) {
     ASSERT_TRUE(writeAll(file, "<Quarnix><ID/><Entry Duration=\"1.5\" Description=\"A\"/>"
                                "<FONTS ClockFontName=\"Liberation Serif\" ClockFontSize=\"9\"/>"
                                "</Quarnix>"));
-    window().clock().szClockName = QStringLiteral("Before");
-    window().clock().rows.appendRow(editorRow(60, QStringLiteral("Old row")));
+    clock().takeDocument(
+        {.name = QStringLiteral("Before"), .rows = {editorRow(60, QStringLiteral("Old row"))}});
+    ASSERT_TRUE(enabled(tbNew::tbSave));
     int rowsWhileWarned = -1;
     QString nameWhileWarned, fontWhileWarned;
     bool saveEnabledWhileWarned = true;
     ui.onMessage = [&](const UiServices::Message&) {
-        rowsWhileWarned = clock().rows.count();
-        nameWhileWarned = clock().szClockName;
-        fontWhileWarned = clock().fntClock.FontName();
+        rowsWhileWarned = clock().rows().count();
+        nameWhileWarned = clock().szClockName();
+        fontWhileWarned = clock().fntClock().FontName();
         saveEnabledWhileWarned = enabled(tbNew::tbSave);
     };
-    clock().fClockFile = file;
+    clock().setDocumentFile(file);
     window().LoadClock();
 
     EXPECT_EQ(ui.messageTexts(), QStringList{VersionOneWarning});
     // The ID is in, the rows and fonts of the document are not yet.
     EXPECT_EQ(nameWhileWarned, QString());
     EXPECT_EQ(rowsWhileWarned, 0);
-    EXPECT_EQ(fontWhileWarned, clock().fntDefaultClock.FontName());
+    EXPECT_EQ(fontWhileWarned, clock().fntDefaultClock().FontName());
     EXPECT_FALSE(saveEnabledWhileWarned);
 
-    EXPECT_EQ(clock().iClockVersion, 1);
-    EXPECT_EQ(clock().iClock, 3600);
-    EXPECT_EQ(clock().iClockOrientation, 0);
-    ASSERT_EQ(clock().rows.count(), 1);
-    EXPECT_EQ(clock().rows.row(0).durationSeconds(), 90.0);
-    EXPECT_EQ(clock().fntClock, cmFont(QStringLiteral("Liberation Serif"), 0, 9));
+    EXPECT_EQ(clock().iClockVersion(), 1);
+    EXPECT_EQ(clock().iClock(), 3600);
+    EXPECT_EQ(clock().iClockOrientation(), 0);
+    ASSERT_EQ(clock().rows().count(), 1);
+    EXPECT_EQ(clock().rows().row(0).durationSeconds(), 90.0);
+    EXPECT_EQ(clock().fntClock(), cmFont(QStringLiteral("Liberation Serif"), 0, 9));
 }
 
 TEST_F(DocumentCommands, ReadingAMissingFileChangesNothing) {
     makeDirtyClockWithLogo();
-    clock().fntClock = cmFont(QStringLiteral("DejaVu Serif"), 1, 20);
+    setClockFont(cmFont(QStringLiteral("DejaVu Serif"), 1, 20));
     const Snapshot before = snapshot();
     std::vector<bool> toolbar;
     for (int item : tbNew::ClockDependentItems)
         toolbar.push_back(enabled(item));
     const QString gone = path(QStringLiteral("gone.clock"));
-    clock().fClockFile = gone;
+    clock().setDocumentFile(gone);
     window().LoadClock();
 
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(clock().fClockFile, gone);
-    clock().fClockFile = before.file;
+    EXPECT_EQ(clock().fClockFile(), gone);
+    clock().setDocumentFile(before.file);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(clock().fntClock, cmFont(QStringLiteral("DejaVu Serif"), 1, 20));
+    EXPECT_EQ(clock().fntClock(), cmFont(QStringLiteral("DejaVu Serif"), 1, 20));
     for (size_t i = 0; i < toolbar.size(); ++i)
         EXPECT_EQ(enabled(tbNew::ClockDependentItems[i]), toolbar[i]) << i;
 }
@@ -459,10 +471,8 @@ TEST_F(DocumentCommands, ReadingAMissingFileChangesNothing) {
 // ---- Save and Save As ----
 
 TEST_F(DocumentCommands, SaveAsAsksForTheFileAndSaves) {
-    clock().szClockName = QStringLiteral("Fresh");
-    clock().rows.appendRow(editorRow(90, QStringLiteral("Talk")));
-    clock().ReCalculateTime();
-    clock().applyDirtyMark();
+    clock().takeDocument({.name = QStringLiteral("Fresh")});
+    ASSERT_FALSE(clock().addSegment(editorRow(90, QStringLiteral("Talk")), false));
     const QString file = path(QStringLiteral("fresh.clock"));
     ui.saveAnswers.enqueue(file);
     window().SaveCommand(); // no file yet: Save As
@@ -476,27 +486,25 @@ TEST_F(DocumentCommands, SaveAsAsksForTheFileAndSaves) {
     EXPECT_EQ(request.directory,
               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 
-    EXPECT_EQ(clock().fClockFile, file);
-    EXPECT_FALSE(clock().isDirty);
-    EXPECT_FALSE(clock().ContentsChanged);
+    EXPECT_EQ(clock().fClockFile(), file);
+    EXPECT_FALSE(clock().isDirty());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix - fresh.clock"));
-    ClockState read;
-    ClockReader reader;
-    ASSERT_TRUE(reader.readFile(file, read));
-    EXPECT_EQ(read.szClockName, QStringLiteral("Fresh"));
-    EXPECT_EQ(read.rows.count(), 1);
+    const std::optional<ClockDocument> read = ClockReader().readFile(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, QStringLiteral("Fresh"));
+    EXPECT_EQ(read->rows.size(), 1u);
 }
 
 TEST_F(DocumentCommands, SaveAsOnAnEmptyListRefusesEvenWithAFile) {
     const QString file = document(QStringLiteral("empty"), {});
-    clock().fClockFile = file;
+    clock().setDocumentFile(file);
     window().SaveAsClock();
     EXPECT_EQ(ui.messageTexts(), QStringList{EmptyListMessage});
     EXPECT_TRUE(ui.saveRequests.isEmpty());
 
     // Save with a document file writes the empty clock without a question.
     ui.messages.clear();
-    clock().szClockName = QStringLiteral("Renamed");
+    setClockName(QStringLiteral("Renamed"));
     window().SaveCommand();
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_TRUE(readAll(file).contains("Name=\"Renamed\""));
@@ -504,7 +512,7 @@ TEST_F(DocumentCommands, SaveAsOnAnEmptyListRefusesEvenWithAFile) {
 
 TEST_F(DocumentCommands, ACancelledSaveAsChangesNothing) {
     makeDirtyClockWithLogo();
-    const QString file = clock().fClockFile;
+    const QString file = clock().fClockFile();
     const QByteArray onDisk = readAll(file);
     const Snapshot before = snapshot();
     window().SaveAsClock(); // no answer: cancelled
@@ -543,8 +551,8 @@ TEST_F(DocumentCommands, AWriteThatFailsHalfwayNamesTheCauseAndLeavesTheOldFileW
         SCOPED_TRACE(c.what);
         makeDirtyClockWithLogo();
         for (int i = 0; i < c.extraRows; ++i)
-            clock().rows.appendRow(editorRow(5, QStringLiteral("Row %1").arg(i)));
-        const QString file = clock().fClockFile;
+            ASSERT_FALSE(clock().addSegment(editorRow(5, QStringLiteral("Row %1").arg(i)), false));
+        const QString file = clock().fClockFile();
         const QByteArray onDisk = readAll(file);
         const Snapshot before = snapshot();
 
@@ -573,11 +581,9 @@ TEST_F(DocumentCommands, AWriteThatFailsHalfwayNamesTheCauseAndLeavesTheOldFileW
 TEST_F(DocumentCommands, SavingReplacesTheWholeFile) {
     const QString file = path(QStringLiteral("big.clock"));
     ASSERT_TRUE(writeAll(file, QByteArray(100000, 'x')));
-    clock().rows.appendRow(editorRow(60, QStringLiteral("A")));
+    ASSERT_FALSE(clock().addSegment(editorRow(60, QStringLiteral("A")), false));
     window().SaveClock(file);
-    ClockState read;
-    ClockReader reader;
-    EXPECT_TRUE(reader.readFile(file, read));
+    EXPECT_TRUE(ClockReader().readFile(file));
     EXPECT_LT(QFileInfo(file).size(), 2000);
 }
 
@@ -586,15 +592,16 @@ TEST_F(DocumentCommands, SavingReplacesTheWholeFile) {
 TEST_F(DocumentCommands, NewOnACleanClockGoesStraightToThePropertiesDialog) {
     window();
     Preferences::iOrientation = 0;
-    const QString file =
-        document(QStringLiteral("Old"), {editorRow(600, QStringLiteral("A"))}, [](ClockState& c) {
-            c.szPictureData = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
-            c.szLogoFilePath = QStringLiteral("/old/logo.png");
+    const QString file = document(
+        QStringLiteral("Old"), {editorRow(600, QStringLiteral("A"))}, [](ClockDocument& c) {
+            c.pictureData = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
+            c.logoPath = QStringLiteral("/old/logo.png");
         });
-    clock().fClockFile = file;
+    clock().setDocumentFile(file);
     window().LoadClock();
-    ASSERT_FALSE(clock().imgLogo.isNull());
-    clock().fntDefaultClock = cmFont(QStringLiteral("DejaVu Sans"), 0, 11);
+    ASSERT_FALSE(clock().imgLogo().isNull());
+    clock().setDefaultFonts(cmFont(QStringLiteral("DejaVu Sans"), 0, 11),
+                            clock().fntDefaultAnnotation());
 
     const bool shown = runNew([this](QWidget* dialog) {
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edClockName"));
@@ -613,20 +620,19 @@ TEST_F(DocumentCommands, NewOnACleanClockGoesStraightToThePropertiesDialog) {
     EXPECT_TRUE(ui.messages.isEmpty());
 
     ClockState& c = clock();
-    EXPECT_EQ(c.szClockName, QStringLiteral("Evening"));
-    EXPECT_EQ(c.rows.count(), 0);
-    EXPECT_EQ(c.iClock, 3600);
-    EXPECT_EQ(c.iRunningTime, 0.0);
-    EXPECT_EQ(c.iRemainingTime, 3600.0);
-    EXPECT_EQ(c.fntClock, cmFont(QStringLiteral("DejaVu Sans"), 0, 11));
-    EXPECT_EQ(c.fntAnnotation, c.fntDefaultAnnotation);
-    EXPECT_EQ(c.iClockOrientation, 0);
-    EXPECT_EQ(c.fClockFile, QString());
-    EXPECT_TRUE(c.imgLogo.isNull());
-    EXPECT_EQ(c.szPictureData, QString());
-    EXPECT_EQ(c.szLogoFilePath, QStringLiteral("/old/logo.png"));
-    EXPECT_FALSE(c.isDirty);
-    EXPECT_FALSE(c.ContentsChanged);
+    EXPECT_EQ(c.szClockName(), QStringLiteral("Evening"));
+    EXPECT_EQ(c.rows().count(), 0);
+    EXPECT_EQ(c.iClock(), 3600);
+    EXPECT_EQ(c.iRunningTime(), 0.0);
+    EXPECT_EQ(c.iRemainingTime(), 3600.0);
+    EXPECT_EQ(c.fntClock(), cmFont(QStringLiteral("DejaVu Sans"), 0, 11));
+    EXPECT_EQ(c.fntAnnotation(), c.fntDefaultAnnotation());
+    EXPECT_EQ(c.iClockOrientation(), 0);
+    EXPECT_EQ(c.fClockFile(), QString());
+    EXPECT_TRUE(c.imgLogo().isNull());
+    EXPECT_EQ(c.szPictureData(), QString());
+    EXPECT_EQ(c.szLogoFilePath(), QStringLiteral("/old/logo.png"));
+    EXPECT_FALSE(c.isDirty());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix"));
     EXPECT_TRUE(enabled(tbNew::tbPictureAdd));
     for (int item : {tbNew::tbSave, tbNew::tbEdit, tbNew::tbDelete, tbNew::tbInsert, tbNew::tbCopy,
@@ -637,7 +643,7 @@ TEST_F(DocumentCommands, NewOnACleanClockGoesStraightToThePropertiesDialog) {
     EXPECT_EQ(status[2].text, QStringLiteral("Remaining: 60:00"));
 
     // Once a segment is added, Save As writes no logo, but still the last logo's path.
-    c.rows.appendRow(editorRow(60, QStringLiteral("First")));
+    ASSERT_FALSE(c.addSegment(editorRow(60, QStringLiteral("First")), false));
     const QString saved = path(QStringLiteral("evening.clock"));
     ui.saveAnswers.enqueue(saved);
     window().SaveAsClock();
@@ -650,7 +656,7 @@ TEST_F(DocumentCommands, NewTakesThePreferredOrientation) {
     window(); // opening the window reads the preferences; the preference is set after it
     Preferences::iOrientation = 1;
     runNew([](QWidget* dialog) { click(dialog, "btnOK"); });
-    EXPECT_EQ(clock().iClockOrientation, 1);
+    EXPECT_EQ(clock().iClockOrientation(), 1);
 }
 
 TEST_F(DocumentCommands, NewWithUnsavedChangesAnsweredNoChangesNothing) {
@@ -685,25 +691,24 @@ TEST_F(DocumentCommands, NewAnsweredYesThenOkGivesAFreshClock) {
     const bool shown = runNew([](QWidget* dialog) { click(dialog, "btnOK"); });
 
     EXPECT_TRUE(shown);
-    EXPECT_EQ(clock().rows.count(), 0);
-    EXPECT_FALSE(clock().isDirty);
-    EXPECT_EQ(clock().fClockFile, QString());
-    EXPECT_TRUE(clock().imgLogo.isNull());
+    EXPECT_EQ(clock().rows().count(), 0);
+    EXPECT_FALSE(clock().isDirty());
+    EXPECT_EQ(clock().fClockFile(), QString());
+    EXPECT_TRUE(clock().imgLogo().isNull());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix"));
 }
 
 TEST_F(DocumentCommands, NewChecksTheLengthAgainstTheClockStillOpen) {
-    clock().rows.appendRow(editorRow(2000, QStringLiteral("Long")));
-    clock().ReCalculateTime();
+    ASSERT_FALSE(clock().addSegment(editorRow(2000, QStringLiteral("Long")), false));
     runNew([this](QWidget* dialog) {
         dialog->findChild<QComboBox*>(QStringLiteral("cboClock"))
             ->setCurrentText(QStringLiteral("30 Minutes"));
         click(dialog, "btnOK");
-        EXPECT_EQ(ui.messageTexts(), QStringList{dlgName::Over30Message});
+        EXPECT_EQ(ui.messageTexts(), QStringList{ClockLengthCheck::Over30Message});
         EXPECT_TRUE(dialog->isVisible());
         click(dialog, "btnCancel");
     });
-    EXPECT_EQ(clock().rows.count(), 1);
+    EXPECT_EQ(clock().rows().count(), 1);
 }
 
 // ---- Documents from the desktop ----
@@ -714,12 +719,12 @@ TEST_F(DocumentCommands, ADesktopDocumentReplacesTheClockWithoutAQuestion) {
     App::instance().Event_OpenDocument(file);
 
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(clock().szClockName, QStringLiteral("Handed"));
-    EXPECT_EQ(clock().fClockFile, QFileInfo(file).absoluteFilePath());
-    EXPECT_FALSE(clock().isDirty);
+    EXPECT_EQ(clock().szClockName(), QStringLiteral("Handed"));
+    EXPECT_EQ(clock().fClockFile(), QFileInfo(file).absoluteFilePath());
+    EXPECT_FALSE(clock().isDirty());
     // The previous logo stays on screen; its data is gone, so a save writes no logo.
-    EXPECT_FALSE(clock().imgLogo.isNull());
-    EXPECT_EQ(clock().szPictureData, QString());
+    EXPECT_FALSE(clock().imgLogo().isNull());
+    EXPECT_EQ(clock().szPictureData(), QString());
     window().SaveCommand();
     EXPECT_TRUE(readAll(file).contains("<LOGO Name=\"\"/>"));
 }

@@ -16,11 +16,19 @@ using namespace DocumentTestSupport;
 namespace {
 const QByteArray Id = "<ID Name=\"C\" Version=\"3\"/>";
 
+// Reads into the clock as opening a document does; a refused document leaves it as it was.
+bool readInto(QIODevice* device, ClockState& clock, ClockReader& reader) {
+    std::optional<ClockDocument> document = reader.read(device);
+    if (document)
+        clock.takeDocument(std::move(*document));
+    return document.has_value();
+}
+
 bool readBytes(const QByteArray& bytes, ClockState& clock, ClockReader& reader) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return reader.read(&buffer, clock);
+    return readInto(&buffer, clock, reader);
 }
 
 // A clock document whose ID sits `depth` elements deep, the Quarnix element counted.
@@ -96,28 +104,26 @@ TEST(DocumentLimits, SegmentsBeyondTheLimitAreRefused) {
     ClockState clock;
     ClockReader reader;
     ASSERT_TRUE(readBytes(entriesDocument(ClockReader::MaxEntries), clock, reader));
-    EXPECT_EQ(clock.rows.count(), ClockReader::MaxEntries);
+    EXPECT_EQ(clock.rows().count(), ClockReader::MaxEntries);
 
-    clock.szClockName = QStringLiteral("Kept");
     EXPECT_FALSE(readBytes(entriesDocument(ClockReader::MaxEntries + 1), clock, reader));
     EXPECT_EQ(reader.failure(), ClockReader::Failure::NotAClock);
-    EXPECT_EQ(clock.szClockName, QStringLiteral("Kept"));
-    EXPECT_EQ(clock.rows.count(), ClockReader::MaxEntries);
+    EXPECT_EQ(clock.szClockName(), QStringLiteral("C"));
+    EXPECT_EQ(clock.rows().count(), ClockReader::MaxEntries);
 }
 
 TEST(DocumentLimits, ReadingStopsRightAfterTheSizeLimit) {
     ClockState clock;
     ClockReader reader;
     BlankPaddedDocument atLimit(ClockReader::MaxDocumentBytes);
-    EXPECT_TRUE(reader.read(&atLimit, clock));
+    EXPECT_TRUE(readInto(&atLimit, clock, reader));
 
     BlankPaddedDocument beyond(ClockReader::MaxDocumentBytes + 16 * 1024 * 1024);
-    clock.szClockName = QStringLiteral("Kept");
-    EXPECT_FALSE(reader.read(&beyond, clock));
+    EXPECT_FALSE(readInto(&beyond, clock, reader));
     EXPECT_EQ(reader.failure(), ClockReader::Failure::NotAClock);
     EXPECT_EQ(reader.errorString(), QStringLiteral("The document is larger than 64 MiB"));
     EXPECT_LE(beyond.taken, ClockReader::MaxDocumentBytes + 1);
-    EXPECT_EQ(clock.szClockName, QStringLiteral("Kept"));
+    EXPECT_EQ(clock.szClockName(), QStringLiteral("C"));
 }
 
 // Reading, saving and reading again must show the same clock, and a second save must write
@@ -152,15 +158,15 @@ TEST(DocumentLimits, ASaveNeverChangesWhatWasShown) {
         }
         ClockState second;
         ASSERT_TRUE(readBytes(saved, second, reader)) << what;
-        EXPECT_EQ(second.szClockName, first.szClockName) << what;
-        EXPECT_EQ(second.iClockOrientation, first.iClockOrientation) << what;
-        EXPECT_EQ(second.fntClock, first.fntClock) << what;
-        EXPECT_EQ(second.fntAnnotation, first.fntAnnotation) << what;
-        ASSERT_EQ(second.rows.count(), first.rows.count()) << what;
-        for (int i = 0; i < first.rows.count(); ++i)
+        EXPECT_EQ(second.szClockName(), first.szClockName()) << what;
+        EXPECT_EQ(second.iClockOrientation(), first.iClockOrientation()) << what;
+        EXPECT_EQ(second.fntClock(), first.fntClock()) << what;
+        EXPECT_EQ(second.fntAnnotation(), first.fntAnnotation()) << what;
+        ASSERT_EQ(second.rows().count(), first.rows().count()) << what;
+        for (int i = 0; i < first.rows().count(); ++i)
             for (auto column : {SegmentRow::Duration, SegmentRow::Seconds, SegmentRow::StartTime,
                                 SegmentRow::Description, SegmentRow::Notes})
-                EXPECT_EQ(second.rows.cell(i, column), first.rows.cell(i, column))
+                EXPECT_EQ(second.rows().cell(i, column), first.rows().cell(i, column))
                     << what << ", row " << i << ", column " << column;
 
         QByteArray savedAgain;

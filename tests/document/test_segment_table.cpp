@@ -87,14 +87,19 @@ TEST_F(SegmentTableDoor, AddedRowsArriveWholeWithOneAnnouncement) {
     EXPECT_EQ(table.lastAddedIndex(), 4);
 }
 
-TEST_F(SegmentTableDoor, ModelWritesGoThroughTheSameDoor) {
-    ASSERT_TRUE(table.setData(table.index(0, SegmentRow::Description), QStringLiteral("Z")));
-    ASSERT_TRUE(table.setData(table.index(0, SegmentRow::Duration), 12.5, SegmentTable::TagRole));
-    EXPECT_EQ(table.cell(0, SegmentRow::Description), "Z");
-    EXPECT_EQ(table.cellTag(0).toDouble(), 12.5);
-    EXPECT_EQ(changed->count(), 2);
-    for (const QList<QVariant>& signal : *changed)
-        EXPECT_EQ(signal[1].toModelIndex().column(), SegmentRow::ColumnCount - 1);
+// Views read the rows as an item model; only the open clock writes them.
+TEST_F(SegmentTableDoor, NothingIsWrittenThroughTheItemModel) {
+    QAbstractItemModel* model = table.itemModel();
+    const std::vector<SegmentRow> before = table.allRows();
+    EXPECT_FALSE(model->setData(model->index(0, SegmentRow::Description), QStringLiteral("Z")));
+    EXPECT_FALSE(
+        model->setData(model->index(0, SegmentRow::Duration), 12.5, SegmentTable::TagRole));
+    EXPECT_FALSE(model->moveRows({}, 0, 1, {}, 3));
+    EXPECT_FALSE(model->removeRows(0, 1));
+    EXPECT_FALSE(model->insertRows(0, 1));
+    EXPECT_FALSE(model->flags(model->index(0, SegmentRow::Card)) & Qt::ItemIsEditable);
+    EXPECT_EQ(table.allRows(), before);
+    EXPECT_EQ(changed->count(), 0);
 }
 
 TEST_F(SegmentTableDoor, ARowIsFollowedThroughMovesAndLostWhenRemoved) {
@@ -131,9 +136,11 @@ TEST_F(SegmentTableDoor, AColumnsRevisionChangesExactlyWhenItsTextsMayHave) {
         {"a row set as it was", [](SegmentTable& t) { t.setRow(1, t.row(1)); }, {}, false},
         {"a note", withNotes, {SegmentRow::Notes}},
         {"a description", withDescription, {SegmentRow::Description}},
-        {"a duration through the model",
+        {"a duration tag alone",
          [](SegmentTable& t) {
-             t.setData(t.index(0, SegmentRow::Duration), 12.5, SegmentTable::TagRole);
+             SegmentRow row = t.row(0);
+             row.durationTag = 12.5;
+             t.setRow(0, row);
          },
          {SegmentRow::Duration}},
         {"start times",

@@ -4,6 +4,7 @@
 
 #include "support/QtPrinters.h"
 #include <QSignalSpy>
+#include <QTest>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -37,21 +38,29 @@ void PrintTo(const TimingCase& c, std::ostream* out) {
 
 class TimingRule : public testing::TestWithParam<TimingCase> {};
 
+// Rows of the given durations as a document brings them.
+std::vector<SegmentRow> documentRows(const std::vector<double>& durations) {
+    std::vector<SegmentRow> rows;
+    for (double d : durations)
+        rows.push_back(documentRow(d));
+    return rows;
+}
+
+QStringList startTimes(const ClockState& clock) {
+    QStringList starts;
+    for (int i = 0; i < clock.rows().count(); ++i)
+        starts.append(clock.rows().cell(i, SegmentRow::StartTime));
+    return starts;
+}
+
 TEST_P(TimingRule, StartTimesRunningAndRemaining) {
     const TimingCase& c = GetParam();
     ClockState clock;
-    clock.iClock = c.clockLength;
-    for (double d : c.durations)
-        clock.rows.appendRow(documentRow(d));
+    clock.takeDocument({.length = c.clockLength, .rows = documentRows(c.durations)});
 
-    clock.ReCalculateTime();
-
-    QStringList starts;
-    for (int i = 0; i < clock.rows.count(); ++i)
-        starts.append(clock.rows.cell(i, SegmentRow::StartTime));
-    EXPECT_EQ(starts, c.startTimes);
-    EXPECT_DOUBLE_EQ(clock.iRunningTime, c.running);
-    EXPECT_DOUBLE_EQ(clock.iRemainingTime, c.remaining);
+    EXPECT_EQ(startTimes(clock), c.startTimes);
+    EXPECT_DOUBLE_EQ(clock.iRunningTime(), c.running);
+    EXPECT_DOUBLE_EQ(clock.iRemainingTime(), c.remaining);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,79 +97,65 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TimingRuleTest, ManyFractionalRowsFillTheHourExactly) {
     ClockState clock;
-    for (int i = 0; i < 2000; ++i)
-        clock.rows.appendRow(documentRow(1.8));
-    clock.ReCalculateTime();
-    EXPECT_DOUBLE_EQ(clock.iRunningTime, 3600.0);
-    EXPECT_DOUBLE_EQ(clock.iRemainingTime, 0.0);
+    clock.takeDocument({.rows = documentRows(std::vector<double>(2000, 1.8))});
+    EXPECT_DOUBLE_EQ(clock.iRunningTime(), 3600.0);
+    EXPECT_DOUBLE_EQ(clock.iRemainingTime(), 0.0);
 }
 
 TEST(TimingRuleTest, IntegerAndDoubleTagsCountAlike) {
     ClockState clock;
-    clock.rows.appendRow(editorRow(120));
-    clock.rows.appendRow(documentRow(120.0));
-    clock.ReCalculateTime();
-    EXPECT_DOUBLE_EQ(clock.iRunningTime, 240.0);
-    EXPECT_EQ(clock.rows.cell(1, SegmentRow::StartTime), "02:00");
+    clock.takeDocument({.rows = {editorRow(120), documentRow(120.0)}});
+    EXPECT_DOUBLE_EQ(clock.iRunningTime(), 240.0);
+    EXPECT_EQ(clock.rows().cell(1, SegmentRow::StartTime), "02:00");
 }
 
 TEST(TimingRuleTest, StartsFollowColumnFourAndRunningFollowsTheTag) {
     // Column 4 and the tag normally agree; when they do not, each drives its own result.
-    ClockState clock;
     SegmentRow row = editorRow(60);
     row[SegmentRow::Seconds] = QStringLiteral("30");
-    clock.rows.appendRow(row);
-    clock.rows.appendRow(editorRow(10));
-    clock.ReCalculateTime();
-    EXPECT_EQ(clock.rows.cell(1, SegmentRow::StartTime), "00:30");
-    EXPECT_DOUBLE_EQ(clock.iRunningTime, 70.0);
+    ClockState clock;
+    clock.takeDocument({.rows = {row, editorRow(10)}});
+    EXPECT_EQ(clock.rows().cell(1, SegmentRow::StartTime), "00:30");
+    EXPECT_DOUBLE_EQ(clock.iRunningTime(), 70.0);
 }
 
 TEST(TimingRuleTest, OneRangedUpdatePerRecalculation) {
     ClockState clock;
-    for (int i = 0; i < 50; ++i)
-        clock.rows.appendRow(editorRow(30));
-    QSignalSpy changes(&clock.rows, &QAbstractItemModel::dataChanged);
-    clock.ReCalculateTime();
+    clock.takeDocument({.rows = std::vector<SegmentRow>(50, editorRow(30))});
+    QSignalSpy changes(&clock.rows(), &QAbstractItemModel::dataChanged);
+    // Every start time moves, the new first row's included.
+    ASSERT_FALSE(clock.insertSegment(0, editorRow(30), false));
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes[0][0].toModelIndex().row(), 0);
-    EXPECT_EQ(changes[0][1].toModelIndex().row(), 49);
+    EXPECT_EQ(changes[0][1].toModelIndex().row(), 50);
 }
 
 TEST(TimingRuleTest, OnlyTheStartTimesThatMovedAreWritten) {
     ClockState clock;
-    for (int i = 0; i < 6; ++i)
-        clock.rows.appendRow(editorRow(30));
-    clock.ReCalculateTime();
-    QSignalSpy changes(&clock.rows, &QAbstractItemModel::dataChanged);
+    clock.takeDocument({.rows = std::vector<SegmentRow>(6, editorRow(30))});
+    QSignalSpy changes(&clock.rows(), &QAbstractItemModel::dataChanged);
 
-    clock.ReCalculateTime(); // nothing moved
+    ASSERT_FALSE(clock.replaceSegment(1, clock.rows().row(1), false)); // nothing moved
     EXPECT_EQ(changes.count(), 0);
 
-    clock.rows.removeRowAt(2); // rows 2 to 4 start half a minute sooner
-    changes.clear();
-    clock.ReCalculateTime();
+    clock.removeSegment(2); // rows 2 to 4 start half a minute sooner
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes[0][0].toModelIndex().row(), 2);
     EXPECT_EQ(changes[0][1].toModelIndex().row(), 4);
-    QStringList starts;
-    for (int i = 0; i < clock.rows.count(); ++i)
-        starts.append(clock.rows.cell(i, SegmentRow::StartTime));
-    EXPECT_EQ(starts, QStringList({"00:00", "00:30", "01:00", "01:30", "02:00"}));
+    EXPECT_EQ(startTimes(clock), QStringList({"00:00", "00:30", "01:00", "01:30", "02:00"}));
 
-    // A start time changed by hand is put right, alone.
-    SegmentRow edited = clock.rows.row(3);
+    // A start time written with a row is put right, alone.
+    SegmentRow edited = clock.rows().row(3);
     edited[SegmentRow::StartTime] = QStringLiteral("09:99");
-    clock.rows.setRow(3, edited);
     changes.clear();
-    clock.ReCalculateTime();
-    ASSERT_EQ(changes.count(), 1);
-    EXPECT_EQ(changes[0][0].toModelIndex().row(), 3);
-    EXPECT_EQ(changes[0][1].toModelIndex().row(), 3);
-    EXPECT_EQ(clock.rows.cell(3, SegmentRow::StartTime), "01:30");
+    ASSERT_FALSE(clock.replaceSegment(3, edited, false));
+    ASSERT_EQ(changes.count(), 2) << "the row, then its start time";
+    EXPECT_EQ(changes[1][0].toModelIndex().row(), 3);
+    EXPECT_EQ(changes[1][1].toModelIndex().row(), 3);
+    EXPECT_EQ(clock.rows().cell(3, SegmentRow::StartTime), "01:30");
 }
 
-// A change made to a clock whose times were reckoned before, and reckoned again after it.
+// An edit of a clock whose times were reckoned before.
 struct ChangeCase {
     const char* name;
     std::function<void(ClockState&)> change;
@@ -172,93 +167,96 @@ void PrintTo(const ChangeCase& c, std::ostream* out) {
 
 class TimingRuleAfterAChange : public testing::TestWithParam<ChangeCase> {};
 
+// Row `index` with one change made to it.
+SegmentRow changedRow(const ClockState& clock, int index,
+                      const std::function<void(SegmentRow&)>& change) {
+    SegmentRow row = clock.rows().row(index);
+    change(row);
+    return row;
+}
+
 // The timing rule may pass over the rows only when something it reads changed; whatever
 // changed, the times must come out as a clock holding the same rows reckons them afresh.
 TEST_P(TimingRuleAfterAChange, TimesAreThoseOfTheSameRowsReckonedAfresh) {
     ClockState clock;
-    for (double seconds : {30.0, 45.5, 60.0, 0.0, 90.0})
-        clock.rows.appendRow(documentRow(seconds));
-    clock.ReCalculateTime();
-    clock.ReCalculateTime(); // nothing changed in between
+    clock.takeDocument({.rows = documentRows({30.0, 45.5, 60.0, 0.0, 90.0})});
+    ASSERT_FALSE(clock.replaceSegment(0, clock.rows().row(0), false)); // nothing changed
 
     GetParam().change(clock);
-    clock.ReCalculateTime();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clock.timesAfterMove().isActive(); }));
 
     ClockState afresh;
-    afresh.iClock = clock.iClock;
-    afresh.rows.setRows(clock.rows.allRows());
-    afresh.ReCalculateTime();
-    for (int i = 0; i < afresh.rows.count(); ++i)
-        EXPECT_EQ(clock.rows.cell(i, SegmentRow::StartTime),
-                  afresh.rows.cell(i, SegmentRow::StartTime))
-            << "row " << i;
-    EXPECT_DOUBLE_EQ(clock.iRunningTime, afresh.iRunningTime);
-    EXPECT_DOUBLE_EQ(clock.iRemainingTime, afresh.iRemainingTime);
+    afresh.takeDocument({.length = clock.iClock(), .rows = clock.rows().allRows()});
+    EXPECT_EQ(startTimes(clock), startTimes(afresh));
+    EXPECT_DOUBLE_EQ(clock.iRunningTime(), afresh.iRunningTime());
+    EXPECT_DOUBLE_EQ(clock.iRemainingTime(), afresh.iRemainingTime());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, TimingRuleAfterAChange,
-    testing::Values(ChangeCase{"NothingAtAll",
-                               [](ClockState&) {
-                               }},
-                    ChangeCase{"ADescription",
-                               [](ClockState& c) {
-                                   c.rows.setData(c.rows.index(1, SegmentRow::Description), "News");
-                               }},
-                    ChangeCase{"ARowsWholeDuration",
-                               [](ClockState& c) {
-                                   c.rows.setRow(1, SegmentRow::ofDuration(300));
-                               }},
-                    ChangeCase{"TheTagAlone",
-                               [](ClockState& c) {
-                                   c.rows.setData(c.rows.index(2, SegmentRow::Duration), 75.0,
-                                                  SegmentTable::TagRole);
-                               }},
-                    ChangeCase{
-                        "TheSecondsTextAlone",
-                        [](ClockState& c) {
-                            c.rows.setColumnTexts(SegmentRow::Seconds, {{0, QStringLiteral("12")}});
-                        }},
-                    ChangeCase{"AStartTimeByHand",
-                               [](ClockState& c) {
-                                   c.rows.setData(c.rows.index(3, SegmentRow::StartTime), "99:99");
-                               }},
-                    ChangeCase{"ARowAdded",
-                               [](ClockState& c) {
-                                   c.rows.insertRowAt(0, documentRow(20));
-                               }},
-                    ChangeCase{"ARowRemoved",
-                               [](ClockState& c) {
-                                   c.rows.removeRowAt(0);
-                               }},
-                    ChangeCase{"ARowMoved",
-                               [](ClockState& c) {
-                                   c.rows.moveRowTo(0, 4);
-                               }},
-                    ChangeCase{"EveryRowReplaced",
-                               [](ClockState& c) {
-                                   c.rows.setRows({documentRow(10), documentRow(15)});
-                               }},
-                    ChangeCase{"TheClocksLength",
-                               [](ClockState& c) {
-                                   c.iClock = 1800;
-                               }},
-                    ChangeCase{"TheRunningTimeCleared",
-                               [](ClockState& c) {
-                                   c.iRunningTime = 0.0;
-                               }}),
+    testing::Values(
+        ChangeCase{"NothingAtAll",
+                   [](ClockState&) {
+                   }},
+        ChangeCase{
+            "ADescription",
+            [](ClockState& c) {
+                c.replaceSegment(
+                    1, changedRow(c, 1, [](SegmentRow& r) { r[SegmentRow::Description] = "News"; }),
+                    true);
+            }},
+        ChangeCase{"ARowsWholeDuration",
+                   [](ClockState& c) {
+                       c.replaceSegment(1, SegmentRow::ofDuration(300), true);
+                   }},
+        ChangeCase{"TheTagAlone",
+                   [](ClockState& c) {
+                       c.replaceSegment(
+                           2, changedRow(c, 2, [](SegmentRow& r) { r.durationTag = 75.0; }), true);
+                   }},
+        ChangeCase{"TheSecondsTextAlone",
+                   [](ClockState& c) {
+                       c.replaceSegment(
+                           0,
+                           changedRow(c, 0, [](SegmentRow& r) { r[SegmentRow::Seconds] = "12"; }),
+                           true);
+                   }},
+        ChangeCase{
+            "AStartTimeWithItsRow",
+            [](ClockState& c) {
+                c.replaceSegment(
+                    3, changedRow(c, 3, [](SegmentRow& r) { r[SegmentRow::StartTime] = "99:99"; }),
+                    true);
+            }},
+        ChangeCase{"ARowAdded",
+                   [](ClockState& c) {
+                       c.insertSegment(0, documentRow(20), true);
+                   }},
+        ChangeCase{"ARowCopied",
+                   [](ClockState& c) {
+                       c.copySegment(1, true);
+                   }},
+        ChangeCase{"ARowRemoved",
+                   [](ClockState& c) {
+                       c.removeSegment(0);
+                   }},
+        ChangeCase{"ARowMoved",
+                   [](ClockState& c) {
+                       c.moveSegment(0, 4);
+                   }},
+        ChangeCase{"EveryRowReplaced",
+                   [](ClockState& c) {
+                       c.takeDocument({.rows = {documentRow(10), documentRow(15)}});
+                   }},
+        ChangeCase{"TheClocksLength",
+                   [](ClockState& c) {
+                       c.setProperties({c.szClockName(), 1800, 0, {}, {}}, true);
+                   }},
+        ChangeCase{"ANewClock",
+                   [](ClockState& c) {
+                       c.startNewClock(0);
+                   }}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
-
-TEST(TimingRuleTest, UpdateDurationsWritesOnlyTheDurationText) {
-    ClockState clock;
-    SegmentRow withoutText = documentRow(59.9);
-    withoutText[SegmentRow::Duration].clear();
-    clock.rows.appendRow(withoutText);
-    clock.updateDurations(59.9, 0);
-    EXPECT_EQ(clock.rows.cell(0, SegmentRow::Duration), "00:59");
-    EXPECT_EQ(clock.rows.cell(0, SegmentRow::Seconds), "59.9");
-    EXPECT_DOUBLE_EQ(clock.rows.cellTag(0).toDouble(), 59.9);
-}
 
 TEST(TextFormsTest, DurationText) {
     const std::pair<double, const char*> cases[] = {{180, "03:00"},

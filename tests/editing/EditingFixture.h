@@ -30,13 +30,10 @@ protected:
         if (w.conSidePanel)
             w.CloseSidePanel();
         ClockState& c = clock();
-        c.rows.removeAllRows();
-        c.iClock = 3600;
-        c.szClockName = QStringLiteral("Morning");
+        c.setDocumentFile(QString());
+        c.takeDocument({.name = QStringLiteral("Morning")});
         c.bInsert = c.bModify = false;
         c.iRow = 0;
-        c.markClean(QStringLiteral("Quarnix"));
-        c.ReCalculateTime();
         if (myNSColorPanel* panel = modClock::builtColPicker())
             panel->closePanel();
     }
@@ -48,31 +45,44 @@ protected:
 
     static frmMain& window() { return frmMain::instance(); }
     static ClockState& clock() { return window().clock(); }
-    static SegmentTable& rows() { return clock().rows; }
+    static const SegmentTable& rows() { return clock().rows(); }
 
-    // Segments as an editor writes them (a document's when they carry fractions), then the
-    // timing rule.
+    // The clock, clean and titled "Quarnix", as a document with these rows and the clock's
+    // name, length, orientation and fonts opens it.
+    static void reopen(std::vector<SegmentRow> segments, qint64 length = clock().iClock()) {
+        const ClockState& c = clock();
+        clock().takeDocument({.name = c.szClockName(),
+                              .length = length,
+                              .orientation = c.iClockOrientation(),
+                              .clockFont = c.fntClock(),
+                              .annotationFont = c.fntAnnotation(),
+                              .rows = std::move(segments)});
+    }
+
+    // Segments as an editor writes them (a document's when they carry fractions) after the
+    // clock's own.
     static void setSegments(std::initializer_list<double> seconds) {
+        std::vector<SegmentRow> segments = rows().allRows();
         for (double s : seconds) {
             SegmentRow row;
             if (s == static_cast<double>(static_cast<qint64>(s)))
                 row.setDuration(static_cast<qint64>(s));
             else
                 row.setDocumentDuration(s);
-            row[SegmentRow::Description] = QStringLiteral("Segment %1").arg(rows().count());
+            row[SegmentRow::Description] = QStringLiteral("Segment %1").arg(segments.size());
             row[SegmentRow::Color] = QStringLiteral("&h00112233");
             row[SegmentRow::TextColor] = QStringLiteral("&h00445566");
             row[SegmentRow::ShowAnnotation] = QStringLiteral("False");
-            rows().appendRow(row);
+            segments.push_back(row);
         }
-        clock().ReCalculateTime();
+        reopen(std::move(segments));
     }
 
-    // Changes one row through the table's door.
+    // The clock reopened with one row changed.
     static void editRow(int index, const std::function<void(SegmentRow&)>& change) {
-        SegmentRow row = rows().row(index);
-        change(row);
-        rows().setRow(index, row);
+        std::vector<SegmentRow> segments = rows().allRows();
+        change(segments.at(index));
+        reopen(std::move(segments));
     }
     static void setCell(int index, SegmentRow::Column column, const QString& text) {
         editRow(index, [&](SegmentRow& row) { row[column] = text; });

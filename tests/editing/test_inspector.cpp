@@ -77,12 +77,10 @@ protected:
     int contentWidth() { return window().contentArea()->width(); }
 
     void setSegments(const std::vector<Segment>& segments, qint64 length = 3600) {
-        clock().iClock = length;
         std::vector<SegmentRow> rows;
         for (const Segment& s : segments)
             rows.push_back(rowOf(s));
-        clock().rows.setRows(rows);
-        clock().ReCalculateTime();
+        clock().takeDocument({.length = length, .rows = rows});
     }
 
     // A click on a row's card: the list embeds the panel once, then fills it from the row.
@@ -370,8 +368,8 @@ TEST_F(InspectorTest, UpdateAppliesTheClockLengthRule) {
         EXPECT_EQ(ui.messageTexts(), written ? QStringList() : QStringList{c.message});
         EXPECT_EQ(clock().iRow, 0);
         const qint64 duration = c.minutes * 60 + c.seconds;
-        EXPECT_EQ(clock().rows.cellTag(0).toDouble(), written ? duration : c.rows[0]);
-        EXPECT_EQ(clock().isDirty, written);
+        EXPECT_EQ(clock().rows().cellTag(0).toDouble(), written ? duration : c.rows[0]);
+        EXPECT_EQ(clock().isDirty(), written);
         // The colour panel is closed with no target only after a success.
         EXPECT_EQ(modClock::colPicker()->isVisible(), !written);
         EXPECT_EQ(modClock::colPicker()->iChoice, written ? 99 : 2);
@@ -393,7 +391,7 @@ TEST_F(InspectorTest, UpdateWritesTheRowMarksTheClockAndRecalculates) {
     ASSERT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
 
     QTest::mouseClick(panel.btnUpdate, Qt::LeftButton);
-    const SegmentTable& rows = clock().rows;
+    const SegmentTable& rows = clock().rows();
     EXPECT_EQ(rows.cellTag(0), QVariant::fromValue<qlonglong>(185));
     EXPECT_EQ(rows.cell(0, SegmentRow::Duration), QStringLiteral("03:05"));
     EXPECT_EQ(rows.cell(0, SegmentRow::Description), QStringLiteral("Sport"));
@@ -404,9 +402,8 @@ TEST_F(InspectorTest, UpdateWritesTheRowMarksTheClockAndRecalculates) {
     EXPECT_EQ(rows.cell(0, SegmentRow::Notes), QStringLiteral("Ask Bea"));
     EXPECT_EQ(rows.cell(0, SegmentRow::TextColor), QStringLiteral("&h00445566"));
     EXPECT_EQ(rows.cell(1, SegmentRow::StartTime), QStringLiteral("03:05"));
-    EXPECT_EQ(clock().iRunningTime, 245.0);
+    EXPECT_EQ(clock().iRunningTime(), 245.0);
     EXPECT_EQ(clock().title(), cleanTitle + QStringLiteral(":*"));
-    EXPECT_TRUE(clock().ContentsChanged);
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Updated Segment Entry"));
     EXPECT_TRUE(contInspector::CompareDictionaries(panel.originalData, panel.newData));
     EXPECT_NE(&*panel.originalData, &*panel.newData);
@@ -436,27 +433,28 @@ TEST_F(InspectorTest, UpdateGoesToTheInspectedRowWhateverIsSelected) {
         window().lbClock()->selectRow(selected);
         QTest::mouseClick(panel.btnUpdate, Qt::LeftButton);
         EXPECT_TRUE(ui.messages.isEmpty());
-        EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), QStringLiteral("News moved"));
-        EXPECT_EQ(clock().rows.cell(1, SegmentRow::Description), QStringLiteral("Weather"));
-        EXPECT_EQ(clock().rows.cellTag(1).toDouble(), 60.0);
+        EXPECT_EQ(clock().rows().cell(0, SegmentRow::Description), QStringLiteral("News moved"));
+        EXPECT_EQ(clock().rows().cell(1, SegmentRow::Description), QStringLiteral("Weather"));
+        EXPECT_EQ(clock().rows().cellTag(1).toDouble(), 60.0);
     }
 }
 
 TEST_F(InspectorTest, UpdateWritesNothingOnceItsRowIsGone) {
     ClockState standalone;
-    standalone.rows.setRows({rowOf(Segment{120}), rowOf(Segment{60})});
+    standalone.takeDocument({.rows = {rowOf(Segment{120}), rowOf(Segment{60})}});
     standalone.iRow = 5;
     contInspector panel;
     panel.setSegment(standalone, 1);
     QTest::keyClicks(panel.txtDescription, QStringLiteral(" lost"));
-    standalone.rows.removeRowAt(1);
+    standalone.takeDocument({.rows = {rowOf(Segment{120})}});
+    const SegmentRow kept = standalone.rows().row(0);
     EXPECT_EQ(panel.inspectedRow(), -1);
     QTest::mouseClick(panel.btnUpdate, Qt::LeftButton);
     EXPECT_EQ(ui.messageTexts(), QStringList{NoRowSelected});
-    ASSERT_EQ(standalone.rows.count(), 1);
-    EXPECT_EQ(standalone.rows.row(0), rowOf(Segment{120}));
+    ASSERT_EQ(standalone.rows().count(), 1);
+    EXPECT_EQ(standalone.rows().row(0), kept);
     EXPECT_EQ(standalone.iRow, 5);
-    EXPECT_FALSE(standalone.isDirty);
+    EXPECT_FALSE(standalone.isDirty());
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
 }
 
@@ -489,7 +487,7 @@ TEST_F(InspectorTest, APickedColourIsAChangeThatTheCloseBoxProtects) {
     QTest::mousePress(panel.lblClose, Qt::LeftButton);
     EXPECT_EQ(ui.messageTexts(),
               QStringList{"Do you want to save changes to this segment before closing?"});
-    EXPECT_EQ(clock().rows.cell(0, SegmentRow::TextColor), TextForms::colorText(picked));
+    EXPECT_EQ(clock().rows().cell(0, SegmentRow::TextColor), TextForms::colorText(picked));
     EXPECT_EQ(window().conSidePanel, nullptr);
 }
 
@@ -577,7 +575,7 @@ TEST_F(InspectorTest, CloseAsksOnlyWithChangesAndClosesAsAnswered) {
             EXPECT_EQ(asked.icon, UiServices::Icon::Caution);
             EXPECT_TRUE(asked.title.isEmpty());
         }
-        EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), c.description);
+        EXPECT_EQ(clock().rows().cell(0, SegmentRow::Description), c.description);
         EXPECT_EQ(window().conSidePanel == nullptr, c.closed);
         const bool pickerClosed = c.answer == QLatin1String("Don't Save") ||
                                   (c.answer == QLatin1String("Update Segment Info") && c.closed);
@@ -633,7 +631,7 @@ TEST_F(InspectorTest, ReturnUpdatesAndEscapeCancels) {
     contInspector& panel = openOn(0);
     panel.txtDescription->setText(QStringLiteral("Sport"));
     QTest::keyClick(panel.txtDescription, Qt::Key_Return);
-    EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), QStringLiteral("Sport"));
+    EXPECT_EQ(clock().rows().cell(0, SegmentRow::Description), QStringLiteral("Sport"));
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Updated Segment Entry"));
     QTest::keyClick(panel.popMins, Qt::Key_Escape);
     EXPECT_EQ(window().conSidePanel, nullptr);
@@ -649,13 +647,13 @@ TEST_F(InspectorTest, SegmentLongerThanThePopupsKeepsItsLengthUntilThePopupsMove
     EXPECT_TRUE(panel.lblUpdated->text().isEmpty());
     panel.txtDescription->setText(QStringLiteral("Long show"));
     ASSERT_TRUE(panel.saveSegment());
-    EXPECT_EQ(clock().rows.cellTag(0).toDouble(), 5400.0);
-    EXPECT_EQ(clock().rows.cell(0, SegmentRow::Duration), QStringLiteral("90:00"));
-    EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), QStringLiteral("Long show"));
+    EXPECT_EQ(clock().rows().cellTag(0).toDouble(), 5400.0);
+    EXPECT_EQ(clock().rows().cell(0, SegmentRow::Duration), QStringLiteral("90:00"));
+    EXPECT_EQ(clock().rows().cell(0, SegmentRow::Description), QStringLiteral("Long show"));
 
     setDuration(panel, 10, 0);
     ASSERT_TRUE(panel.saveSegment());
-    EXPECT_EQ(clock().rows.cellTag(0).toDouble(), 600.0);
+    EXPECT_EQ(clock().rows().cellTag(0).toDouble(), 600.0);
 }
 
 } // namespace
@@ -680,8 +678,8 @@ TEST_F(InspectorTest, ReturnOnTheFocusedCancelButtonAsksInsteadOfUpdating) {
     ui.buttonAnswers.enqueue(QStringLiteral("Cancel"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(ui.messageTexts(), QStringList{CloseQuestion});
-    EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), QStringLiteral("News"));
-    EXPECT_FALSE(clock().isDirty);
+    EXPECT_EQ(clock().rows().cell(0, SegmentRow::Description), QStringLiteral("News"));
+    EXPECT_FALSE(clock().isDirty());
     EXPECT_EQ(w.conSidePanel, &panel);
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
 
@@ -690,8 +688,8 @@ TEST_F(InspectorTest, ReturnOnTheFocusedCancelButtonAsksInsteadOfUpdating) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
     EXPECT_EQ(ui.messageTexts(), (QStringList{CloseQuestion, CloseQuestion}));
     EXPECT_EQ(w.conSidePanel, nullptr);
-    EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), QStringLiteral("News"));
-    EXPECT_FALSE(clock().isDirty);
+    EXPECT_EQ(clock().rows().cell(0, SegmentRow::Description), QStringLiteral("News"));
+    EXPECT_FALSE(clock().isDirty());
 }
 
 TEST_F(InspectorTest, ReturnInAFieldOrPopupOrOnUpdateStillUpdates) {
@@ -732,7 +730,7 @@ TEST_F(InspectorTest, ReturnInAFieldOrPopupOrOnUpdateStillUpdates) {
         ASSERT_EQ(QApplication::focusWidget(), focus);
         QTest::keyClick(focus, Qt::Key_Return);
         EXPECT_TRUE(ui.messages.isEmpty());
-        EXPECT_EQ(clock().rows.cell(0, SegmentRow::Description), description);
+        EXPECT_EQ(clock().rows().cell(0, SegmentRow::Description), description);
         EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Updated Segment Entry"));
     }
 }
@@ -770,8 +768,8 @@ TEST_F(InspectorTest, ThePopupsShowALengthBeyondTheirListForItsRowOnly) {
         // Untouched, the length goes back as it was; the description is the edit.
         panel.txtDescription->setText(QStringLiteral("Long %1").arg(row));
         QTest::mouseClick(panel.btnUpdate, Qt::LeftButton);
-        EXPECT_EQ(clock().rows.cellTag(row).toDouble(), c.seconds);
-        EXPECT_EQ(clock().rows.cell(row, SegmentRow::Description),
+        EXPECT_EQ(clock().rows().cellTag(row).toDouble(), c.seconds);
+        EXPECT_EQ(clock().rows().cell(row, SegmentRow::Description),
                   QStringLiteral("Long %1").arg(row));
         EXPECT_TRUE(ui.messages.isEmpty());
     }
@@ -784,7 +782,7 @@ TEST_F(InspectorTest, ThePopupsShowALengthBeyondTheirListForItsRowOnly) {
     openOn(0);
     setDuration(panel, 10, 0);
     panel.saveSegment();
-    EXPECT_EQ(clock().rows.cellTag(0).toDouble(), 600.0);
+    EXPECT_EQ(clock().rows().cellTag(0).toDouble(), 600.0);
 }
 
 } // namespace

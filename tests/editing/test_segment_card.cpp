@@ -112,7 +112,7 @@ TEST(SegmentCardTest, TheListPaintsCardsAndTheDarkAreaBelowThem) {
     ScopedPreferenceStore storeInUse(store);
     Appearance::force(true);
     frmMain& window = frmMain::instance();
-    window.clock().rows.appendRow(segment());
+    window.clock().takeDocument({.rows = {segment()}});
     window.lbClock()->selectRow(0);
     const QImage list = window.lbClock()->viewport()->grab().toImage();
     EXPECT_EQ(list.pixelColor(1, 1), QColor(0x60, 0x82, 0xB6));

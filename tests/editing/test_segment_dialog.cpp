@@ -85,8 +85,9 @@ TEST_F(SegmentDialogTest, TypingAnAnnotationTicksTheFlag) {
 }
 
 TEST_F(SegmentDialogTest, AddWritesTheRowMarksTheClockAndEnablesTheToolbar) {
+    clock().hideWhenEmpty();
     for (int index : tbNew::ClockDependentItems)
-        window().tbMain1()->item(index)->setEnabled(false);
+        ASSERT_FALSE(window().tbMain1()->item(index)->isEnabled()) << index;
     runDialog([] { window().AddItem(); },
               [](frmAdd& d) {
                   setDuration(d, 3, 5);
@@ -108,8 +109,8 @@ TEST_F(SegmentDialogTest, AddWritesTheRowMarksTheClockAndEnablesTheToolbar) {
     EXPECT_EQ(rows().cell(0, SegmentRow::Annotation), "Headlines");
     EXPECT_EQ(rows().cell(0, SegmentRow::Notes), "private");
     EXPECT_EQ(rows().cell(0, SegmentRow::StartTime), "00:00");
-    EXPECT_EQ(clock().iRunningTime, 185.0);
-    EXPECT_TRUE(clock().isDirty);
+    EXPECT_EQ(clock().iRunningTime(), 185.0);
+    EXPECT_TRUE(clock().isDirty());
     EXPECT_EQ(clock().title(), "Quarnix:*");
     EXPECT_EQ(window().windowTitle(), "Quarnix:*");
     for (int index : tbNew::ClockDependentItems)
@@ -174,7 +175,7 @@ TEST_F(SegmentDialogTest, OkAppliesTheClockLengthRule) {
         SCOPED_TRACE(c.name);
         SetUp();
         ui.messages.clear();
-        clock().iClock = c.clockLength;
+        reopen({}, c.clockLength);
         setSegments(c.existing);
         Preferences::bAllowOverScheduling = c.overScheduling;
         const std::vector<SegmentRow> before = rows().allRows();
@@ -195,12 +196,12 @@ TEST_F(SegmentDialogTest, OkAppliesTheClockLengthRule) {
         if (c.refusal) {
             EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf8(c.refusal)});
             EXPECT_EQ(rows().allRows(), before);
-            EXPECT_FALSE(clock().isDirty);
+            EXPECT_FALSE(clock().isDirty());
         } else {
             EXPECT_TRUE(ui.messages.isEmpty());
             EXPECT_EQ(rows().count(), c.modifyLast ? count : count + 1);
             EXPECT_EQ(rows().cellTag(rows().count() - 1).toLongLong(), c.minutes * 60 + c.seconds);
-            EXPECT_TRUE(clock().isDirty);
+            EXPECT_TRUE(clock().isDirty());
         }
         EXPECT_FALSE(clock().bModify);
         EXPECT_FALSE(clock().bInsert);
@@ -258,7 +259,7 @@ TEST_F(SegmentDialogTest, EditLoadsTheRowAndCancelLeavesIt) {
                   click(d.btnCancel);
               });
     EXPECT_EQ(rows().allRows(), before);
-    EXPECT_FALSE(clock().isDirty);
+    EXPECT_FALSE(clock().isDirty());
     EXPECT_FALSE(clock().bModify);
 }
 
@@ -274,7 +275,7 @@ TEST_F(SegmentDialogTest, EditOkRewritesTheRowInPlace) {
     ASSERT_EQ(rows().count(), 2);
     EXPECT_EQ(rows().cell(0, SegmentRow::Description), "Weather");
     EXPECT_EQ(rows().cell(1, SegmentRow::StartTime), "02:00");
-    EXPECT_EQ(clock().iRunningTime, 240.0);
+    EXPECT_EQ(clock().iRunningTime(), 240.0);
     EXPECT_EQ(clock().title(), "Quarnix:*");
 }
 
@@ -299,13 +300,13 @@ TEST_F(SegmentDialogTest, CommandsWithoutASelection) {
         (window().*c.command)();
         EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(rows().count(), 2);
-        EXPECT_FALSE(clock().isDirty);
+        EXPECT_FALSE(clock().isDirty());
         EXPECT_FALSE(frmAdd::exists());
 
         // On an empty list: no message; Edit and Delete reset the toolbar.
         SetUp();
         ui.messages.clear();
-        window().tbMain1()->item(tbNew::tbSave)->setEnabled(true);
+        ASSERT_TRUE(window().tbMain1()->item(tbNew::tbSave)->isEnabled());
         (window().*c.command)();
         EXPECT_TRUE(ui.messages.isEmpty());
         EXPECT_EQ(window().tbMain1()->item(tbNew::tbSave)->isEnabled(),
@@ -339,16 +340,16 @@ TEST_F(SegmentDialogTest, CopyAppliesTheClockLengthRule) {
         Preferences::bAllowOverScheduling = c.overScheduling;
         window().lbClock()->selectRow(c.source);
         const int count = rows().count();
-        const double running = clock().iRunningTime;
+        const double running = clock().iRunningTime();
         window().CopyItem();
         if (c.refusal) {
             EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf8(c.refusal)});
             EXPECT_EQ(rows().count(), count);
-            EXPECT_FALSE(clock().isDirty);
+            EXPECT_FALSE(clock().isDirty());
         } else {
             EXPECT_TRUE(ui.messages.isEmpty());
             EXPECT_EQ(rows().count(), count + 1);
-            EXPECT_EQ(clock().iRunningTime, running + rows().cellTag(c.source).toDouble());
+            EXPECT_EQ(clock().iRunningTime(), running + rows().cellTag(c.source).toDouble());
             EXPECT_EQ(clock().title(), "Quarnix:*");
         }
     }
@@ -378,7 +379,6 @@ TEST_F(SegmentDialogTest, CopyAppendsEverythingButTheNotes) {
 
 TEST_F(SegmentDialogTest, DeleteRemovesAndAnEmptiedClockStaysChanged) {
     setSegments({60, 120});
-    window().EnableClockButtons();
     window().lbClock()->selectRow(0);
     window().DeleteItem();
     ASSERT_EQ(rows().count(), 1);
@@ -390,12 +390,12 @@ TEST_F(SegmentDialogTest, DeleteRemovesAndAnEmptiedClockStaysChanged) {
     window().lbClock()->selectRow(0);
     window().DeleteItem();
     EXPECT_EQ(rows().count(), 0);
-    EXPECT_EQ(clock().iRunningTime, 0.0);
+    EXPECT_EQ(clock().iRunningTime(), 0.0);
     for (int index : tbNew::ClockDependentItems)
         EXPECT_FALSE(window().tbMain1()->item(index)->isEnabled()) << index;
     // The segments are gone but the clock is still changed, and says so; so does Edit after.
     window().EditItem();
-    EXPECT_TRUE(clock().isDirty);
+    EXPECT_TRUE(clock().isDirty());
     EXPECT_EQ(clock().title(), "Quarnix:*") << "the title mark and the dirty flag agree";
     EXPECT_TRUE(App::instance().Event_CancelClose()) << "quitting asks, and No keeps the clock";
     EXPECT_EQ(ui.messageTexts(), QStringList{"You have unsaved changes. Do you want to quit?"});
@@ -403,7 +403,6 @@ TEST_F(SegmentDialogTest, DeleteRemovesAndAnEmptiedClockStaysChanged) {
 
 TEST_F(SegmentDialogTest, AfterDeleteNothingIsSelectedAndAnInspectorOnTheRowCloses) {
     setSegments({60, 120, 180, 240});
-    window().EnableClockButtons();
     QAction* deleteButton = window().tbMain1()->item(tbNew::tbDelete);
     clickCard(1);
     ASSERT_NE(window().conSidePanel, nullptr);
@@ -428,12 +427,11 @@ TEST_F(SegmentDialogTest, AfterDeleteNothingIsSelectedAndAnInspectorOnTheRowClos
 }
 
 TEST_F(SegmentDialogTest, OkKeepsALengthThePopupsCannotShowUntilTheyAreMoved) {
-    clock().iClock = 7200;
+    reopen({}, 7200);
     for (double seconds : {5400.0, -30.0, 90.5}) {
         SCOPED_TRACE(seconds);
         setSegments({60});
         editRow(0, [&](SegmentRow& row) { row.setDocumentDuration(seconds); });
-        clock().ReCalculateTime();
         const SegmentRow before = rows().row(0);
         window().lbClock()->selectRow(0);
         runDialog([] { window().EditItem(); },
@@ -453,12 +451,12 @@ TEST_F(SegmentDialogTest, OkKeepsALengthThePopupsCannotShowUntilTheyAreMoved) {
                   });
         EXPECT_EQ(rows().cellTag(0), QVariant::fromValue<qlonglong>(600));
         EXPECT_EQ(rows().cell(0, SegmentRow::Duration), "10:00");
-        rows().removeAllRows();
+        reopen({});
     }
 }
 
 TEST_F(SegmentDialogTest, ModifyShowsALengthBeyondThePopupsListAsItIs) {
-    clock().iClock = 7200;
+    reopen({}, 7200);
     struct Case {
         double seconds;
         const char *minutes, *secs, *duration;
@@ -468,7 +466,6 @@ TEST_F(SegmentDialogTest, ModifyShowsALengthBeyondThePopupsListAsItIs) {
         SCOPED_TRACE(c.duration);
         setSegments({60});
         editRow(0, [&](SegmentRow& row) { row.setDocumentDuration(c.seconds); });
-        clock().ReCalculateTime();
         window().lbClock()->selectRow(0);
         runDialog([] { window().EditItem(); },
                   [&](frmAdd& d) {
@@ -479,13 +476,14 @@ TEST_F(SegmentDialogTest, ModifyShowsALengthBeyondThePopupsListAsItIs) {
                       click(d.btnOK);
                   });
         EXPECT_EQ(rows().cellTag(0).toDouble(), c.seconds);
-        rows().removeAllRows();
+        reopen({});
     }
 }
 
 TEST_F(SegmentDialogTest, AddOnANamelessEmptyClockAsksForPropertiesFirst) {
-    clock().szClockName.clear();
-    window().tbMain1()->item(tbNew::tbPictureAdd)->setEnabled(false);
+    clock().takeDocument({});
+    clock().hideWhenEmpty();
+    ASSERT_FALSE(window().tbMain1()->item(tbNew::tbPictureAdd)->isEnabled());
     bool propertiesShown = false, segmentDialogShown = false;
     // Answers the segment dialog once the properties have closed and it is up.
     std::function<void()> answerSegmentDialog = [&] {

@@ -5,6 +5,7 @@
 #include "shell/EventCanvas.h"
 #include "shell/RoundedRect.h"
 #include "shell/tbNew.h"
+#include "support/ClockEdits.h"
 
 #include "editing/ColorSwatch.h"
 
@@ -190,7 +191,7 @@ TEST_F(SegmentListTest, TheSegmentDialogDoesNotOpenOverUnappliedEdits) {
     contInspector* inspector = window().conSidePanel;
     ASSERT_NE(inspector, nullptr);
     QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
-    window().EnableClockButtons();
+    ASSERT_TRUE(window().tbMain1()->item(tbNew::tbEdit)->isEnabled());
     bool dialogShown = false;
     const auto closeAnyDialog = [&] {
         QTimer::singleShot(0, [&] {
@@ -312,8 +313,7 @@ TEST_F(SegmentListTest, NewAndOpenTakeTheInspectorDownAskingFirst) {
     const QString question = "Do you want to save changes to this segment before closing?";
     QTemporaryDir dir;
     ClockState other;
-    other.szClockName = QStringLiteral("Other");
-    other.rows.setRows({SegmentRow::ofDuration(600)});
+    other.takeDocument({.name = QStringLiteral("Other"), .rows = {SegmentRow::ofDuration(600)}});
     const QString file = dir.filePath(QStringLiteral("other.clock"));
     ASSERT_TRUE(ClockWriter().writeFile(other, file));
     QAction* open = window().tbMain1()->item(tbNew::tbOpen);
@@ -403,7 +403,7 @@ TEST_F(SegmentListTest, TheInspectorStaysUntilNewOrOpenGoesAhead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        clock().applyDirtyMark();
+        ClockEdits::makeDirty(clock());
         clickCard(0);
         contInspector* inspector = window().conSidePanel;
         ASSERT_NE(inspector, nullptr);
@@ -475,7 +475,7 @@ TEST_F(SegmentListTest, TheCanvasNeverGetsANegativeWidth) {
 }
 
 TEST_F(SegmentListTest, ADroppedCardMovesItsRowAndTheTimesFollow) {
-    clock().markClean(QStringLiteral("Quarnix - a.clock"));
+    clock().markSaved(QStringLiteral("a.clock"));
     const std::vector<SegmentRow> before = rows().allRows();
     dragCard(0, 2);
     ASSERT_EQ(rows().count(), 3);
@@ -494,11 +494,11 @@ TEST_F(SegmentListTest, ADroppedCardMovesItsRowAndTheTimesFollow) {
     EXPECT_EQ(rows().row(0)[SegmentRow::Description], "Segment 0");
     EXPECT_EQ(clock().title(), "Quarnix - a.clock:*");
     EXPECT_TRUE(QTest::qWaitFor([] { return rows().cell(0, SegmentRow::StartTime) == "00:00"; }));
-    clock().markClean(QStringLiteral("Quarnix - a.clock"));
+    clock().markSaved(QStringLiteral("a.clock"));
     const std::vector<SegmentRow> settled = rows().allRows();
     dragCard(1, 1);
     EXPECT_EQ(rows().allRows(), settled);
-    EXPECT_FALSE(clock().isDirty);
+    EXPECT_FALSE(clock().isDirty());
     EXPECT_FALSE(window().tmrEdit()->isActive());
 }
 

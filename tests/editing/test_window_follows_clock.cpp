@@ -7,6 +7,7 @@
 #include "shell/Appearance.h"
 #include "shell/EventCanvas.h"
 #include "shell/tbNew.h"
+#include "support/ClockEdits.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -53,35 +54,34 @@ TEST_F(WindowFollowsClock, EveryKindOfChangeRepaintsTheFaceAndTheStatusBar) {
     const Case cases[] = {
         {"a row set",
          [] {
-             rows().setRow(0, SegmentRow::ofDuration(90));
+             clock().replaceSegment(0, SegmentRow::ofDuration(90), false);
          }},
         {"a row added",
          [] {
-             rows().appendRow(SegmentRow::ofDuration(30));
+             clock().addSegment(SegmentRow::ofDuration(30), false);
          }},
         {"a row moved",
          [] {
-             rows().moveRowTo(0, 1);
+             clock().moveSegment(0, 1);
          }},
         {"a row removed",
          [] {
-             rows().removeRowAt(0);
+             clock().removeSegment(0);
          }},
-        {"the timing rule",
+        {"a duration",
          [] {
              SegmentRow row = rows().row(0);
              row.setDuration(45);
-             rows().setRow(0, row);
-             clock().ReCalculateTime();
+             clock().replaceSegment(0, row, false);
          }},
         {"the clock's own values",
          [] {
-             clock().iClock = 7200;
-             clock().announceChange();
+             ClockEdits::changeProperties(clock(),
+                                          [](ClockState::Properties& p) { p.length = 7200; });
          }},
         {"every row replaced",
          [] {
-             rows().setRows({SegmentRow::ofDuration(10)});
+             clock().takeDocument({.rows = {SegmentRow::ofDuration(10)}});
          }},
     };
     for (const Case& c : cases) {
@@ -102,7 +102,28 @@ TEST_F(WindowFollowsClock, TheClockPropertiesDialogIsFollowedToo) {
             window().NameClock();
         },
         false));
-    EXPECT_EQ(clock().szClockName, "Evening");
+    EXPECT_EQ(clock().szClockName(), "Evening");
+}
+
+// The logo area repaints when the clock's logo is another, and only then.
+TEST_F(WindowFollowsClock, TheLogoAreaFollowsTheLogo) {
+    window().resize(frmMain::DesignSize);
+    window().show();
+    PaintCounter logo(window().cLogo());
+    const auto repaints = [&](const std::function<void()>& change) {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        logo.paints = 0;
+        change();
+        return QTest::qWaitFor([&] { return logo.paints > 0; }, 300);
+    };
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    EXPECT_TRUE(repaints([&] { clock().setLogo(picture, QStringLiteral("uu"), QString()); }));
+    EXPECT_FALSE(repaints([] { clock().addSegment(SegmentRow::ofDuration(60), false); }));
+    EXPECT_TRUE(repaints([] { clock().clearLogo(); }));
+    EXPECT_TRUE(repaints([&] { clock().setLogo(picture, QStringLiteral("uu"), QString()); }));
+    EXPECT_TRUE(repaints([] { clock().startNewClock(0); }));
 }
 
 } // namespace
@@ -118,7 +139,6 @@ protected:
         window().resize(frmMain::DesignSize);
         window().show();
         setSegments({60, 120, 180});
-        window().EnableClockButtons();
         settle();
     }
 
@@ -187,9 +207,8 @@ TEST_F(OnePaintPerChange, EveryCommandDrivenByHandPaintsTheFaceOnce) {
     const QString document = folder.filePath(QStringLiteral("other.clock"));
     {
         ClockState other;
-        for (qint64 seconds : {300, 600, 900})
-            other.rows.appendRow(SegmentRow::ofDuration(seconds));
-        other.ReCalculateTime();
+        other.takeDocument({.rows = {SegmentRow::ofDuration(300), SegmentRow::ofDuration(600),
+                                     SegmentRow::ofDuration(900)}});
         ASSERT_TRUE(ClockWriter().writeFile(other, document));
     }
 
@@ -269,7 +288,7 @@ TEST_F(OnePaintPerChange, EveryCommandDrivenByHandPaintsTheFaceOnce) {
         EXPECT_EQ(paints.canvas, c.facePaints);
         EXPECT_GE(paints.status, 1);
     }
-    EXPECT_EQ(clock().iClock, 3600) << "the opened clock";
+    EXPECT_EQ(clock().iClock(), 3600) << "the opened clock";
     EXPECT_EQ(rows().count(), 3);
     EXPECT_EQ(ui.messages.size(), 1) << ui.messageTexts().join('\n').toStdString();
 }
@@ -292,8 +311,7 @@ TEST_F(WindowFollowsClock, ALargeClockEditedInTheInspectorShowsWhatAWholePaintSh
         row[SegmentRow::TextColor] = QStringLiteral("&h00000000");
         many.push_back(row);
     }
-    rows().setRows(many);
-    clock().ReCalculateTime();
+    clock().takeDocument({.rows = many});
     const auto drawnAndQuiet = [] {
         for (int i = 0; i < 4; ++i) {
             QCoreApplication::sendPostedEvents();
@@ -317,9 +335,9 @@ TEST_F(WindowFollowsClock, ALargeClockEditedInTheInspectorShowsWhatAWholePaintSh
     const bool dark = Appearance::isDarkMode();
     ClockFacePainter::paintBackground(painter, canvas, dark);
     ClockFacePainter(painter, dark, nullptr)
-        .paint(
-            ClockFace::layout(clock().iClock, clock().iRunningTime, dialSegments(rows()), canvas),
-            canvas);
+        .paint(ClockFace::layout(clock().iClock(), clock().iRunningTime(), dialSegments(rows()),
+                                 canvas),
+               canvas);
     painter.end();
     EXPECT_TRUE(shown == whole);
 }

@@ -16,8 +16,10 @@ bool readClock(const QByteArray& bytes, ClockState& clock) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    ClockReader reader;
-    return reader.read(&buffer, clock);
+    std::optional<ClockDocument> document = ClockReader().read(&buffer);
+    if (document)
+        clock.takeDocument(std::move(*document));
+    return document.has_value();
 }
 
 QByteArray saved(const ClockState& clock) {
@@ -41,16 +43,16 @@ bool hasLoneSurrogate(const QString& text) {
 
 // What the user sees of a clock, and what a save carries.
 void requireSameClock(const ClockState& a, const ClockState& b) {
-    require(a.szClockName == b.szClockName, "the name survives a save");
-    require(a.iClock == b.iClock, "the length survives a save");
-    require(a.iClockOrientation == b.iClockOrientation, "the orientation survives a save");
-    require(a.fntClock == b.fntClock && a.fntAnnotation == b.fntAnnotation,
+    require(a.szClockName() == b.szClockName(), "the name survives a save");
+    require(a.iClock() == b.iClock(), "the length survives a save");
+    require(a.iClockOrientation() == b.iClockOrientation(), "the orientation survives a save");
+    require(a.fntClock() == b.fntClock() && a.fntAnnotation() == b.fntAnnotation(),
             "the fonts survive a save");
-    require(a.szLogoFilePath == b.szLogoFilePath, "the logo path survives a save");
-    require(a.rows.count() == b.rows.count(), "every segment survives a save");
-    for (int i = 0; i < a.rows.count(); ++i) {
-        const SegmentRow& x = a.rows.row(i);
-        const SegmentRow& y = b.rows.row(i);
+    require(a.szLogoFilePath() == b.szLogoFilePath(), "the logo path survives a save");
+    require(a.rows().count() == b.rows().count(), "every segment survives a save");
+    for (int i = 0; i < a.rows().count(); ++i) {
+        const SegmentRow& x = a.rows().row(i);
+        const SegmentRow& y = b.rows().row(i);
         for (auto column : {SegmentRow::Description, SegmentRow::Color, SegmentRow::ShowAnnotation,
                             SegmentRow::Annotation, SegmentRow::Notes, SegmentRow::TextColor})
             require(x[column] == y[column], "segment texts survive a save");
@@ -73,10 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ClockState first;
     if (!readClock(bytes, first))
         return 0;
-    require(first.rows.count() <= ClockReader::MaxEntries, "the segment count is bounded");
-    require(!hasLoneSurrogate(first.szClockName), "texts are read as valid Unicode");
-    for (int i = 0; i < first.rows.count(); ++i)
-        for (const QString& cell : first.rows.row(i).cells)
+    require(first.rows().count() <= ClockReader::MaxEntries, "the segment count is bounded");
+    require(!hasLoneSurrogate(first.szClockName()), "texts are read as valid Unicode");
+    for (int i = 0; i < first.rows().count(); ++i)
+        for (const QString& cell : first.rows().row(i).cells)
             require(!hasLoneSurrogate(cell), "texts are read as valid Unicode");
 
     const QByteArray firstSave = saved(first);

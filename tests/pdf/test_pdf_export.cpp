@@ -3,6 +3,7 @@
 #include "settings/Preferences.h"
 #include "shell/FileTypes.h"
 #include "shell/frmMain.h"
+#include "support/ClockEdits.h"
 #include "support/FakeUiServices.h"
 
 #include "PdfTools.h"
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using ClockEdits::changeProperties;
+
 namespace {
 
 const QString ErrorMessage = QStringLiteral(
@@ -21,16 +24,20 @@ const QString ErrorMessage = QStringLiteral(
     "PDFs etc. Please check the result and maybe try a different font.");
 
 void fillClock(ClockState& clock) {
-    clock.szClockName = QStringLiteral("Morning Show");
-    clock.fntClock = cmFont(QStringLiteral("Arial"), 0, 12);
-    clock.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 10);
-    clock.rows.setRows({
-        PdfTools::segment(QStringLiteral("Headlines"), 1200, QStringLiteral("Lead story"), true),
-        PdfTools::segment(QStringLiteral("Weather"), 1200, QStringLiteral("Hidden note"), false),
-        PdfTools::segment(QStringLiteral("Marker"), 0, QStringLiteral("Top of hour"), true),
-        PdfTools::segment(QStringLiteral("Traffic"), 1200),
+    clock.takeDocument({
+        .name = QStringLiteral("Morning Show"),
+        .clockFont = cmFont(QStringLiteral("Arial"), 0, 12),
+        .annotationFont = cmFont(QStringLiteral("Arial"), 0, 10),
+        .rows =
+            {
+                PdfTools::segment(QStringLiteral("Headlines"), 1200, QStringLiteral("Lead story"),
+                                  true),
+                PdfTools::segment(QStringLiteral("Weather"), 1200, QStringLiteral("Hidden note"),
+                                  false),
+                PdfTools::segment(QStringLiteral("Marker"), 0, QStringLiteral("Top of hour"), true),
+                PdfTools::segment(QStringLiteral("Traffic"), 1200),
+            },
     });
-    clock.ReCalculateTime();
 }
 
 class PdfExport : public testing::Test {
@@ -63,7 +70,7 @@ TEST_F(PdfExport, PageSizeFollowsPaperAndOrientation) {
         {7, 0, QStringLiteral("595 x 842")},
     };
     for (const Case& c : cases) {
-        clock.iClockOrientation = c.orientation;
+        changeProperties(clock, [&](ClockState::Properties& p) { p.orientation = c.orientation; });
         const QString file = write(true, {c.paper, 50});
         EXPECT_EQ(PdfTools::pageCount(file), 1) << c.paper;
         EXPECT_EQ(PdfTools::pageSize(file), c.size) << c.paper << " " << c.orientation;
@@ -89,7 +96,7 @@ TEST_F(PdfExport, TextsAndEmbeddedFonts) {
 }
 
 TEST_F(PdfExport, TwoHourClockNumbersTheSecondHour) {
-    clock.iClock = 7200;
+    changeProperties(clock, [](ClockState::Properties& p) { p.length = 7200; });
     const QString text = PdfTools::text(write(false));
     EXPECT_TRUE(text.contains(QStringLiteral("1:58")));
     EXPECT_TRUE(text.contains(QStringLiteral("1:02")));
@@ -97,8 +104,8 @@ TEST_F(PdfExport, TwoHourClockNumbersTheSecondHour) {
 }
 
 TEST_F(PdfExport, OverrunClockCountsItsMinutes) {
-    clock.rows.appendRow(PdfTools::segment(QStringLiteral("Extra"), 1320));
-    clock.ReCalculateTime(); // 4920 seconds: 82 marks, 0 to 81
+    // 4920 seconds: 82 marks, 0 to 81
+    ASSERT_FALSE(clock.addSegment(PdfTools::segment(QStringLiteral("Extra"), 1320), true));
     const QString file = write(false);
     EXPECT_EQ(PdfTools::pageCount(file), 1);
     const QString text = PdfTools::text(file);
@@ -108,15 +115,16 @@ TEST_F(PdfExport, OverrunClockCountsItsMinutes) {
 }
 
 TEST_F(PdfExport, HugeDurationsStillGiveOnePage) {
-    clock.rows.appendRow(PdfTools::segment(QStringLiteral("Forever"), 1e18));
-    clock.ReCalculateTime();
+    ASSERT_FALSE(clock.addSegment(PdfTools::segment(QStringLiteral("Forever"), 1e18), true));
     EXPECT_EQ(PdfTools::pageCount(write(true)), 1);
 }
 
 TEST_F(PdfExport, FontSizesFromOutsideStillGiveOnePage) {
     for (qint64 size : {qint64(0), qint64(-12), qint64(1) << 40}) {
-        clock.fntClock = cmFont(QStringLiteral("Arial"), 3, size);
-        clock.fntAnnotation = cmFont(QStringLiteral("Arial"), 7, size);
+        changeProperties(clock, [&](ClockState::Properties& p) {
+            p.clockFont = cmFont(QStringLiteral("Arial"), 3, size);
+            p.annotationFont = cmFont(QStringLiteral("Arial"), 7, size);
+        });
         const QString file = write(true);
         EXPECT_EQ(PdfTools::pageCount(file), 1) << size;
         EXPECT_TRUE(PdfTools::text(file).contains(QStringLiteral("Morning Show"))) << size;
@@ -124,8 +132,8 @@ TEST_F(PdfExport, FontSizesFromOutsideStillGiveOnePage) {
 }
 
 TEST_F(PdfExport, EmptyClockHasTitleAndScale) {
-    clock.rows.removeAllRows();
-    clock.ReCalculateTime();
+    while (clock.rows().count() > 0)
+        clock.removeSegment(0);
     const QString file = write(true);
     EXPECT_EQ(PdfTools::pageCount(file), 1);
     const QString text = PdfTools::text(file);
@@ -136,7 +144,7 @@ TEST_F(PdfExport, EmptyClockHasTitleAndScale) {
 TEST_F(PdfExport, LogoIsPlacedAsAnImage) {
     QImage logo(300, 150, QImage::Format_ARGB32);
     logo.fill(Qt::darkGreen);
-    clock.imgLogo = logo;
+    clock.setLogo(logo, QString(), QString());
     const QString file = write(true);
     EXPECT_FALSE(result.inError);
     const QString images =
@@ -146,7 +154,9 @@ TEST_F(PdfExport, LogoIsPlacedAsAnImage) {
 }
 
 TEST_F(PdfExport, UnknownFontIsReportedAndTheFileStillWritten) {
-    clock.fntClock = cmFont(QStringLiteral("No Such Family Xyz"), 1, 12);
+    changeProperties(clock, [](ClockState::Properties& p) {
+        p.clockFont = cmFont(QStringLiteral("No Such Family Xyz"), 1, 12);
+    });
     const QString file = write(true);
     EXPECT_TRUE(result.inError);
     EXPECT_TRUE(result.fileError.isEmpty());
@@ -224,7 +234,7 @@ TEST_F(PdfCommand, WritesChosenFileAndOpensIt) {
     EXPECT_EQ(PdfTools::pageSize(file), QStringLiteral("595 x 842"));
     EXPECT_TRUE(PdfTools::text(file).contains(QStringLiteral("Lead story")));
     // The export changes nothing of the clock.
-    EXPECT_FALSE(clock.isDirty);
+    EXPECT_FALSE(clock.isDirty());
     EXPECT_EQ(clock.title(), title);
 }
 
@@ -259,7 +269,9 @@ TEST_F(PdfCommand, ExistingFileIsReplacedWhole) {
 }
 
 TEST_F(PdfCommand, FontErrorShowsTheMessageAndStillOpensTheFile) {
-    frmMain::instance().clock().fntAnnotation = cmFont(QStringLiteral("No Such Family Xyz"), 0, 10);
+    changeProperties(frmMain::instance().clock(), [](ClockState::Properties& p) {
+        p.annotationFont = cmFont(QStringLiteral("No Such Family Xyz"), 0, 10);
+    });
     const QString file = dir.filePath(QStringLiteral("font.pdf"));
     ui.saveAnswers.enqueue(file);
     frmMain::instance().CreatePDF(true);

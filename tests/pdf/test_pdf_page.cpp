@@ -99,11 +99,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         const PageCase& c = GetParam();
         page = pageOf(c);
-        ClockState clock;
-        clock.szClockName = QStringLiteral("Morning Show");
-        clock.iClockOrientation = c.orientation;
-        clock.fntClock = cmFont(QStringLiteral("Arial"), 0, 12);
-        clock.fntAnnotation = cmFont(QStringLiteral("Arial"), 0, 10);
         std::vector<SegmentRow> rows;
         for (const PageSegment& s : Segments) {
             SegmentRow row =
@@ -111,11 +106,15 @@ protected:
             row[SegmentRow::Color] = colourText(s.fill);
             rows.push_back(row);
         }
-        clock.rows.setRows(std::move(rows));
-        clock.ReCalculateTime();
         QImage logo(c.logo, QImage::Format_RGB32);
         logo.fill(LogoColour);
-        clock.imgLogo = logo;
+        ClockState clock;
+        clock.takeDocument({.name = QStringLiteral("Morning Show"),
+                            .orientation = c.orientation,
+                            .clockFont = cmFont(QStringLiteral("Arial"), 0, 12),
+                            .annotationFont = cmFont(QStringLiteral("Arial"), 0, 10),
+                            .rows = std::move(rows)});
+        clock.setLogo(logo, QString(), QString());
         file = dir.filePath(QStringLiteral("page.pdf"));
         const ClockPdf::Result result =
             ClockPdf::write(clock, {c.paper, c.textRadius}, c.boxes, file);
@@ -305,8 +304,7 @@ TEST(PageScale, FarOverrunMarksGoRoundTheWholeRing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ClockState clock;
-    clock.rows.setRows({PdfTools::segment(QStringLiteral("Long"), 360000)});
-    clock.ReCalculateTime();
+    clock.takeDocument({.rows = {PdfTools::segment(QStringLiteral("Long"), 360000)}});
     const QString file = dir.filePath(QStringLiteral("far.pdf"));
     ASSERT_TRUE(ClockPdf::write(clock, {0, 50}, false, file).fileError.isEmpty());
 

@@ -48,15 +48,16 @@ void expectSameFace(const ClockFace& kept, const ClockFace& fresh) {
 
 TEST(FaceLayoutTest,
      AfterEveryChangeTheKeptFaceIsTheFaceLaidOutAfreshAndOnlyAChangeToItsInputsCounts) {
-    ClockState clock;
+    std::vector<SegmentRow> rows;
     for (int i = 0; i < 6; ++i)
-        clock.rows.appendRow(segment(300 + 60 * i, QStringLiteral("Item %1").arg(i),
-                                     QStringLiteral("&h00%1").arg(0x102030 * (i + 1), 6, 16)));
-    clock.ReCalculateTime();
+        rows.push_back(segment(300 + 60 * i, QStringLiteral("Item %1").arg(i),
+                               QStringLiteral("&h00%1").arg(0x102030 * (i + 1), 6, 16)));
+    ClockState clock;
+    clock.takeDocument({.rows = std::move(rows)});
     const auto setCell = [&clock](int row, SegmentRow::Column column, const QString& text) {
-        SegmentRow changed = clock.rows.row(row);
+        SegmentRow changed = clock.rows().row(row);
         changed[column] = text;
-        clock.rows.setRow(row, changed);
+        clock.replaceSegment(row, changed, true);
     };
     struct Step {
         const char* name;
@@ -91,33 +92,33 @@ TEST(FaceLayoutTest,
         {"a light look again", [] {}, Canvas, true, 2.0, false},
         {"a duration",
          [&] {
-             SegmentRow changed = clock.rows.row(3);
+             SegmentRow changed = clock.rows().row(3);
              changed.setDuration(1200);
-             clock.rows.setRow(3, changed);
-             clock.ReCalculateTime();
+             clock.replaceSegment(3, changed, true);
          }},
         {"past the hour",
          [&] {
-             clock.rows.appendRow(
-                 segment(1800, QStringLiteral("Long"), QStringLiteral("&h00FF00")));
-             clock.ReCalculateTime();
+             clock.addSegment(segment(1800, QStringLiteral("Long"), QStringLiteral("&h00FF00")),
+                              true);
          }},
         {"a row moved",
          [&] {
-             clock.rows.moveRowTo(0, 3);
+             clock.moveSegment(0, 3);
          }},
         {"a row removed",
          [&] {
-             clock.rows.removeRowAt(1);
-             clock.ReCalculateTime();
+             clock.removeSegment(1);
          }},
         {"a larger canvas", [] {}, QSize(1200, 900)},
-        {"two hours long", [&] { clock.iClock = 7200; }, QSize(1200, 900)},
+        {"two hours long",
+         [&] {
+             EXPECT_FALSE(clock.setProperties({QStringLiteral("Drive"), 7200, 0, {}, {}}, true));
+         },
+         QSize(1200, 900)},
         {"every row replaced",
          [&] {
-             clock.rows.setRows(
-                 {segment(600, QStringLiteral("One"), QStringLiteral("&h00ABCDEF"))});
-             clock.ReCalculateTime();
+             clock.takeDocument(
+                 {.rows = {segment(600, QStringLiteral("One"), QStringLiteral("&h00ABCDEF"))}});
          }},
         {"a canvas too small for labels", [] {}, QSize(300, 300)},
     };
@@ -129,8 +130,8 @@ TEST(FaceLayoutTest,
         EXPECT_EQ(kept.isCurrent(clock, surface), !step.faceChanges);
         const ClockFace& face = kept.of(clock, surface);
         EXPECT_TRUE(kept.isCurrent(clock, surface));
-        expectSameFace(face, ClockFace::layout(clock.iClock, clock.iRunningTime,
-                                               dialSegments(clock.rows), step.canvas));
+        expectSameFace(face, ClockFace::layout(clock.iClock(), clock.iRunningTime(),
+                                               dialSegments(clock.rows()), step.canvas));
     }
 }
 

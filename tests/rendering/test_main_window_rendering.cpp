@@ -62,7 +62,7 @@ protected:
         row[SegmentRow::Duration] = TextForms::durationText(seconds);
         row[SegmentRow::Color] = TextForms::colorText(color);
         row.durationTag = QVariant::fromValue<qlonglong>(seconds);
-        clock().rows.appendRow(row);
+        ASSERT_FALSE(clock().addSegment(row, true));
     }
 
     MemoryStore store;
@@ -72,7 +72,6 @@ protected:
 
 TEST_F(MainWindowRendering, CanvasShowsTheClockInEitherLook) {
     addSegment(1800, QColor(0x20, 0x80, 0xE0));
-    window().ReCalculateTime();
     for (bool dark : {false, true}) {
         Appearance::force(dark);
         const QImage face = window().Canvas1()->grab().toImage();
@@ -111,11 +110,11 @@ TEST_F(MainWindowRendering, DroppedPngBecomesTheLogoAndMarksTheClock) {
     window();
     drop({Data + "logo_100x50.png", Data + "logo_20x20.gif"});
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(clock().imgLogo.size(), QSize(100, 50));
-    EXPECT_TRUE(clock().szPictureData.startsWith("begin 755 logo_100x50.png\n"));
-    EXPECT_EQ(clock().szLogoFilePath,
+    EXPECT_EQ(clock().imgLogo().size(), QSize(100, 50));
+    EXPECT_TRUE(clock().szPictureData().startsWith("begin 755 logo_100x50.png\n"));
+    EXPECT_EQ(clock().szLogoFilePath(),
               QDir::toNativeSeparators(QFileInfo(Data + "logo_100x50.png").absoluteFilePath()));
-    EXPECT_TRUE(clock().isDirty);
+    EXPECT_TRUE(clock().isDirty());
     EXPECT_EQ(window().windowTitle(), "Quarnix:*");
 
     const QImage area = window().cLogo()->grab().toImage();
@@ -126,9 +125,9 @@ TEST_F(MainWindowRendering, DroppedPngBecomesTheLogoAndMarksTheClock) {
 TEST_F(MainWindowRendering, RefusedDropsTellWhyAndChangeNothing) {
     window();
     drop({Data + "logo_60x40.jpg"});
-    ASSERT_EQ(clock().imgLogo.size(), QSize(60, 40));
-    const QString data = clock().szPictureData;
-    const QString path = clock().szLogoFilePath;
+    ASSERT_EQ(clock().imgLogo().size(), QSize(60, 40));
+    const QString data = clock().szPictureData();
+    const QString path = clock().szLogoFilePath();
 
     QTemporaryDir dir;
     QFile large(dir.filePath("large.png"));
@@ -144,9 +143,9 @@ TEST_F(MainWindowRendering, RefusedDropsTellWhyAndChangeNothing) {
         ui.messages.clear();
         drop(files);
         EXPECT_EQ(ui.messageTexts(), QStringList{message});
-        EXPECT_EQ(clock().imgLogo.size(), QSize(60, 40));
-        EXPECT_EQ(clock().szPictureData, data);
-        EXPECT_EQ(clock().szLogoFilePath, path);
+        EXPECT_EQ(clock().imgLogo().size(), QSize(60, 40));
+        EXPECT_EQ(clock().szPictureData(), data);
+        EXPECT_EQ(clock().szLogoFilePath(), path);
     }
 }
 
@@ -158,45 +157,42 @@ TEST_F(MainWindowRendering, PressOnTheLogoAreaImportsThroughTheDialog) {
     EXPECT_EQ(ui.openRequests[0].filter, "Images (*.jpg *.jpeg *.png)");
     EXPECT_TRUE(ui.openRequests[0].title.isEmpty());
     EXPECT_TRUE(ui.openRequests[0].prompt.isEmpty());
-    EXPECT_EQ(clock().imgLogo.size(), QSize(60, 40));
-    const auto png = Uuencode::decode(clock().szPictureData);
+    EXPECT_EQ(clock().imgLogo().size(), QSize(60, 40));
+    const auto png = Uuencode::decode(clock().szPictureData());
     ASSERT_TRUE(png.has_value());
     EXPECT_TRUE(png->startsWith("\x89PNG"));
-    EXPECT_TRUE(clock().isDirty);
+    EXPECT_TRUE(clock().isDirty());
 
     // Also while a logo is shown; cancelling changes nothing.
-    const QString data = clock().szPictureData;
+    const QString data = clock().szPictureData();
     QTest::mouseClick(window().cLogo(), Qt::LeftButton, {}, QPoint(200, 100));
     EXPECT_EQ(ui.openRequests.size(), 2);
-    EXPECT_EQ(clock().szPictureData, data);
+    EXPECT_EQ(clock().szPictureData(), data);
     EXPECT_TRUE(ui.messages.isEmpty());
 
     // The dialog's import has the same checks as a drop.
     ui.openAnswers.enqueue(Data + "not_a_picture.png");
     window().LoadPicture();
     EXPECT_EQ(ui.messageTexts(), QStringList{LogoImport::UnreadableMessage});
-    EXPECT_EQ(clock().szPictureData, data);
+    EXPECT_EQ(clock().szPictureData(), data);
 }
 
 TEST_F(MainWindowRendering, JpegLogoComesBackFromItsPngBytesAfterSavingAndReopening) {
     window();
     addSegment(600, QColor(0x20, 0x80, 0xE0));
-    window().ReCalculateTime();
     drop({Data + "logo_60x40.jpg"});
-    ASSERT_EQ(clock().imgLogo.size(), QSize(60, 40));
-    const QImage imported = clock().imgLogo.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(clock().imgLogo().size(), QSize(60, 40));
+    const QImage imported = clock().imgLogo().convertToFormat(QImage::Format_ARGB32);
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("with_logo.clock"));
     window().SaveClock(file);
-    clock().imgLogo = QImage();
-    clock().szPictureData.clear();
-    clock().fClockFile = file;
+    clock().beginOpening(file);
     window().LoadClock();
-    ASSERT_FALSE(clock().imgLogo.isNull());
+    ASSERT_FALSE(clock().imgLogo().isNull());
     // PNG keeps every pixel the JPEG decoded to.
-    EXPECT_EQ(clock().imgLogo.convertToFormat(QImage::Format_ARGB32), imported);
-    EXPECT_TRUE(Uuencode::decode(clock().szPictureData)->startsWith("\x89PNG"));
+    EXPECT_EQ(clock().imgLogo().convertToFormat(QImage::Format_ARGB32), imported);
+    EXPECT_TRUE(Uuencode::decode(clock().szPictureData())->startsWith("\x89PNG"));
 }
 
 TEST_F(MainWindowRendering, CursorIsAClosedHandOnlyWhileDraggingOver) {
@@ -235,27 +231,28 @@ TEST_F(MainWindowRendering, CursorIsAClosedHandOnlyWhileDraggingOver) {
 TEST_F(MainWindowRendering, ClearLogoKeepsThePath) {
     window();
     drop({Data + "logo_100x50.png"});
-    clock().markClean();
+    clock().markSaved(QStringLiteral("/nowhere/logo.clock"));
     window()._tbClearLogo_Action();
-    EXPECT_TRUE(clock().imgLogo.isNull());
-    EXPECT_TRUE(clock().szPictureData.isEmpty());
-    EXPECT_FALSE(clock().szLogoFilePath.isEmpty());
-    EXPECT_TRUE(clock().isDirty);
+    EXPECT_TRUE(clock().imgLogo().isNull());
+    EXPECT_TRUE(clock().szPictureData().isEmpty());
+    EXPECT_FALSE(clock().szLogoFilePath().isEmpty());
+    EXPECT_TRUE(clock().isDirty());
 
     // Clearing when there is nothing to clear is no change.
-    clock().markClean();
+    clock().markSaved(QStringLiteral("/nowhere/logo.clock"));
     window()._tbClearLogo_Action();
-    EXPECT_FALSE(clock().isDirty);
+    EXPECT_FALSE(clock().isDirty());
 }
 
 // A document's logo text that gave no picture is still the clock's until it is cleared.
 TEST_F(MainWindowRendering, ClearLogoRemovesTextThatGaveNoPicture) {
     window();
-    clock().szPictureData = QStringLiteral("begin 755 logo.png\nnot a picture\nend\n");
-    clock().markClean();
+    clock().takeDocument(
+        {.pictureData = QStringLiteral("begin 755 logo.png\nnot a picture\nend\n")});
+    ASSERT_FALSE(clock().isDirty());
     window()._tbClearLogo_Action();
-    EXPECT_TRUE(clock().szPictureData.isEmpty());
-    EXPECT_TRUE(clock().isDirty);
+    EXPECT_TRUE(clock().szPictureData().isEmpty());
+    EXPECT_TRUE(clock().isDirty());
 }
 
 } // namespace

@@ -20,11 +20,18 @@ class StatusTexts : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusTexts, ShowTheOpenClock) {
     const StatusCase& c = GetParam();
+    // A clock whose segments take the running time and leave the remaining time.
+    std::vector<SegmentRow> rows;
+    if (c.running > 0) {
+        rows.emplace_back();
+        rows.back().setDocumentDuration(c.running);
+    }
     ClockState clock;
-    clock.szClockName = QStringLiteral("Morning Show");
-    clock.iRunningTime = c.running;
-    clock.iRemainingTime = c.remaining;
-    clock.iClockOrientation = c.orientation;
+    clock.takeDocument({.name = QStringLiteral("Morning Show"),
+                        .length = qRound64(c.running + c.remaining),
+                        .orientation = c.orientation,
+                        .rows = rows});
+    ASSERT_NEAR(clock.iRemainingTime(), c.remaining, 1e-9);
     const auto texts = StatusLine::texts(clock, 1280);
     EXPECT_EQ(texts[0].text, "ClockName: Morning Show");
     EXPECT_EQ(texts[1].text, c.duration);

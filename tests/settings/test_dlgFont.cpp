@@ -4,6 +4,7 @@
 #include "settings/dlgFont.h"
 #include "settings/dlgName.h"
 #include "shell/frmMain.h"
+#include "support/ClockEdits.h"
 #include "support/FakeUiServices.h"
 
 #include <QAbstractButton>
@@ -26,9 +27,10 @@ const cmFont AnnotationFont(QStringLiteral("Arial"), 0, 10);
 class FontChooserTest : public testing::Test {
 protected:
     void SetUp() override {
-        ClockState& c = frmMain::instance().clock();
-        c.fntClock = ClockFont;
-        c.fntAnnotation = AnnotationFont;
+        ClockEdits::changeProperties(frmMain::instance().clock(), [](ClockState::Properties& p) {
+            p.clockFont = ClockFont;
+            p.annotationFont = AnnotationFont;
+        });
         families = QFontDatabase::families();
         ASSERT_GE(families.size(), 2);
     }
@@ -194,7 +196,7 @@ TEST_F(FontChooserTest, OkWritesOnlyTheNamedTarget) {
         EXPECT_EQ(properties.lblAnnotationFont->text(),
                   c.annotationWritten ? chosenLabel : annotationLabel);
         // Only the text changes now; the dialog draws the label in its font when it is active.
-        EXPECT_EQ(frmMain::instance().clock().fntClock, ClockFont);
+        EXPECT_EQ(frmMain::instance().clock().fntClock(), ClockFont);
         delete &properties;
     }
 }

@@ -28,16 +28,8 @@ class ClockPropertiesTest : public testing::Test {
 protected:
     void SetUp() override {
         Preferences::resetToInitial();
-        ClockState& c = clock();
-        c.szClockName = QStringLiteral("Morning");
-        c.iClock = 3600;
-        c.iRunningTime = 0.0;
-        c.iRemainingTime = 3600.0;
-        c.iClockOrientation = 0;
-        c.fntClock = ClockFont;
-        c.fntAnnotation = AnnotationFont;
-        c.wasCanceled = false;
-        c.markClean(QStringLiteral("Quarnix"));
+        openClock();
+        clock().wasCanceled = false;
     }
     void TearDown() override {
         if (dlgFont::exists())
@@ -48,6 +40,24 @@ protected:
     }
 
     static ClockState& clock() { return frmMain::instance().clock(); }
+
+    // A clean clock named Morning, without a document file, as a document with these values
+    // opens it; `segments` last so many seconds in all.
+    static void openClock(const std::function<void(ClockDocument&)>& more = {},
+                          double segments = 0.0) {
+        ClockDocument document{.name = QStringLiteral("Morning"),
+                               .clockFont = ClockFont,
+                               .annotationFont = AnnotationFont};
+        if (segments > 0.0) {
+            SegmentRow row;
+            row.setDocumentDuration(segments);
+            document.rows = {row};
+        }
+        if (more)
+            more(document);
+        clock().setDocumentFile(QString());
+        clock().takeDocument(std::move(document));
+    }
 
     // Shows the dialog through its entry point and runs `act` once it is the active modal
     // window. Returns whether the dialog was still open after `act` (it is then closed
@@ -112,9 +122,9 @@ TEST_F(ClockPropertiesTest, BlankNameIsRefusedAndNothingIsWritten) {
     });
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(ui.messageTexts(), QStringList{"Clockname cannot be blank"});
-    EXPECT_EQ(clock().szClockName, "Morning");
-    EXPECT_EQ(clock().iClock, 3600);
-    EXPECT_FALSE(clock().isDirty);
+    EXPECT_EQ(clock().szClockName(), "Morning");
+    EXPECT_EQ(clock().iClock(), 3600);
+    EXPECT_FALSE(clock().isDirty());
     EXPECT_EQ(clock().title(), "Quarnix");
 }
 
@@ -124,7 +134,7 @@ TEST_F(ClockPropertiesTest, NameOfSpacesIsAccepted) {
         click(dialog.btnOK);
     });
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(clock().szClockName, "   ");
+    EXPECT_EQ(clock().szClockName(), "   ");
 }
 
 struct LengthCase {
@@ -156,9 +166,7 @@ TEST_F(ClockPropertiesTest, LengthsAgainstTheRunningTime) {
                                         << ", over-scheduling " << c.overScheduling);
         SetUp();
         ui.messages.clear();
-        clock().iClock = 7200;
-        clock().iRemainingTime = 7200.0 - c.runningTime;
-        clock().iRunningTime = c.runningTime;
+        openClock([](ClockDocument& d) { d.length = 7200; }, c.runningTime);
         Preferences::bAllowOverScheduling = c.overScheduling;
 
         const bool stayedOpen = runDialog([&](dlgName& dialog) {
@@ -168,24 +176,24 @@ TEST_F(ClockPropertiesTest, LengthsAgainstTheRunningTime) {
         });
 
         // The name is stored before the length is checked.
-        EXPECT_EQ(clock().szClockName, "Evening");
+        EXPECT_EQ(clock().szClockName(), "Evening");
         EXPECT_EQ(stayedOpen, c.refusal != nullptr);
         if (c.refusal) {
             EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf8(c.refusal)});
-            EXPECT_EQ(clock().iClock, 7200);
-            EXPECT_EQ(clock().iRemainingTime, 7200.0 - c.runningTime);
+            EXPECT_EQ(clock().iClock(), 7200);
+            EXPECT_EQ(clock().iRemainingTime(), 7200.0 - c.runningTime);
         } else {
             EXPECT_TRUE(ui.messages.isEmpty());
-            EXPECT_EQ(clock().iClock, c.length);
-            EXPECT_EQ(clock().iRemainingTime, c.remaining);
+            EXPECT_EQ(clock().iClock(), c.length);
+            EXPECT_EQ(clock().iRemainingTime(), c.remaining);
             EXPECT_FALSE(clock().wasCanceled);
         }
-        EXPECT_EQ(clock().iRunningTime, c.runningTime);
+        EXPECT_EQ(clock().iRunningTime(), c.runningTime);
     }
 }
 
 TEST_F(ClockPropertiesTest, CancelAfterRefusedLengthKeepsTheStoredNameOnly) {
-    clock().iRunningTime = 2000.0;
+    openClock({}, 2000.0);
     runDialog([&](dlgName& dialog) {
         typeName(dialog, QStringLiteral("Evening"));
         dialog.cboClock->setCurrentIndex(dlgName::Row30Minutes);
@@ -196,23 +204,23 @@ TEST_F(ClockPropertiesTest, CancelAfterRefusedLengthKeepsTheStoredNameOnly) {
         click(dialog.btnCancel);
     });
     EXPECT_TRUE(clock().wasCanceled);
-    EXPECT_EQ(clock().szClockName, "Evening");
-    EXPECT_EQ(clock().iClock, 3600);
-    EXPECT_EQ(clock().iClockOrientation, 0);
-    EXPECT_EQ(clock().fntClock, ClockFont);
+    EXPECT_EQ(clock().szClockName(), "Evening");
+    EXPECT_EQ(clock().iClock(), 3600);
+    EXPECT_EQ(clock().iClockOrientation(), 0);
+    EXPECT_EQ(clock().fntClock(), ClockFont);
     // The kept rename counts as an unsaved change.
-    EXPECT_TRUE(clock().isDirty);
+    EXPECT_TRUE(clock().isDirty());
     EXPECT_EQ(clock().title(), "Quarnix:*");
 }
 
 TEST_F(ClockPropertiesTest, RefusedLengthWithoutRenameLeavesTheClockClean) {
-    clock().iRunningTime = 2000.0;
+    openClock({}, 2000.0);
     runDialog([&](dlgName& dialog) {
         dialog.cboClock->setCurrentIndex(dlgName::Row30Minutes);
         click(dialog.btnOK);
         click(dialog.btnCancel);
     });
-    EXPECT_FALSE(clock().isDirty);
+    EXPECT_FALSE(clock().isDirty());
     EXPECT_EQ(clock().title(), "Quarnix");
 }
 
@@ -225,12 +233,11 @@ TEST_F(ClockPropertiesTest, OkCopiesFontsAndOrientationAndMarksTheClock) {
         click(dialog.btnClockOrientation->segment(1));
         click(dialog.btnOK);
     });
-    EXPECT_EQ(clock().fntClock, chosenClock);
-    EXPECT_EQ(clock().fntAnnotation, chosenAnnotation);
-    EXPECT_EQ(clock().iClockOrientation, 1);
+    EXPECT_EQ(clock().fntClock(), chosenClock);
+    EXPECT_EQ(clock().fntAnnotation(), chosenAnnotation);
+    EXPECT_EQ(clock().iClockOrientation(), 1);
     EXPECT_EQ(Preferences::iOrientation, 0);
-    EXPECT_TRUE(clock().isDirty);
-    EXPECT_TRUE(clock().ContentsChanged);
+    EXPECT_TRUE(clock().isDirty());
     EXPECT_EQ(clock().title(), "Quarnix:*");
     EXPECT_EQ(frmMain::instance().windowTitle(), "Quarnix:*");
 
@@ -267,8 +274,8 @@ TEST_F(ClockPropertiesTest, WaysOfClosingAndWasCanceled) {
             c.close(dialog);
         });
         EXPECT_EQ(clock().wasCanceled, c.after);
-        EXPECT_EQ(clock().fntAnnotation == AnnotationFont, c.after);
-        EXPECT_EQ(clock().isDirty, !c.after);
+        EXPECT_EQ(clock().fntAnnotation() == AnnotationFont, c.after);
+        EXPECT_EQ(clock().isDirty(), !c.after);
     }
 }
 
@@ -279,7 +286,7 @@ TEST_F(ClockPropertiesTest, ActivationShowsNameAndLength) {
                                             {2400, dlgName::Row60Minutes}};
     for (const auto& [length, row] : cases) {
         SCOPED_TRACE(length);
-        clock().iClock = length;
+        openClock([length](ClockDocument& d) { d.length = length; });
         runDialog([&](dlgName& dialog) {
             EXPECT_EQ(dialog.edClockName->text(), "Morning");
             EXPECT_EQ(dialog.cboClock->currentIndex(), row);
@@ -290,22 +297,22 @@ TEST_F(ClockPropertiesTest, ActivationShowsNameAndLength) {
 
 TEST_F(ClockPropertiesTest, StoredNameLongerThanTheKeyboardLimitIsShownWhole) {
     const QString longName(40, QLatin1Char('x'));
-    clock().szClockName = longName;
+    openClock([&](ClockDocument& d) { d.name = longName; });
     runDialog([&](dlgName& dialog) {
         EXPECT_EQ(dialog.edClockName->text(), longName);
         click(dialog.btnOK);
     });
-    EXPECT_EQ(clock().szClockName, longName);
+    EXPECT_EQ(clock().szClockName(), longName);
 }
 
 TEST_F(ClockPropertiesTest, OrientationOutsidePortraitAndLandscapeShowsPortrait) {
-    clock().iClockOrientation = 5;
+    openClock([](ClockDocument& d) { d.orientation = 5; });
     runDialog([&](dlgName& dialog) {
         EXPECT_TRUE(dialog.btnClockOrientation->isSelected(0));
         EXPECT_FALSE(dialog.btnClockOrientation->isSelected(1));
         click(dialog.btnOK);
     });
-    EXPECT_EQ(clock().iClockOrientation, 0);
+    EXPECT_EQ(clock().iClockOrientation(), 0);
 }
 
 TEST_F(ClockPropertiesTest, FontLabelsAreDrawnInTheirFonts) {
@@ -313,7 +320,9 @@ TEST_F(ClockPropertiesTest, FontLabelsAreDrawnInTheirFonts) {
         {3, {true, true}}, {2, {false, true}}, {1, {true, false}}, {0, {false, false}}};
     for (const auto& [weight, style] : cases) {
         SCOPED_TRACE(weight);
-        clock().fntClock = cmFont(QStringLiteral("Helvetica"), weight, 14);
+        openClock([weight](ClockDocument& d) {
+            d.clockFont = cmFont(QStringLiteral("Helvetica"), weight, 14);
+        });
         runDialog([&](dlgName& dialog) {
             EXPECT_EQ(dialog.lblClockFont->text(), "Helvetica - 14pt");
             const QFont shown = dialog.lblClockFont->font();
@@ -356,13 +365,13 @@ TEST_F(ClockPropertiesTest, ReturnFromTheFontChooserReloadsNameAndLengthOnly) {
         EXPECT_EQ(dialog.lblAnnotationFont->font().pointSize(), 16);
         EXPECT_TRUE(dialog.lblAnnotationFont->font().bold());
         EXPECT_EQ(dialog.tmpFontClock, ClockFont);
-        EXPECT_EQ(clock().fntAnnotation, AnnotationFont) << "written only by OK";
+        EXPECT_EQ(clock().fntAnnotation(), AnnotationFont) << "written only by OK";
         click(dialog.btnOK);
     });
-    EXPECT_EQ(clock().fntAnnotation, cmFont(families[0], 1, 16));
-    EXPECT_EQ(clock().fntClock, ClockFont);
-    EXPECT_EQ(clock().szClockName, "Morning");
-    EXPECT_EQ(clock().iClockOrientation, 1);
+    EXPECT_EQ(clock().fntAnnotation(), cmFont(families[0], 1, 16));
+    EXPECT_EQ(clock().fntClock(), ClockFont);
+    EXPECT_EQ(clock().szClockName(), "Morning");
+    EXPECT_EQ(clock().iClockOrientation(), 1);
 }
 
 TEST_F(ClockPropertiesTest, NameClockShowsTheDialog) {
@@ -373,7 +382,7 @@ TEST_F(ClockPropertiesTest, NameClockShowsTheDialog) {
         click(dialog.btnOK);
     });
     frmMain::instance().NameClock();
-    EXPECT_EQ(clock().szClockName, "Noon");
+    EXPECT_EQ(clock().szClockName(), "Noon");
     EXPECT_FALSE(dlgName::exists());
 }
 

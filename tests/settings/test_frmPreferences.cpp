@@ -64,12 +64,10 @@ protected:
         Preferences::resetToInitial();
         Preferences::dtCheck = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
         ClockState& c = clock();
-        c.fntDefaultClock = ClockFont;
-        c.fntDefaultAnnotation = AnnotationFont;
-        c.fntClock = OpenClockFont;
-        c.fntAnnotation = OpenAnnotationFont;
-        c.iClockOrientation = 0;
-        c.markClean(QStringLiteral("Quarnix"));
+        c.setDocumentFile(QString());
+        c.takeDocument(
+            {.orientation = 0, .clockFont = OpenClockFont, .annotationFont = OpenAnnotationFont});
+        c.setDefaultFonts(ClockFont, AnnotationFont);
     }
     void TearDown() override {
         if (dlgFont::exists())
@@ -220,8 +218,8 @@ TEST_F(PreferencesWindowTest, FontLabelsAreDrawnInTheirFonts) {
     };
     for (const LabelStyleCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.clockWeight << "/" << c.annotationWeight);
-        clock().fntDefaultClock = cmFont(QStringLiteral("Helvetica"), c.clockWeight, 14);
-        clock().fntDefaultAnnotation = cmFont(QStringLiteral("Courier"), c.annotationWeight, 8);
+        clock().setDefaultFonts(cmFont(QStringLiteral("Helvetica"), c.clockWeight, 14),
+                                cmFont(QStringLiteral("Courier"), c.annotationWeight, 8));
         runWindow([&](frmPreferences& window) {
             EXPECT_EQ(window.lblClockFont->text(), "Helvetica - 14pt");
             EXPECT_EQ(window.lblAnnotationFont->text(), "Courier - 8pt");
@@ -245,8 +243,8 @@ TEST_F(PreferencesWindowTest, OkWithoutChangesKeepsEveryValueAndWritesAllTwelveK
     stored.apply();
     runWindow([](frmPreferences& window) { click(window.btnOK); });
     EXPECT_EQ(Settings::current(), stored);
-    EXPECT_EQ(clock().fntDefaultClock, ClockFont);
-    EXPECT_EQ(clock().fntDefaultAnnotation, AnnotationFont);
+    EXPECT_EQ(clock().fntDefaultClock(), ClockFont);
+    EXPECT_EQ(clock().fntDefaultAnnotation(), AnnotationFont);
     EXPECT_EQ(store.writtenKeys, TwelveKeys);
     EXPECT_EQ(store.value("textRadius").toLongLong(), 80);
     EXPECT_EQ(store.value("LastCheck").toString(), "2026-03-04");
@@ -269,8 +267,8 @@ TEST_F(PreferencesWindowTest, OkWritesTheEditsButLeavesTheOpenClock) {
         click(window.btnOK);
     });
     EXPECT_EQ(Settings::current(), (Settings{2, 2, 150, 1, true}));
-    EXPECT_EQ(clock().fntDefaultClock, newClock);
-    EXPECT_EQ(clock().fntDefaultAnnotation, newAnnotation);
+    EXPECT_EQ(clock().fntDefaultClock(), newClock);
+    EXPECT_EQ(clock().fntDefaultAnnotation(), newAnnotation);
 
     EXPECT_EQ(store.writtenKeys, TwelveKeys);
     const std::pair<const char*, QVariant> written[] = {
@@ -290,10 +288,10 @@ TEST_F(PreferencesWindowTest, OkWritesTheEditsButLeavesTheOpenClock) {
         EXPECT_EQ(store.value(QLatin1String(key)).toString(), value.toString()) << key;
 
     // The open clock keeps its own fonts and orientation and stays clean.
-    EXPECT_EQ(clock().fntClock, OpenClockFont);
-    EXPECT_EQ(clock().fntAnnotation, OpenAnnotationFont);
-    EXPECT_EQ(clock().iClockOrientation, 0);
-    EXPECT_FALSE(clock().isDirty);
+    EXPECT_EQ(clock().fntClock(), OpenClockFont);
+    EXPECT_EQ(clock().fntAnnotation(), OpenAnnotationFont);
+    EXPECT_EQ(clock().iClockOrientation(), 0);
+    EXPECT_FALSE(clock().isDirty());
     EXPECT_EQ(clock().title(), "Quarnix");
 }
 
@@ -325,7 +323,7 @@ TEST_F(PreferencesWindowTest, CancelEscapeAndCloseBoxChangeAndWriteNothing) {
         });
         EXPECT_FALSE(stayedOpen);
         EXPECT_EQ(Settings::current(), Settings{});
-        EXPECT_EQ(clock().fntDefaultClock, ClockFont);
+        EXPECT_EQ(clock().fntDefaultClock(), ClockFont);
         EXPECT_TRUE(store.writtenKeys.isEmpty());
         // The next opening starts again from the module.
         frmPreferences& fresh = frmPreferences::instance();
@@ -378,13 +376,14 @@ TEST_F(PreferencesWindowTest, FontButtonsChooseIntoTheWorkingCopyUntilOk) {
             EXPECT_EQ(label->text(), families[0] + " - 16pt");
             EXPECT_EQ(label->font().pointSize(), 16);
             EXPECT_TRUE(label->font().bold());
-            EXPECT_EQ(clock().fntDefaultClock, ClockFont) << "written only by OK";
-            EXPECT_EQ(clock().fntDefaultAnnotation, AnnotationFont) << "written only by OK";
+            EXPECT_EQ(clock().fntDefaultClock(), ClockFont) << "written only by OK";
+            EXPECT_EQ(clock().fntDefaultAnnotation(), AnnotationFont) << "written only by OK";
             click(c.thenOk ? window.btnOK : window.btnCancel);
         });
         const cmFont& changed =
-            c.clockButton ? clock().fntDefaultClock : clock().fntDefaultAnnotation;
-        const cmFont& kept = c.clockButton ? clock().fntDefaultAnnotation : clock().fntDefaultClock;
+            c.clockButton ? clock().fntDefaultClock() : clock().fntDefaultAnnotation();
+        const cmFont& kept =
+            c.clockButton ? clock().fntDefaultAnnotation() : clock().fntDefaultClock();
         EXPECT_EQ(changed, c.thenOk ? chosen : (c.clockButton ? ClockFont : AnnotationFont));
         EXPECT_EQ(kept, c.clockButton ? AnnotationFont : ClockFont);
         EXPECT_EQ(store.writtenKeys.isEmpty(), !c.thenOk);
@@ -394,8 +393,8 @@ TEST_F(PreferencesWindowTest, FontButtonsChooseIntoTheWorkingCopyUntilOk) {
             EXPECT_EQ(store.value(prefix + "Size").toLongLong(), 16);
             EXPECT_EQ(store.value(prefix + "Weight").toLongLong(), 1);
         }
-        EXPECT_EQ(clock().fntClock, OpenClockFont);
-        EXPECT_EQ(clock().fntAnnotation, OpenAnnotationFont);
+        EXPECT_EQ(clock().fntClock(), OpenClockFont);
+        EXPECT_EQ(clock().fntAnnotation(), OpenAnnotationFont);
     }
 }
 

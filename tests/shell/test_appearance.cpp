@@ -223,7 +223,7 @@ TEST_F(AppearanceTest, ASwitchOfTheDesktopIsFollowedWhereQtLeavesTheApplicationP
         frmMain& win = frmMain::instance();
         SegmentRow row = SegmentRow::ofDuration(60);
         row[SegmentRow::Description] = QStringLiteral("News");
-        win.clock().rows.setRows({row});
+        win.clock().takeDocument({.rows = {row}});
         ASSERT_EQ(Appearance::isDarkMode(), startDark);
 
         for (bool dark : {!startDark, startDark}) {

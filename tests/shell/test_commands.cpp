@@ -12,6 +12,7 @@
 #include "shell/dlgNew.h"
 #include "shell/frmMain.h"
 #include "shell/tbNew.h"
+#include "support/ClockEdits.h"
 #include "support/FakeUiServices.h"
 #include "support/ScopedPreferenceStore.h"
 #include "update/UpdaterEngine.h"
@@ -91,22 +92,26 @@ public:
         store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
         frmMain& win = frmMain::instance();
         ClockState& clock = win.clock();
-        clock.szClockName = QStringLiteral("Morning");
+        std::vector<SegmentRow> rows;
         for (const char* name : {"A", "B", "C"}) {
             const bool annotated = QByteArray(name) == "B";
-            clock.rows.appendRow(PdfTools::segment(QString::fromLatin1(name), 60,
-                                                   annotated ? Annotation : QString(), annotated));
+            rows.push_back(PdfTools::segment(QString::fromLatin1(name), 60,
+                                             annotated ? Annotation : QString(), annotated));
         }
-        clock.ReCalculateTime();
-        clock.imgLogo = QImage(8, 8, QImage::Format_RGB32);
-        clock.szPictureData = QStringLiteral("begin 755 logo.png\nend\n");
-        clock.fClockFile = dir.filePath(QStringLiteral("morning.clock"));
-        clock.markClean();
-        win.EnableClockButtons();
+        clock.setDocumentFile(dir.filePath(QStringLiteral("morning.clock")));
+        keepRows(std::move(rows));
         win.lbClock()->selectRow(1);
         ui.saveAnswers.enqueue(pdfPath());
     }
     ~Scene() { delete &frmMain::instance(); }
+
+    // The scene's clock, clean, as its document with these rows would open it.
+    static void keepRows(std::vector<SegmentRow> rows) {
+        clock().takeDocument({.name = QStringLiteral("Morning"),
+                              .pictureData = QStringLiteral("begin 755 logo.png\nend\n"),
+                              .logo = QImage(8, 8, QImage::Format_RGB32),
+                              .rows = std::move(rows)});
+    }
 
     static frmMain& window() { return frmMain::instance(); }
     static ClockState& clock() { return window().clock(); }
@@ -132,17 +137,17 @@ public:
                 done.append(QStringLiteral("browse ") + url.toString());
 
         QStringList rows;
-        for (int row = 0; row < clock().rows.count(); ++row)
-            rows.append(clock().rows.cell(row, SegmentRow::Description));
+        for (int row = 0; row < clock().rows().count(); ++row)
+            rows.append(clock().rows().cell(row, SegmentRow::Description));
         if (rows.isEmpty())
             done.append(QStringLiteral("no rows"));
         else if (rows.join(u',') != QLatin1String("A,B,C"))
             done.append(QStringLiteral("rows ") + rows.join(u','));
-        if (clock().imgLogo.isNull())
+        if (clock().imgLogo().isNull())
             done.append(QStringLiteral("logo cleared"));
-        if (clock().isDirty)
+        if (clock().isDirty())
             done.append(QStringLiteral("changed"));
-        if (QFileInfo::exists(clock().fClockFile))
+        if (QFileInfo::exists(clock().fClockFile()))
             done.append(QStringLiteral("written to its document"));
         QFile answered(pdfPath());
         if (answered.open(QIODevice::ReadOnly) && answered.read(5) == "%PDF-")
@@ -312,8 +317,9 @@ void runTwins(tbNew::Item button, const char* item, const std::vector<TwinCase>&
 }
 
 void keepRows(int count) {
-    while (Scene::clock().rows.count() > count)
-        Scene::clock().rows.removeRowAt(Scene::clock().rows.count() - 1);
+    std::vector<SegmentRow> rows = Scene::clock().rows().allRows();
+    rows.resize(count);
+    Scene::keepRows(std::move(rows));
 }
 
 TEST(CommandTest, InsertAddsWithoutASelectionAndDoesNothingOnAnEmptyList) {
@@ -332,8 +338,8 @@ TEST(CommandTest, SaveWritesToTheDocumentOrAsksWhereWithoutOne) {
               {"without a document",
                [](Scene& scene) {
                    scene.ui.saveAnswers.clear();
-                   Scene::clock().fClockFile.clear();
-                   Scene::clock().applyDirtyMark();
+                   Scene::clock().setDocumentFile(QString());
+                   ClockEdits::makeDirty(Scene::clock());
                },
                {"save as mainclock.clock", "changed"}}});
 }

@@ -12,6 +12,7 @@
 #include "shell/RoundedRect.h"
 #include "shell/frmMain.h"
 #include "shell/tbNew.h"
+#include "support/ClockEdits.h"
 #include "support/FakeUiServices.h"
 #include "support/ScopedPreferenceStore.h"
 
@@ -114,7 +115,7 @@ TEST_F(MainWindowTest, ControlsFollowTheirAnchoredEdges) {
 
 TEST_F(MainWindowTest, ListShowsOnlyTheCardColumnWithSixtyPixelRows) {
     frmMain& win = window();
-    win.clock().rows.appendRow();
+    win.clock().takeDocument({.rows = {SegmentRow()}});
     QCoreApplication::processEvents();
     SegmentListView* list = win.lbClock();
     for (int column = 0; column < 11; ++column)
@@ -132,14 +133,14 @@ TEST_F(MainWindowTest, ListShowsOnlyTheCardColumnWithSixtyPixelRows) {
 TEST_F(MainWindowTest, OpeningLeavesAnEmptyCleanClockWithDefaults) {
     frmMain& win = window();
     const ClockState& clock = win.clock();
-    EXPECT_EQ(clock.fntDefaultClock, cmFont(QStringLiteral("Arial"), 0, 12));
-    EXPECT_EQ(clock.fntDefaultAnnotation, cmFont(QStringLiteral("Arial"), 0, 10));
-    EXPECT_EQ(clock.fntClock, clock.fntDefaultClock);
-    EXPECT_EQ(clock.fntAnnotation, clock.fntDefaultAnnotation);
-    EXPECT_DOUBLE_EQ(clock.iRunningTime, 0.0);
-    EXPECT_DOUBLE_EQ(clock.iRemainingTime, 3600.0);
-    EXPECT_FALSE(clock.isDirty);
-    EXPECT_EQ(clock.rows.count(), 0);
+    EXPECT_EQ(clock.fntDefaultClock(), cmFont(QStringLiteral("Arial"), 0, 12));
+    EXPECT_EQ(clock.fntDefaultAnnotation(), cmFont(QStringLiteral("Arial"), 0, 10));
+    EXPECT_EQ(clock.fntClock(), clock.fntDefaultClock());
+    EXPECT_EQ(clock.fntAnnotation(), clock.fntDefaultAnnotation());
+    EXPECT_DOUBLE_EQ(clock.iRunningTime(), 0.0);
+    EXPECT_DOUBLE_EQ(clock.iRemainingTime(), 3600.0);
+    EXPECT_FALSE(clock.isDirty());
+    EXPECT_EQ(clock.rows().count(), 0);
     EXPECT_TRUE(win.cLogo()->acceptDrops());
     // The edit timer waits for a drag; opening does not start it.
     EXPECT_FALSE(win.tmrEdit()->isActive());
@@ -155,7 +156,7 @@ TEST_F(MainWindowTest, OpeningLeavesAnEmptyCleanClockWithDefaults) {
 TEST_F(MainWindowTest, TheColourPanelIsBuiltOnceByTheFirstSwatchPressAndEndsWithTheWindow) {
     frmMain& win = window();
     EXPECT_EQ(modClock::builtColPicker(), nullptr) << "opening builds no colour panel";
-    win.clock().rows.appendRow(SegmentRow::ofDuration(60));
+    win.clock().takeDocument({.rows = {SegmentRow::ofDuration(60)}});
     win.lbClock_CellClick(0, SegmentRow::Card, 0, 0);
     ASSERT_NE(win.conSidePanel, nullptr);
     QTest::mouseClick(win.conSidePanel->btnColor, Qt::LeftButton);
@@ -183,9 +184,9 @@ TEST_F(MainWindowTest, OpeningTakesStoredFontsAndOrientation) {
     store.setIntegerValue(QStringLiteral("clockFontSize"), 16);
     store.setIntegerValue(QStringLiteral("orientation"), 1);
     const ClockState& clock = window().clock();
-    EXPECT_EQ(clock.fntClock, cmFont(QStringLiteral("Liberation Serif"), 1, 16));
-    EXPECT_EQ(clock.fntAnnotation, cmFont(QStringLiteral("Arial"), 0, 10));
-    EXPECT_EQ(clock.iClockOrientation, 1);
+    EXPECT_EQ(clock.fntClock(), cmFont(QStringLiteral("Liberation Serif"), 1, 16));
+    EXPECT_EQ(clock.fntAnnotation(), cmFont(QStringLiteral("Arial"), 0, 10));
+    EXPECT_EQ(clock.iClockOrientation(), 1);
 }
 
 // The toolbar pictures by index: at construction, and the dark set the opening gives.
@@ -336,7 +337,7 @@ TEST_F(MainWindowTest, QuitWithACleanClockAsksNothing) {
 
 TEST_F(MainWindowTest, QuitWithUnsavedChangesAnsweredNoKeepsEverything) {
     frmMain& win = window();
-    win.clock().applyDirtyMark();
+    ClockEdits::makeDirty(win.clock());
     ui.buttonAnswers.enqueue(QStringLiteral("No"));
     App::instance().requestQuit();
     ASSERT_EQ(ui.messages.size(), 1);
@@ -346,13 +347,13 @@ TEST_F(MainWindowTest, QuitWithUnsavedChangesAnsweredNoKeepsEverything) {
     EXPECT_EQ(question.buttons, QStringList({"Yes", "No"}));
     EXPECT_EQ(question.icon, UiServices::Icon::Question);
     EXPECT_FALSE(App::instance().requestedExit.has_value());
-    EXPECT_TRUE(win.clock().isDirty);
+    EXPECT_TRUE(win.clock().isDirty());
     EXPECT_EQ(win.windowTitle(), "Quarnix:*");
 }
 
 TEST_F(MainWindowTest, QuitWithUnsavedChangesAnsweredYesQuitsWithoutSaving) {
     frmMain& win = window();
-    win.clock().applyDirtyMark();
+    ClockEdits::makeDirty(win.clock());
     ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
     App::instance().requestQuit();
     EXPECT_EQ(ui.messages.size(), 1);
@@ -361,7 +362,7 @@ TEST_F(MainWindowTest, QuitWithUnsavedChangesAnsweredYesQuitsWithoutSaving) {
 
 TEST_F(MainWindowTest, QuitMenuItemAsksTheSameQuestion) {
     frmMain& win = window();
-    win.clock().applyDirtyMark();
+    ClockEdits::makeDirty(win.clock());
     QAction* quit = win.menuBar()->findChild<QAction*>(QStringLiteral("FileQuit"));
     ASSERT_NE(quit, nullptr);
     ui.buttonAnswers.enqueue(QStringLiteral("No"));
@@ -372,7 +373,7 @@ TEST_F(MainWindowTest, QuitMenuItemAsksTheSameQuestion) {
 
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksAndNoKeepsTheWindowOpen) {
     frmMain& win = window();
-    win.clock().applyDirtyMark();
+    ClockEdits::makeDirty(win.clock());
     ui.buttonAnswers.enqueue(QStringLiteral("No"));
     EXPECT_FALSE(win.close());
     EXPECT_TRUE(win.isVisible());
@@ -425,9 +426,8 @@ TEST_F(MainWindowTest, QuitAndTheCloseBoxAskTheInspectorFirstWhileItHoldsChanges
         frmMain& win = window();
         SegmentRow row = SegmentRow::ofDuration(180);
         row[SegmentRow::Description] = QStringLiteral("News");
-        win.clock().rows.setRows({row});
-        win.clock().ReCalculateTime();
-        ASSERT_FALSE(win.clock().isDirty); // the clock itself has nothing to lose
+        win.clock().takeDocument({.rows = {row}});
+        ASSERT_FALSE(win.clock().isDirty()); // the clock itself has nothing to lose
         win.lbClock_CellClick(0, SegmentRow::Card, 0, 0);
         contInspector* inspector = win.conSidePanel;
         ASSERT_NE(inspector, nullptr);
@@ -452,7 +452,7 @@ TEST_F(MainWindowTest, QuitAndTheCloseBoxAskTheInspectorFirstWhileItHoldsChanges
         }
         EXPECT_EQ(ui.messageTexts(), c.asked);
         EXPECT_EQ(App::instance().requestedExit.has_value(), c.quits);
-        EXPECT_EQ(win.clock().rows.cell(0, SegmentRow::Description), c.description);
+        EXPECT_EQ(win.clock().rows().cell(0, SegmentRow::Description), c.description);
         if (!c.quits) {
             EXPECT_TRUE(win.isVisible());
             ASSERT_EQ(win.conSidePanel, inspector);
@@ -470,22 +470,16 @@ TEST_F(MainWindowTest, ClosingACleanClockQuitsWithoutAQuestion) {
 TEST_F(MainWindowTest, DragReorderRecalculatesOnceAfterTheTimer) {
     frmMain& win = window();
     ClockState& clock = win.clock();
-    for (qlonglong seconds : {60, 120}) {
-        SegmentRow row;
-        row[SegmentRow::Seconds] = QString::number(seconds);
-        row.durationTag = seconds;
-        clock.rows.appendRow(row);
-    }
-    clock.ReCalculateTime();
-    ASSERT_EQ(clock.rows.cell(1, SegmentRow::StartTime), "01:00");
-    clock.rows.moveRowTo(1, 0);
+    clock.takeDocument({.rows = {SegmentRow::ofDuration(60), SegmentRow::ofDuration(120)}});
+    ASSERT_EQ(clock.rows().cell(1, SegmentRow::StartTime), "01:00");
     win.lbClock_DragReorderRows(1, 0);
-    EXPECT_TRUE(clock.isDirty);
+    EXPECT_EQ(clock.rows().row(0).durationSeconds(), 120.0);
+    EXPECT_TRUE(clock.isDirty());
     EXPECT_TRUE(win.tmrEdit()->isActive());
     EXPECT_TRUE(win.tmrEdit()->isSingleShot());
-    EXPECT_EQ(clock.rows.cell(1, SegmentRow::StartTime), "00:00"); // moved, not yet recalculated
+    EXPECT_EQ(clock.rows().cell(1, SegmentRow::StartTime), "00:00"); // moved, not yet recalculated
     EXPECT_TRUE(QTest::qWaitFor([&] { return !win.tmrEdit()->isActive(); }));
-    EXPECT_EQ(clock.rows.cell(1, SegmentRow::StartTime), "02:00");
+    EXPECT_EQ(clock.rows().cell(1, SegmentRow::StartTime), "02:00");
 }
 
 TEST_F(MainWindowTest, ToolbarButtonsInTheirOrder) {
@@ -540,32 +534,56 @@ TEST_F(MainWindowTest, AtStartUpOnlyTheButtonsThatNeedNoClockAreEnabled) {
         return names;
     };
     EXPECT_EQ(enabledButtons(), QStringList({"tbNew", "tbOpen", "tbAdd", "tbProperties"}));
-    win.EnableClockButtons();
+    win.clock().takeDocument({});
     EXPECT_EQ(enabledButtons().size(), tbNew::ItemCount);
-    win.ResetToolbar();
+    win.clock().hideWhenEmpty();
     EXPECT_EQ(enabledButtons(), QStringList({"tbNew", "tbOpen", "tbAdd", "tbProperties"}));
 }
 
-TEST_F(MainWindowTest, ResetToolbarNeverEnablesAButton) {
+TEST_F(MainWindowTest, TheClockNeverTouchesTheButtonsThatNeedNoClock) {
     frmMain& win = window();
     win.tbMain1()->item(tbNew::tbAdd)->setEnabled(false);
-    std::vector<bool> before;
-    for (int i = 0; i < tbNew::ItemCount; ++i)
-        before.push_back(win.tbMain1()->item(i)->isEnabled());
-    win.ResetToolbar();
-    for (int i = 0; i < tbNew::ItemCount; ++i)
-        EXPECT_EQ(win.tbMain1()->item(i)->isEnabled(), before[i]) << i;
+    win.clock().takeDocument({});
+    win.clock().hideWhenEmpty();
+    win.clock().startNewClock(0);
+    EXPECT_FALSE(win.tbMain1()->item(tbNew::tbAdd)->isEnabled());
+    for (int item : {tbNew::tbNewClock, tbNew::tbOpen, tbNew::tbProperties})
+        EXPECT_TRUE(win.tbMain1()->item(item)->isEnabled()) << item;
 }
 
-TEST_F(MainWindowTest, ResetToolbarDisablesClockButtonsAndCleansTheClock) {
+// The toolbar and the title follow the clock, whatever edit changed it.
+TEST_F(MainWindowTest, TheToolbarAndTheTitleFollowTheClock) {
     frmMain& win = window();
-    win.EnableClockButtons();
-    win.clock().applyDirtyMark();
-    win.ResetToolbar();
-    for (int index : tbNew::ClockDependentItems)
-        EXPECT_FALSE(win.tbMain1()->item(index)->isEnabled()) << index;
-    EXPECT_FALSE(win.clock().isDirty);
-    EXPECT_FALSE(win.clock().ContentsChanged);
+    ClockState& clock = win.clock();
+    const auto enabled = [&win](int item) {
+        return win.tbMain1()->item(item)->isEnabled();
+    };
+    const auto clockButtons = [&] {
+        int count = 0;
+        for (int item : tbNew::ClockDependentItems)
+            count += enabled(item) ? 1 : 0;
+        return count;
+    };
+    clock.setDocumentFile(QStringLiteral("/nowhere/morning.clock"));
+    clock.takeDocument({.name = QStringLiteral("Morning"), .rows = {SegmentRow::ofDuration(60)}});
+    EXPECT_EQ(clockButtons(), 7);
+    EXPECT_EQ(win.windowTitle(), "Quarnix - morning.clock");
+    ClockEdits::makeDirty(clock);
+    EXPECT_EQ(win.windowTitle(), "Quarnix - morning.clock:*");
+    clock.removeSegment(0);
+    EXPECT_EQ(clockButtons(), 0);
+    EXPECT_EQ(win.windowTitle(), "Quarnix - morning.clock:*");
+    clock.offerLogo();
+    EXPECT_EQ(clockButtons(), 1);
+    EXPECT_TRUE(enabled(tbNew::tbPictureAdd));
+    ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
+    EXPECT_EQ(clockButtons(), 7);
+    clock.takeUnreadableDocument();
+    EXPECT_EQ(clockButtons(), 0);
+    EXPECT_EQ(win.windowTitle(), "Quarnix - morning.clock");
+    clock.startNewClock(0);
+    EXPECT_EQ(clockButtons(), 1);
+    EXPECT_TRUE(enabled(tbNew::tbPictureAdd));
     EXPECT_EQ(win.windowTitle(), "Quarnix");
 }
 

@@ -4,6 +4,7 @@
 #include "shell/MenuBar1.h"
 #include "shell/WebPageViewer.h"
 #include "shell/frmMain.h"
+#include "support/ClockEdits.h"
 #include "support/FakeUiServices.h"
 
 #include "support/QtPrinters.h"
@@ -54,7 +55,7 @@ protected:
         row[SegmentRow::Description] = QStringLiteral("News");
         row[SegmentRow::Seconds] = QStringLiteral("60");
         row.durationTag = QVariant::fromValue<qlonglong>(60);
-        window().clock().rows.appendRow(row);
+        ASSERT_FALSE(window().clock().addSegment(row, false));
     }
 };
 
@@ -184,8 +185,11 @@ TEST_F(MenuTest, ClockItemsFollowTheClock) {
     for (const EnablingCase& c : cases) {
         SCOPED_TRACE(c.state);
         ClockState& clock = window().clock();
-        clock.isDirty = c.dirty;
-        clock.fClockFile = c.hasFile ? QStringLiteral("/tmp/a.clock") : QString();
+        clock.startNewClock(0);
+        if (c.hasFile)
+            clock.markSaved(QStringLiteral("/tmp/a.clock"));
+        if (c.dirty)
+            ClockEdits::makeDirty(clock);
         bar()->updateItems();
         for (const QString& name : ClockItems)
             EXPECT_EQ(bar()->item(name)->isEnabled(), c.clockItems) << name.toStdString();
@@ -196,17 +200,19 @@ TEST_F(MenuTest, ClockItemsFollowTheClock) {
 }
 
 TEST_F(MenuTest, ItemsAreBroughtUpToDateWhenAMenuOpens) {
-    window().clock().isDirty = true;
+    ClockEdits::makeDirty(window().clock());
+    bar()->item("mnuSaveClock")->setEnabled(false);
     emit bar()->menu("FileMenu")->aboutToShow();
     EXPECT_TRUE(bar()->item("mnuSaveClock")->isEnabled());
-    window().clock().isDirty = false;
+    window().clock().startNewClock(0);
+    bar()->item("mnuSaveClock")->setEnabled(true);
     emit bar()->menu("mnuClock")->aboutToShow();
     EXPECT_FALSE(bar()->item("mnuSaveClock")->isEnabled());
 }
 
 TEST_F(MenuTest, FirstChangeEnablesTheClockItemsAtOnce) {
     EXPECT_FALSE(bar()->item("mnuSaveClock")->isEnabled());
-    window().clock().applyDirtyMark();
+    ClockEdits::makeDirty(window().clock());
     EXPECT_TRUE(bar()->item("mnuSaveClock")->isEnabled());
     EXPECT_FALSE(bar()->item("mnuSaveAsClock")->isEnabled());
 }
@@ -216,7 +222,8 @@ TEST_F(MenuTest, ShortcutRunsTheCommandOfAnItemEnabledJustBefore) {
     addSegment();
     win.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
-    win.clock().isDirty = true; // changed without the enabling being told
+    ASSERT_TRUE(win.clock().isDirty());
+    bar()->item("mnuSaveClock")->setEnabled(false); // enabling not yet brought up to date
     QTest::keyClick(&win, Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(ui.saveRequests.size(), 1); // Save without a file runs Save As
 }
@@ -232,7 +239,7 @@ TEST_F(MenuTest, PreferencesHandlerIsFoundWhateverTheCase) {
 }
 
 TEST_F(MenuTest, QuitItemAsksTheQuitQuestion) {
-    window().clock().applyDirtyMark();
+    ClockEdits::makeDirty(window().clock());
     ui.buttonAnswers.enqueue(QStringLiteral("No"));
     App::instance().requestedExit.reset();
     bar()->item("FileQuit")->trigger();

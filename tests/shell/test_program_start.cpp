@@ -131,8 +131,7 @@ QString writeClock(const QString& path, int segments) {
         row[SegmentRow::Description] = QStringLiteral("Segment %1").arg(i + 1);
         rows.push_back(row);
     }
-    clock.rows.setRows(std::move(rows));
-    clock.ReCalculateTime();
+    clock.takeDocument({.rows = std::move(rows)});
     ClockWriter writer;
     return writer.writeFile(clock, path) ? path : QString();
 }

@@ -369,8 +369,8 @@ TEST_F(UpdateWindowTest, UnsavedChangesGetTheQuitQuestionFirst) {
     store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
     store.setIntegerValue(QStringLiteral("checkUpdates"), 2);
     Preferences::resetToInitial();
-    frmMain::instance().clock().applyDirtyMark();
-    ASSERT_TRUE(frmMain::instance().clock().isDirty);
+    ASSERT_FALSE(frmMain::instance().clock().addSegment(SegmentRow::ofDuration(60), false));
+    ASSERT_TRUE(frmMain::instance().clock().isDirty());
     serveInstaller(Installer);
     openerAnswers(0);
     for (const char* answer : {"No", "Yes"}) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "document/CmFont.h"
+#include "document/SegmentRow.h"
+
+#include <QImage>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// What a clock document holds, read and checked: the open clock takes it whole.
+struct ClockDocument {
+    QString name{};
+    qint64 length = 3600;   // 1800, 3600 or 7200 seconds
+    qint64 orientation = 0; // as the document gives it; 0 portrait, 1 landscape
+    qint64 version = 3;
+    QString logoPath{};
+    // The logo as uuencoded PNG text, kept for saving even when it gives no picture.
+    QString pictureData{};
+    QImage logo{}; // the picture of pictureData; null when it gives none
+    // Fonts the document names; without one the clock takes its default font.
+    std::optional<cmFont> clockFont{};
+    std::optional<cmFont> annotationFont{};
+    std::vector<SegmentRow> rows{};
+};
