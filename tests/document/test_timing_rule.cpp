@@ -248,10 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](ClockState& c) {
                        c.takeDocument({.rows = {documentRow(10), documentRow(15)}});
                    }},
-        ChangeCase{"TheClocksLength",
-                   [](ClockState& c) {
-                       c.setProperties({c.szClockName(), 1800, 0, {}, {}}, true);
-                   }},
+        ChangeCase{
+            "TheClocksLength",
+            [](ClockState& c) {
+                EXPECT_FALSE(c.setProperties({QStringLiteral("Drive"), 7200, 0, {}, {}}, true));
+            }},
         ChangeCase{"ANewClock",
                    [](ClockState& c) {
                        c.startNewClock(0);
