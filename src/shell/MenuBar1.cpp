@@ -1,6 +1,7 @@
 #include "shell/MenuBar1.h"
 
 #include "shell/App.h"
+#include "shell/CommandActions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,27 +11,11 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <optional>
 
 namespace {
 const char* const AutoEnabledProperty = "autoEnabled";
 
-enum class EditCommand { Undo, Cut, Copy, Paste, Clear, SelectAll };
-
-std::optional<EditCommand> editCommandOf(const QString& name) {
-    static const QHash<QString, EditCommand> commands{
-        {QStringLiteral("EditUndo"), EditCommand::Undo},
-        {QStringLiteral("EditCut"), EditCommand::Cut},
-        {QStringLiteral("EditCopy"), EditCommand::Copy},
-        {QStringLiteral("EditPaste"), EditCommand::Paste},
-        {QStringLiteral("EditClear"), EditCommand::Clear},
-        {QStringLiteral("EditSelectAll"), EditCommand::SelectAll},
-    };
-    const auto found = commands.constFind(name);
-    if (found == commands.constEnd())
-        return std::nullopt;
-    return *found;
-}
+using EditCommand = MenuBar1::EditCommand;
 
 bool clipboardHasText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -150,9 +135,18 @@ void performOnFocus(EditCommand command) {
         return true;
     });
 }
+
+void appendItems(const QList<QAction*>& actions, QList<QAction*>& items) {
+    for (QAction* action : actions) {
+        items.append(action);
+        if (action->menu())
+            appendItems(action->menu()->actions(), items);
+    }
+}
 } // namespace
 
-MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent) {
+MenuBar1::MenuBar1(const CommandActions& commands, QWidget* parent)
+    : QMenuBar(parent), commands(commands) {
     setObjectName(QStringLiteral("MenuBar1"));
     FileMenu();
     EditMenu();
@@ -171,78 +165,105 @@ QMenu* MenuBar1::addMenu(const char* name, const char* caption) {
     return menu;
 }
 
-void MenuBar1::addRows(QMenu* parent, std::initializer_list<Row> rows) {
-    for (const Row& row : rows) {
-        const QString caption = QString::fromUtf8(row.caption);
-        QAction* action =
-            caption == QLatin1String("-") ? parent->addSeparator() : parent->addAction(caption);
-        action->setObjectName(QString::fromUtf8(row.name));
-        action->setProperty(AutoEnabledProperty, row.autoEnabled);
-        action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut)));
-        action->setMenuRole(QAction::NoRole);
-        if (!action->isSeparator())
-            connect(action, &QAction::triggered, this, [this, action] { itemChosen(action); });
-    }
+QMenu* MenuBar1::addSubmenu(QMenu* parent, const char* name, const char* caption,
+                            Enabling enabling) {
+    QMenu* submenu = parent->addMenu(QString::fromUtf8(caption));
+    submenu->setObjectName(QString::fromUtf8(name));
+    submenu->menuAction()->setObjectName(submenu->objectName());
+    submenu->menuAction()->setProperty(AutoEnabledProperty, enabling == Automatic);
+    return submenu;
+}
+
+void MenuBar1::addCommand(QMenu* menu, Command command, Enabling enabling) {
+    QAction* action = commands.action(command);
+    action->setProperty(AutoEnabledProperty, enabling == Automatic);
+    menu->addAction(action);
+}
+
+QAction* MenuBar1::addItem(QMenu* menu, const char* name, const char* caption,
+                           const char* shortcut) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromUtf8(name));
+    action->setProperty(AutoEnabledProperty, true);
+    action->setShortcut(QKeySequence(QString::fromUtf8(shortcut)));
+    action->setMenuRole(QAction::NoRole);
+    return action;
+}
+
+void MenuBar1::addEditItem(QMenu* menu, EditCommand command, const char* name, const char* caption,
+                           const char* shortcut) {
+    QAction* action = addItem(menu, name, caption, shortcut);
+    connect(action, &QAction::triggered, this, [command] { performOnFocus(command); });
+    editItems.emplace_back(action, command);
+}
+
+void MenuBar1::addSeparator(QMenu* menu, const char* name) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(QString::fromUtf8(name));
+    separator->setProperty(AutoEnabledProperty, true);
 }
 
 void MenuBar1::FileMenu() {
     QMenu* file = addMenu("FileMenu", "&File");
-    addRows(file, {{"mnuNewClock", "&New Clock...", "Ctrl+N", true},
-                   {"mnuOpenClock", "&Open Clock...", "Ctrl+O", true},
-                   {"mnuSaveClock", "&Save Clock...", "Ctrl+S", false},
-                   {"mnuSaveAsClock", "S&ave As...", "", false}});
-
-    QMenu* pdf = file->addMenu(QStringLiteral("&Create PDF..."));
-    pdf->setObjectName(QStringLiteral("mnuCreatePDF"));
-    pdf->menuAction()->setObjectName(pdf->objectName());
-    pdf->menuAction()->setProperty(AutoEnabledProperty, false);
-    addRows(pdf, {{"mnuWithAnnotations", "With Annotations", "", true},
-                  {"mnuNoAnnotations", "No Annotations", "", true}});
-
-    addRows(file, {{"mnuPreference", "Preferences", "Ctrl+,", true},
-                   {"UntitledSeparator0", "-", "", true},
-                   {"FileQuit", "&Quit", "Ctrl+Q", true}});
-    item(QStringLiteral("mnuPreference"))->setMenuRole(QAction::PreferencesRole);
-    item(QStringLiteral("FileQuit"))->setMenuRole(QAction::QuitRole);
+    addCommand(file, Command::NewClock);
+    addCommand(file, Command::OpenClock);
+    addCommand(file, Command::SaveClock, NeedsClock);
+    addCommand(file, Command::SaveAsClock, NeedsClock);
+    QMenu* pdf = addSubmenu(file, "mnuCreatePDF", "&Create PDF...", NeedsClock);
+    addCommand(pdf, Command::PdfWithAnnotations);
+    addCommand(pdf, Command::PdfNoAnnotations);
+    addCommand(file, Command::Preferences);
+    addSeparator(file, "UntitledSeparator0");
+    QAction* quit = addItem(file, "FileQuit", "&Quit", "Ctrl+Q");
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, [] { App::instance().requestQuit(); });
 }
 
 void MenuBar1::EditMenu() {
-    addRows(addMenu("EditMenu", "&Edit"), {{"EditUndo", "&Undo", "Ctrl+Z", true},
-                                           {"EditSeparator1", "-", "", true},
-                                           {"EditCut", "Cu&t", "Ctrl+X", true},
-                                           {"EditCopy", "&Copy", "Ctrl+C", true},
-                                           {"EditPaste", "&Paste", "Ctrl+V", true},
-                                           {"EditClear", "&Delete", "", true},
-                                           {"EditSeparator2", "-", "", true},
-                                           {"EditSelectAll", "Select &All", "Ctrl+A", true}});
+    QMenu* edit = addMenu("EditMenu", "&Edit");
+    addEditItem(edit, EditCommand::Undo, "EditUndo", "&Undo", "Ctrl+Z");
+    addSeparator(edit, "EditSeparator1");
+    addEditItem(edit, EditCommand::Cut, "EditCut", "Cu&t", "Ctrl+X");
+    addEditItem(edit, EditCommand::Copy, "EditCopy", "&Copy", "Ctrl+C");
+    addEditItem(edit, EditCommand::Paste, "EditPaste", "&Paste", "Ctrl+V");
+    addEditItem(edit, EditCommand::Clear, "EditClear", "&Delete", "");
+    addSeparator(edit, "EditSeparator2");
+    addEditItem(edit, EditCommand::SelectAll, "EditSelectAll", "Select &All", "Ctrl+A");
 }
 
 void MenuBar1::mnuClock() {
-    addRows(addMenu("mnuClock", "&Clock"), {{"mnuAddItem", "&Add Item..", "", true},
-                                            {"mnuDeleteItem", "&Delete Item", "", false},
-                                            {"mnuInsert", "&Insert Item...", "", false},
-                                            {"mnuCopyItem", "&Copy Item", "", false},
-                                            {"UntitledSeparator2", "-", "", true},
-                                            {"mnuAddLogo", "Add a &Logo", "", false},
-                                            {"tbClearLogo", "Clea&r Logo", "", false},
-                                            {"UntitledSeparator", "-", "", true},
-                                            {"mnuNameClock", "Clock &Properties...", "", true}});
+    QMenu* clock = addMenu("mnuClock", "&Clock");
+    addCommand(clock, Command::AddItem);
+    addCommand(clock, Command::DeleteItem, NeedsClock);
+    addCommand(clock, Command::InsertItem, NeedsClock);
+    addCommand(clock, Command::CopyItem, NeedsClock);
+    addSeparator(clock, "UntitledSeparator2");
+    addCommand(clock, Command::AddLogo, NeedsClock);
+    addCommand(clock, Command::ClearLogo, NeedsClock);
+    addSeparator(clock, "UntitledSeparator");
+    addCommand(clock, Command::ClockProperties);
 }
 
 void MenuBar1::mnuHelp() {
-    addRows(addMenu("mnuHelp", "&Help"), {{"mnuSupport", "&Support Website", "", true},
-                                          {"mnuFLWebsite", "Quarnix Website", "", true},
-                                          {"mnuWhatsNew", "What's New", "", true},
-                                          {"mnuFeedback", "&Feedback/Ideas", "", true},
-                                          {"UntitledSeparator1", "-", "", true},
-                                          {"mnuCheckUpdates", "&Check for Updates...", "", true},
-                                          {"mnuAbout2", "&About", "", true}});
-    item(QStringLiteral("mnuAbout2"))->setMenuRole(QAction::AboutRole);
+    QMenu* help = addMenu("mnuHelp", "&Help");
+    addCommand(help, Command::SupportWebsite);
+    addCommand(help, Command::HomePage);
+    addCommand(help, Command::WhatsNew);
+    addCommand(help, Command::Feedback);
+    addSeparator(help, "UntitledSeparator1");
+    addCommand(help, Command::CheckForUpdates);
+    addCommand(help, Command::About);
+}
+
+QList<QAction*> MenuBar1::allItems() const {
+    QList<QAction*> items;
+    appendItems(actions(), items);
+    return items;
 }
 
 QAction* MenuBar1::item(const QString& name) const {
-    for (QAction* action : findChildren<QAction*>())
-        if (action->objectName() == name && action->property(AutoEnabledProperty).isValid())
+    for (QAction* action : allItems())
+        if (action->objectName() == name)
             return action;
     return nullptr;
 }
@@ -256,48 +277,18 @@ bool MenuBar1::isAutoEnabled(const QString& name) const {
     return action && action->property(AutoEnabledProperty).toBool();
 }
 
-void MenuBar1::registerHandler(const QString& name, Handler handler) {
-    handlers.insert(name.toLower(), std::move(handler));
-}
-
-bool MenuBar1::hasHandler(const QString& name) const {
-    return handlers.contains(name.toLower());
-}
-
-bool MenuBar1::runCommand(const QString& name) {
-    const auto found = handlers.constFind(name.toLower());
-    return found != handlers.constEnd() && (*found)();
+QList<QAction*> MenuBar1::clockItems() const {
+    QList<QAction*> items;
+    for (QAction* action : allItems())
+        if (!action->property(AutoEnabledProperty).toBool())
+            items.append(action);
+    return items;
 }
 
 void MenuBar1::updateItems() {
-    for (QAction* action : findChildren<QAction*>()) {
-        const QVariant autoEnabled = action->property(AutoEnabledProperty);
-        if (!autoEnabled.isValid() || action->isSeparator())
-            continue;
-        const QString name = action->objectName();
-        bool enabled = false;
-        if (!autoEnabled.toBool())
-            enabled = false;
-        else if (action->menu() || name == QLatin1String("FileQuit"))
-            enabled = true;
-        else if (const auto command = editCommandOf(name))
-            enabled = focusCanPerform(*command);
-        else
-            enabled = hasHandler(name);
-        action->setEnabled(enabled);
-    }
-    if (enableItems)
-        enableItems();
-}
-
-void MenuBar1::itemChosen(QAction* action) {
-    const QString name = action->objectName();
-    if (name == QLatin1String("FileQuit"))
-        App::instance().requestQuit();
-    else if (const auto command = editCommandOf(name))
-        performOnFocus(*command);
-    else
-        runCommand(name);
+    for (const auto& [action, command] : editItems)
+        action->setEnabled(focusCanPerform(command));
+    emit updatingItems();
 }
 
 bool MenuBar1::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include "shell/Appearance.h"
 #include "shell/DateDifference.h"
 #include "shell/EventCanvas.h"
+#include "shell/MenuBar1.h"
 #include "shell/RoundedRect.h"
 #include "shell/UiServices.h"
 #include "shell/tbNew.h"
@@ -119,6 +120,9 @@ void frmMain::wireEvents() {
     connect(&state, &ClockState::changed, this, &frmMain::clockWasModified);
     connect(tbMain1_, &tbNew::itemPressed, this, &frmMain::tbMain1_Action);
     connect(tbMain1_, &tbNew::dropDownChosen, this, &frmMain::tbMain1_DropDownMenuAction);
+    // Before a menu opens or a shortcut is matched, as after every edit of the clock.
+    connect(menuBar1(), &MenuBar1::updatingItems, this, &frmMain::enableCommands);
+    menuBar1()->updateItems();
 
     StatusBar_->onPaint = [this](QPainter& p) {
         StatusBar_Paint(p);
@@ -233,12 +237,6 @@ void frmMain::applyLook(bool dark) {
     }
 }
 
-void frmMain::showClockCommands() {
-    for (int index : tbNew::ClockDependentItems)
-        tbMain1_->item(index)->setEnabled(index == tbNew::tbPictureAdd ? state.offersLogo()
-                                                                       : state.showsClock());
-}
-
 void frmMain::lbClock_DragReorderRows(int from, int to) {
     if (state.moveSegment(from, to))
         lbClock_->selectRow(to);
@@ -257,7 +255,7 @@ void frmMain::setControlWidth(QWidget* control, int width) {
 
 void frmMain::clockWasModified() {
     setWindowTitle(state.title());
-    showClockCommands();
+    enableCommands();
     if (state.imgLogo().cacheKey() != shownLogo)
         cLogo_->update();
     StatusBar_->update();

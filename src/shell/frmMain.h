@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+class CommandActions;
 class contInspector;
 class EventCanvas;
 class MenuBar1;
@@ -119,38 +120,15 @@ public:
     bool lbClock_CellBackgroundPaint(QPainter& g, QSize cell, int row, int column);
 
     // --- Commands of the toolbar and the menus (frmMain_commands.cpp) ---
-    // Runs one command; true once it has run (what a menu handler reports).
-    bool runCommand(Command command);
+    // Runs one command, whether a menu item, a toolbar button or its drop-down chose it.
+    void runCommand(Command command);
     void tbMain1_Action(tbNew::Item item);
     void tbMain1_DropDownMenuAction(tbNew::DropDownItem item);
 
-    // --- Menu bar and its handlers (frmMain_menus.cpp) ---
+    // --- Menu bar (frmMain_menus.cpp) ---
     MenuBar1* menuBar1() const;
-    void AddMenuHandlers();
-    void Event_EnableMenuItems();
     // The update check entry: the start-up check when due (automatic), or a check at once.
     void CheckVersion(bool automatic);
-    bool _mnuNewClock_Action();
-    bool _mnuOpenClock_Action();
-    bool _mnuSaveClock_Action();
-    bool _mnuSaveAsClock_Action();
-    bool _mnuCreatePDF_Action();
-    bool _mnuWithAnnotations_Action();
-    bool _mnuNoAnnotations_Action();
-    bool _mnupreference_Action();
-    bool _mnuAddItem_Action();
-    bool _mnuDeleteItem_Action();
-    bool _mnuInsert_Action();
-    bool _mnuCopyItem_Action();
-    bool _mnuAddLogo_Action();
-    bool _tbClearLogo_Action();
-    bool _mnuNameClock_Action();
-    bool _mnuSupport_Action();
-    bool _mnuFLWebsite_Action();
-    bool _mnuWhatsNew_Action();
-    bool _mnuFeedback_Action();
-    bool _mnuCheckUpdates_Action();
-    bool _mnuAbout2_Action();
 
     // Gives the window, its toolbar and a shown inspector the whole light or dark look.
     void applyLook(bool dark);
@@ -176,8 +154,8 @@ private:
     // area when the logo is another, and the canvas too once the event loop comes round, when
     // anything the face is drawn from differs from its last paint.
     void clockWasModified();
-    // The clock-dependent toolbar buttons are offered while the clock shows itself as a clock.
-    void showClockCommands();
+    // The commands the clock allows are enabled, on the menus and on the toolbar alike.
+    void enableCommands();
     void repaintFaceWhenChanged();
     // What the canvas draws the face on, as it is now.
     FaceLayout::Surface faceSurface() const;
@@ -195,8 +173,9 @@ private:
     EventCanvas* Canvas1_ = nullptr;
     RoundedRect* rectListbox_ = nullptr;
     SegmentListView* lbClock_ = nullptr;
+    CommandActions* commands = nullptr;
     QAction* mnuPreference_ = nullptr;
-    qint64 shownLogo = 0;   // the logo the logo area was last painted with (its cache key)
+    qint64 shownLogo = 0; // the logo the logo area was last painted with (its cache key)
     FaceLayout shownFace; // the face the canvas was last painted with
     bool faceCheckDue = false;
 };

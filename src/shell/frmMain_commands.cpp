@@ -8,7 +8,7 @@
 #include "shell/frmMain.h"
 #include "shell/winSplash.h"
 
-bool frmMain::runCommand(Command command) {
+void frmMain::runCommand(Command command) {
     UiServices& ui = UiServices::instance();
     switch (command) {
     case Command::NewClock:
@@ -76,7 +76,6 @@ bool frmMain::runCommand(Command command) {
         winSplash::ShowModal();
         break;
     }
-    return true;
 }
 
 void frmMain::SaveCommand() {

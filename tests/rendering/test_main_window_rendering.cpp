@@ -232,7 +232,7 @@ TEST_F(MainWindowRendering, ClearLogoKeepsThePath) {
     window();
     drop({Data + "logo_100x50.png"});
     clock().markSaved(QStringLiteral("/nowhere/logo.clock"));
-    window()._tbClearLogo_Action();
+    window().runCommand(Command::ClearLogo);
     EXPECT_TRUE(clock().imgLogo().isNull());
     EXPECT_TRUE(clock().szPictureData().isEmpty());
     EXPECT_FALSE(clock().szLogoFilePath().isEmpty());
@@ -240,7 +240,7 @@ TEST_F(MainWindowRendering, ClearLogoKeepsThePath) {
 
     // Clearing when there is nothing to clear is no change.
     clock().markSaved(QStringLiteral("/nowhere/logo.clock"));
-    window()._tbClearLogo_Action();
+    window().runCommand(Command::ClearLogo);
     EXPECT_FALSE(clock().isDirty());
 }
 
@@ -250,7 +250,7 @@ TEST_F(MainWindowRendering, ClearLogoRemovesTextThatGaveNoPicture) {
     clock().takeDocument(
         {.pictureData = QStringLiteral("begin 755 logo.png\nnot a picture\nend\n")});
     ASSERT_FALSE(clock().isDirty());
-    window()._tbClearLogo_Action();
+    window().runCommand(Command::ClearLogo);
     EXPECT_TRUE(clock().szPictureData().isEmpty());
     EXPECT_TRUE(clock().isDirty());
 }

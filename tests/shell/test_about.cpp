@@ -1,12 +1,14 @@
 // The About window: its texts and controls, and closing on any key or mouse press.
 #include "settings/Preferences.h"
 #include "shell/App.h"
+#include "shell/MenuBar1.h"
 #include "shell/ModalWindows.h"
 #include "shell/frmMain.h"
 #include "shell/winSplash.h"
 #include "support/FakeUiServices.h"
 
 #include "support/QtPrinters.h"
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
@@ -100,7 +102,7 @@ TEST_F(AboutTest, AnyKeyOrMousePressClosesItAndBringsTheMainWindowForward) {
             c.press(dialog);
             stillOpen = dialog.isVisible();
         });
-        EXPECT_TRUE(main._mnuAbout2_Action());
+        main.menuBar1()->item(QStringLiteral("mnuAbout2"))->trigger();
         EXPECT_EQ(texts, QStringList({"Quarnix V3.0.2", "Build 377"}));
         EXPECT_FALSE(stillOpen);
         EXPECT_TRUE(main.isVisible());

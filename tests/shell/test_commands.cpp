@@ -199,11 +199,7 @@ void choose(const char* item) {
     ASSERT_NE(action, nullptr);
     Scene::bar()->updateItems();
     ASSERT_TRUE(action->isEnabled());
-    // The parent of a submenu cannot be chosen; its handler is reached by its name.
-    if (action->menu())
-        EXPECT_TRUE(Scene::bar()->runCommand(QString::fromLatin1(item)));
-    else
-        action->trigger();
+    action->trigger();
 }
 
 struct ButtonCase {
@@ -267,7 +263,6 @@ TEST(CommandTest, EachMenuItemRunsItsCommand) {
         {"mnuOpenClock", OpenClock},
         {"mnuSaveClock", SaveClock},
         {"mnuSaveAsClock", SaveAsClock},
-        {"mnuCreatePDF", PdfWith},
         {"mnuWithAnnotations", PdfWith},
         {"mnuNoAnnotations", PdfWithout},
         {"mnuPreference", PreferencesWindow},

@@ -228,14 +228,10 @@ TEST_F(MenuTest, ShortcutRunsTheCommandOfAnItemEnabledJustBefore) {
     ASSERT_EQ(ui.saveRequests.size(), 1); // Save without a file runs Save As
 }
 
-TEST_F(MenuTest, PreferencesHandlerIsFoundWhateverTheCase) {
-    for (const char* name : {"mnuPreference", "mnupreference", "MNUPREFERENCE"})
-        EXPECT_TRUE(bar()->hasHandler(QString::fromLatin1(name))) << name;
+TEST_F(MenuTest, PreferencesItemOpensThePreferencesWindow) {
     ModalCloser closer;
-    EXPECT_TRUE(bar()->runCommand(QStringLiteral("mnuPreference")));
+    bar()->item("mnuPreference")->trigger();
     EXPECT_EQ(closer.shown, QStringList{"frmPreferences"});
-    EXPECT_FALSE(bar()->hasHandler(QStringLiteral("FileQuit")));
-    EXPECT_FALSE(bar()->hasHandler(QStringLiteral("EditCopy")));
 }
 
 TEST_F(MenuTest, QuitItemAsksTheQuitQuestion) {

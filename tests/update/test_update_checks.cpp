@@ -4,6 +4,7 @@
 #include "shell/frmMain.h"
 #include "update/Transfer.h"
 
+#include <QAction>
 #include <QLabel>
 
 namespace {
@@ -97,13 +98,13 @@ TEST_F(UpdateChecks, CheckForUpdatesSaysWhatItFound) {
     MenuBar1* bar = frmMain::instance().menuBar1();
 
     serveFeed("3.0.2");
-    EXPECT_TRUE(bar->runCommand(QStringLiteral("mnuCheckUpdates")));
+    bar->item(QStringLiteral("mnuCheckUpdates"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
     EXPECT_EQ(ui.messageTexts(), QStringList{"You have the newest version of Quarnix (3.0.2)."});
     EXPECT_EQ(ui.messages.last().icon, UiServices::Icon::Note) << "news, not a warning";
 
     server.routes.remove("/app-updates/appcast.xml"); // 404
-    EXPECT_TRUE(bar->runCommand(QStringLiteral("mnuCheckUpdates")));
+    bar->item(QStringLiteral("mnuCheckUpdates"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
     EXPECT_EQ(ui.messageTexts().last(), FailedToFind);
     EXPECT_EQ(ui.messages.last().icon, UiServices::Icon::Caution);
@@ -111,7 +112,7 @@ TEST_F(UpdateChecks, CheckForUpdatesSaysWhatItFound) {
     EXPECT_FALSE(logText().contains("not here")); // the body never reaches the log
 
     serveFeed("3.1");
-    EXPECT_TRUE(bar->runCommand(QStringLiteral("mnuCheckUpdates")));
+    bar->item(QStringLiteral("mnuCheckUpdates"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([] { return UpdateWindow::exists(); }, WaitMs));
     EXPECT_EQ(ui.messages.size(), 2);
     EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
