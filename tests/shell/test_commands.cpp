@@ -289,6 +289,64 @@ TEST(CommandTest, EachMenuItemRunsItsCommand) {
     }
 }
 
+// Each toolbar button and the menu item that offers its command, each run on a scene of its
+// own: what one did, the other must do too. Edit Item is on the toolbar only.
+TEST(CommandTest, EveryToolbarButtonDoesWhatItsMenuTwinDoes) {
+    const auto button = [](tbNew::Item pressed) {
+        return [pressed] {
+            press(pressed);
+        };
+    };
+    const auto dropDown = [](const char* text) {
+        return [text] {
+            for (QAction* entry : Scene::toolbar()->pdfMenu()->actions()) {
+                if (entry->text() == QLatin1String(text)) {
+                    entry->trigger();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no drop-down item " << text;
+        };
+    };
+    struct Twin {
+        const char* button;
+        std::function<void()> pressOnToolbar;
+        const char* item;
+    };
+    const Twin twins[] = {
+        {"New Clock", button(tbNew::tbNewClock), "mnuNewClock"},
+        {"Open Clock", button(tbNew::tbOpen), "mnuOpenClock"},
+        {"Save Clock", button(tbNew::tbSave), "mnuSaveClock"},
+        {"Add Item", button(tbNew::tbAdd), "mnuAddItem"},
+        {"Delete Item", button(tbNew::tbDelete), "mnuDeleteItem"},
+        {"Insert", button(tbNew::tbInsert), "mnuInsert"},
+        {"Copy Item", button(tbNew::tbCopy), "mnuCopyItem"},
+        {"Add Logo", button(tbNew::tbPictureAdd), "mnuAddLogo"},
+        {"Properties", button(tbNew::tbProperties), "mnuNameClock"},
+        {"Create PDF", button(tbNew::tbPDF), "mnuWithAnnotations"},
+        {"Export PDF (With Annotations)", dropDown("Export PDF (With Annotations)"),
+         "mnuWithAnnotations"},
+        {"Export PDF (No Annotations)", dropDown("Export PDF (No Annotations)"),
+         "mnuNoAnnotations"},
+    };
+    for (const Twin& twin : twins) {
+        SCOPED_TRACE(twin.button);
+        QStringList fromToolbar, fromMenu;
+        {
+            Scene scene;
+            twin.pressOnToolbar();
+            fromToolbar = scene.effects();
+        }
+        {
+            Scene scene;
+            choose(twin.item);
+            fromMenu = scene.effects();
+        }
+        EXPECT_FALSE(fromToolbar.isEmpty());
+        EXPECT_EQ(fromMenu, fromToolbar) << twin.item;
+    }
+}
+
 // The same command from the toolbar and from the menu, on clocks other than the scene's.
 struct TwinCase {
     const char* state;

@@ -1,4 +1,5 @@
 // The menu bar: its menus and items, the commands they run and when the clock items are enabled.
+#include "editing/SegmentListView.h"
 #include "settings/Preferences.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
@@ -14,8 +15,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <deque>
 
 #include "support/MainWindowFixture.h"
 
@@ -197,6 +201,151 @@ TEST_F(MenuTest, ClockItemsFollowTheClock) {
         for (const QString& name : AlwaysEnabled)
             EXPECT_TRUE(bar()->item(name)->isEnabled()) << name.toStdString();
     }
+}
+
+// Answers the modal dialogs that open while it lives, in order, once each is up and active.
+class DialogAnswers {
+public:
+    using Answer = std::function<void(QDialog&)>;
+
+    explicit DialogAnswers(std::deque<Answer> answers) : answers(std::move(answers)) {
+        timer.setInterval(2);
+        QObject::connect(&timer, &QTimer::timeout, [this] { answerShownDialog(); });
+        timer.start();
+    }
+    ~DialogAnswers() { EXPECT_TRUE(answers.empty()) << "a dialog did not open"; }
+
+    static void click(QDialog& dialog, const char* button) {
+        auto* pushButton = dialog.findChild<QPushButton*>(QLatin1String(button));
+        ASSERT_NE(pushButton, nullptr) << button;
+        pushButton->click();
+    }
+
+private:
+    void answerShownDialog() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || QApplication::activeWindow() != dialog || dialog == answered)
+            return;
+        answered = dialog;
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected " << dialog->metaObject()->className();
+            dialog->reject();
+            return;
+        }
+        const Answer answer = std::move(answers.front());
+        answers.pop_front();
+        answer(*dialog);
+    }
+
+    std::deque<Answer> answers;
+    QPointer<QDialog> answered;
+    QTimer timer;
+};
+
+// What the menus and the toolbar offer as the clock goes through its states, each reached
+// through the commands as a user reaches it. The Edit items follow the focus and are left out.
+TEST_F(MenuTest, ItemsAndButtonsFollowTheClockThroughItsStates) {
+    frmMain& win = window();
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("known.clock"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(QUARNIX_TEST_DATA "/document/doc_known_clock.clock"), document));
+
+    const auto disabledItems = [&] {
+        QStringList names;
+        QList<QAction*> items = bar()->actions();
+        for (const char* menu : {"FileMenu", "mnuCreatePDF", "mnuClock", "mnuHelp"})
+            items += bar()->menu(QString::fromLatin1(menu))->actions();
+        for (QAction* item : items)
+            if (!item->isSeparator() && !item->isEnabled())
+                names.append(item->objectName());
+        return names;
+    };
+    const auto disabledButtons = [&] {
+        QStringList names;
+        for (QAction* button : win.tbMain1()->actions())
+            if (!button->isEnabled())
+                names.append(button->objectName());
+        return names;
+    };
+    const auto expectDisabled = [&](const char* state, const QStringList& items,
+                                    const QStringList& buttons) {
+        SCOPED_TRACE(state);
+        EXPECT_EQ(disabledItems(), items) << "as the clock left them";
+        EXPECT_EQ(disabledButtons(), buttons);
+        emit bar()->menu("mnuClock")->aboutToShow();
+        EXPECT_EQ(disabledItems(), items) << "as a menu shows them";
+        EXPECT_EQ(disabledButtons(), buttons);
+    };
+    const auto press = [&](tbNew::Item button) {
+        QAction* pressed = win.tbMain1()->item(button);
+        ASSERT_TRUE(pressed->isEnabled()) << pressed->objectName().toStdString();
+        pressed->trigger();
+    };
+    const auto choose = [&](const char* item) {
+        emit bar()->menu("FileMenu")->aboutToShow();
+        QAction* chosen = bar()->item(QString::fromLatin1(item));
+        ASSERT_TRUE(chosen->isEnabled()) << item;
+        chosen->trigger();
+    };
+    const QStringList noItems, noButtons;
+    const QStringList allClockItems{"mnuSaveClock",  "mnuSaveAsClock", "mnuCreatePDF",
+                                    "mnuDeleteItem", "mnuInsert",      "mnuCopyItem",
+                                    "mnuAddLogo",    "tbClearLogo"};
+    const QStringList allClockButtons{"tbSave", "tbEdit",       "tbDelete", "tbInsert",
+                                      "tbCopy", "tbPictureAdd", "tbPDF"};
+    const QStringList allButAddLogo{"tbSave", "tbEdit", "tbDelete", "tbInsert", "tbCopy", "tbPDF"};
+
+    expectDisabled("start-up", allClockItems, allClockButtons);
+
+    {
+        DialogAnswers answers({[](QDialog& segment) {
+            DialogAnswers::click(segment, "btnOK");
+        }});
+        press(tbNew::tbAdd);
+    }
+    ASSERT_EQ(win.clock().rows().count(), 1);
+    expectDisabled("first segment added", {"mnuSaveAsClock"}, noButtons);
+
+    ui.saveAnswers.enqueue(dir.filePath(QStringLiteral("saved.clock")));
+    choose("mnuSaveClock");
+    ASSERT_FALSE(win.clock().fClockFile().isEmpty());
+    expectDisabled("saved", noItems, noButtons);
+
+    win.lbClock()->selectRow(0);
+    press(tbNew::tbDelete);
+    ASSERT_EQ(win.clock().rows().count(), 0);
+    expectDisabled("last segment deleted", noItems, allClockButtons);
+
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes")); // the emptied clock is still a changed one
+    {
+        DialogAnswers answers({[](QDialog& properties) {
+            auto* name = properties.findChild<QLineEdit*>("edClockName");
+            name->selectAll();
+            QTest::keyClicks(name, "Evening");
+            DialogAnswers::click(properties, "btnOK");
+        }});
+        choose("mnuNewClock");
+    }
+    ASSERT_EQ(win.clock().szClockName(), "Evening");
+    expectDisabled("new clock", allClockItems, allButAddLogo);
+
+    ui.openAnswers.enqueue(document);
+    press(tbNew::tbOpen);
+    ASSERT_EQ(win.clock().fClockFile(), document);
+    expectDisabled("document opened", noItems, noButtons);
+
+    win.lbClock()->selectRow(0);
+    choose("mnuCopyItem");
+    ASSERT_TRUE(win.clock().isDirty());
+    expectDisabled("opened and changed", noItems, noButtons);
+
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes")); // open without saving the change
+    ui.openAnswers.enqueue(QStringLiteral(QUARNIX_TEST_DATA "/document/doc_not_xml.clock"));
+    choose("mnuOpenClock");
+    ASSERT_EQ(ui.messageTexts().last(),
+              "The file you tried to open was either not a Quarnix file or corrupt");
+    expectDisabled("unreadable document", allClockItems, allClockButtons);
 }
 
 TEST_F(MenuTest, ItemsAreBroughtUpToDateWhenAMenuOpens) {
