@@ -131,8 +131,6 @@ public:
     // Nothing happens while it has segments.
     void hideWhenEmpty();
 
-    bool wasCanceled = false;
-
 signals:
     // The clock changed: sent once per edit (a document read and a move twice, see there),
     // when its rows, times, title and marks are in place.

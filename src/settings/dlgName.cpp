@@ -18,8 +18,8 @@
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
 
-void dlgName::ShowModal(ClockState& clock, QWidget* parent) {
-    instanceFor(clock, parent).exec();
+bool dlgName::ShowModal(ClockState& clock, QWidget* parent) {
+    return instanceFor(clock, parent).exec() == QDialog::Accepted;
 }
 
 dlgName::dlgName(ClockState& clock, QWidget* parent) : QDialog(parent), clock(clock) {
@@ -137,12 +137,10 @@ void dlgName::btnOK_Action() {
         UiServices::instance().inform(*refusal);
         return;
     }
-    clock.wasCanceled = false;
     accept();
 }
 
 void dlgName::btnCancel_Action() {
-    clock.wasCanceled = true;
     QDialog::reject();
 }
 

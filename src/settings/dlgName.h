@@ -23,8 +23,9 @@ public:
     // Rows of cboClock.
     enum LengthRow { Row60Minutes = 0, Row30Minutes = 1, Row120Minutes = 2 };
 
-    // Shows the dialog modally over `parent`; returns when it has closed.
-    static void ShowModal(ClockState& clock, QWidget* parent);
+    // Shows the dialog modally over `parent`; returns when it has closed: true when OK wrote
+    // the properties, false when it was cancelled (Cancel, Escape or the close box).
+    static bool ShowModal(ClockState& clock, QWidget* parent);
     ~dlgName() override;
 
     // Working copies of the clock's fonts; the font chooser writes into them.
