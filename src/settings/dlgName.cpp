@@ -149,19 +149,23 @@ void dlgName::reject() {
 }
 
 void dlgName::btnClockFont_Action() {
-    dlgFont& chooser = dlgFont::instance();
-    chooser.fntChoose = tmpFontClock;
-    chooser.iType = dlgFont::DialogClockFont;
-    dlgFont::ShowModal();
-    takeBackFocus();
+    chooseFont(tmpFontClock, lblClockFont);
     modClock::SendToLog(QStringLiteral("Dialog Closed"));
 }
 
 void dlgName::btnAnnotationFont_Action() {
-    dlgFont& chooser = dlgFont::instance();
-    chooser.fntChoose = tmpFontAnnotation;
-    chooser.iType = dlgFont::DialogAnnotationFont;
-    dlgFont::ShowModal();
+    chooseFont(tmpFontAnnotation, lblAnnotationFont);
+}
+
+void dlgName::chooseFont(cmFont& working, QLabel* label) {
+    dlgFont& chooser = dlgFont::instanceFor(working, this);
+    // Taken before the chooser closes, so that the return here draws the label in the new font.
+    // The label takes the chooser's form of the name, not this dialog's opening form.
+    connect(&chooser, &dlgFont::fontChosen, this, [&working, label](const cmFont& chosen) {
+        working = chosen;
+        label->setText(FontLabel::colonText(chosen));
+    });
+    chooser.exec();
     takeBackFocus();
 }
 

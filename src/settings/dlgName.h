@@ -28,7 +28,7 @@ public:
     static bool ShowModal(ClockState& clock, QWidget* parent);
     ~dlgName() override;
 
-    // Working copies of the clock's fonts; the font chooser writes into them.
+    // Working copies of the clock's fonts, which the font buttons choose into.
     cmFont tmpFontClock;
     cmFont tmpFontAnnotation;
 
@@ -67,6 +67,8 @@ private:
     void Event_Activate();
     // The length of the row chosen in cboClock, in seconds.
     qint64 chosenLength() const;
+    // Opens the font chooser on a working copy; its choice goes into the copy and the label.
+    void chooseFont(cmFont& working, QLabel* label);
     void takeBackFocus();
 
     ClockState& clock;

@@ -198,18 +198,21 @@ void frmPreferences::slRadius_ValueChanged(int value) {
 }
 
 void frmPreferences::btnClockFont_Action() {
-    chooseFont(tmpFontClock, dlgFont::DefaultClockFont);
+    chooseFont(tmpFontClock, lblClockFont);
 }
 
 void frmPreferences::btnAnnotationFont_Action() {
-    chooseFont(tmpFontAnnotation, dlgFont::DefaultAnnotationFont);
+    chooseFont(tmpFontAnnotation, lblAnnotationFont);
 }
 
-void frmPreferences::chooseFont(const cmFont& working, qint64 target) {
-    dlgFont& chooser = dlgFont::instance();
-    chooser.fntChoose = working;
-    chooser.iType = target;
-    dlgFont::ShowModal();
+void frmPreferences::chooseFont(cmFont& working, QLabel* label) {
+    dlgFont& chooser = dlgFont::instanceFor(working, this);
+    // Taken before the chooser closes, so that the return here draws the label in the new font.
+    connect(&chooser, &dlgFont::fontChosen, this, [&working, label](const cmFont& chosen) {
+        working = chosen;
+        label->setText(FontLabel::pointsText(chosen));
+    });
+    chooser.exec();
     // Not every window system hands the activation back when the chooser closes; asking for
     // it makes the return an activation everywhere, so the labels take their new fonts.
     activateWindow();

@@ -30,7 +30,7 @@ public:
 
     ~frmPreferences() override;
 
-    // Working copies of the default fonts; the font chooser writes into them.
+    // Working copies of the default fonts, which the font buttons choose into.
     cmFont tmpFontClock;
     cmFont tmpFontAnnotation;
 
@@ -72,5 +72,6 @@ private:
     void CreateControls();
     void Event_Open();
     void Event_Activate();
-    void chooseFont(const cmFont& working, qint64 target);
+    // Opens the font chooser on a working copy; its choice goes into the copy and the label.
+    void chooseFont(cmFont& working, QLabel* label);
 };

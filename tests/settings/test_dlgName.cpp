@@ -346,7 +346,7 @@ TEST_F(ClockPropertiesTest, ReturnFromTheFontChooserReloadsNameAndLengthOnly) {
             dlgFont& chooser = dlgFont::instance();
             EXPECT_EQ(QApplication::activeModalWidget(), &chooser);
             EXPECT_TRUE(QTest::qWaitForWindowActive(&chooser));
-            EXPECT_EQ(chooser.iType, dlgFont::DialogAnnotationFont);
+            EXPECT_EQ(chooser.fntChoose(), AnnotationFont) << "handed the working copy";
             chooser.lbFontname->setCurrentRow(0);
             chooser.lbFontSize->setCurrentRow(10);
             click(chooser.btnWeight->segment(0));

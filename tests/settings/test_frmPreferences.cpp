@@ -362,9 +362,7 @@ TEST_F(PreferencesWindowTest, FontButtonsChooseIntoTheWorkingCopyUntilOk) {
 
             inChooser([&] { click(button); },
                       [&](dlgFont& chooser) {
-                          EXPECT_EQ(chooser.iType, c.clockButton ? dlgFont::DefaultClockFont
-                                                                 : dlgFont::DefaultAnnotationFont);
-                          EXPECT_EQ(chooser.fntChoose, before);
+                          EXPECT_EQ(chooser.fntChoose(), before);
                           chooser.lbFontname->setCurrentRow(0);
                           chooser.lbFontSize->setCurrentRow(10);
                           click(chooser.btnWeight->segment(0));
