@@ -83,8 +83,11 @@ public:
     // Takes the logo picture away; its file path stays.
     void ClearLogo();
 
-    // --- Clock properties (settings/) ---
+    // --- Clock properties and preferences (settings/) ---
     void NameClock();
+    void EditPreferences();
+    // Puts the window and its clock canvas back to their fixed geometry ("Reset Windows").
+    void ResetWindows();
 
     // --- PDF export (pdf/frmMain_pdf.cpp) ---
     void CreatePDF(bool withAnnotations);
@@ -196,7 +199,7 @@ private:
     RoundedRect* rectListbox_ = nullptr;
     SegmentListView* lbClock_ = nullptr;
     QAction* mnuPreference_ = nullptr;
-    qint64 shownLogo = 0;   // the logo the logo area was last painted with (its cache key)
+    qint64 shownLogo = 0; // the logo the logo area was last painted with (its cache key)
     FaceLayout shownFace; // the face the canvas was last painted with
     bool faceCheckDue = false;
 };
