@@ -72,7 +72,7 @@ bool frmMain::runCommand(Command command) {
         CheckVersion(false);
         break;
     case Command::About:
-        winSplash::ShowModal();
+        winSplash::ShowModal(this);
         break;
     }
     return true;
