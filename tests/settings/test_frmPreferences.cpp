@@ -88,6 +88,7 @@ protected:
         QTimer::singleShot(0, [&] {
             frmPreferences& window = frmPreferences::instance();
             EXPECT_EQ(QApplication::activeModalWidget(), &window);
+            EXPECT_EQ(window.parentWidget(), &frmMain::instance());
             EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
             act(window);
             if (frmPreferences::exists() && frmPreferences::instance().isVisible()) {
@@ -125,7 +126,6 @@ TEST_F(PreferencesWindowTest, DesignOfTheWindow) {
     EXPECT_EQ(window.windowTitle(), "Preferences");
     EXPECT_EQ(window.size(), QSize(434, 309));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
-    EXPECT_EQ(window.parentWidget(), &frmMain::instance());
     EXPECT_EQ(window.btnOK->text(), "OK");
     EXPECT_TRUE(window.btnOK->isDefault());
     EXPECT_EQ(window.btnCancel->text(), "Cancel");
