@@ -131,13 +131,6 @@ public:
     // Nothing happens while it has segments.
     void hideWhenEmpty();
 
-    // Hand-over between the item commands, the segment dialog and the Clock Properties
-    // dialog: not part of the clock.
-    bool bInsert = false;
-    bool bModify = false;
-    qint64 iRow = 0;
-    bool wasCanceled = false;
-
 signals:
     // The clock changed: sent once per edit (a document read and a move twice, see there),
     // when its rows, times, title and marks are in place.

@@ -472,7 +472,6 @@ bool contInspector::saveSegment() {
         return false;
     }
     const SegmentRow edited = fields.edited(clock->rows().row(row));
-    clock->iRow = row;
     if (const auto refusal =
             clock->replaceSegment(row, edited, Preferences::bAllowOverScheduling)) {
         UiServices::instance().inform(*refusal);

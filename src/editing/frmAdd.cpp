@@ -31,11 +31,12 @@ void paintBlack(QLabel* label) {
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
 
-void frmAdd::ShowModal(ClockState& clock, QWidget* parent) {
-    instanceFor(clock, parent).exec();
+bool frmAdd::ShowModal(ClockState& clock, Mode mode, int row, QWidget* parent) {
+    return instanceFor(clock, mode, row, parent).exec() == QDialog::Accepted;
 }
 
-frmAdd::frmAdd(ClockState& clock, QWidget* parent) : QDialog(parent), clock(clock) {
+frmAdd::frmAdd(ClockState& clock, Mode mode, int row, QWidget* parent)
+    : QDialog(parent), clock(clock), editMode(mode), editRow(row) {
     DialogParts::setUpFixedDialog(this, "frmAdd", QStringLiteral("Add Item"), DesignSize);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     // Blocks the main window only, so the colour panel beside it still takes input.
@@ -121,17 +122,24 @@ void frmAdd::CreateControls() {
 
 void frmAdd::Event_Open() {
     modClock::SendToLog(QStringLiteral("frmAdd Open fired"));
-    setWindowTitle(clock.bInsert ? QStringLiteral("Insert Item") : QStringLiteral("Add Item"));
-    if (clock.bModify) {
+    switch (editMode) {
+    case Mode::Add:
+        setWindowTitle(QStringLiteral("Add Item"));
+        break;
+    case Mode::Insert:
+        setWindowTitle(QStringLiteral("Insert Item"));
+        break;
+    case Mode::Modify:
         setWindowTitle(QStringLiteral("Modify Item"));
         if (modifiedRow() >= 0)
             fields.show(clock.rows().row(modifiedRow()));
+        break;
     }
 }
 
 int frmAdd::modifiedRow() const {
-    const bool exists = clock.bModify && clock.iRow >= 0 && clock.iRow < clock.rows().count();
-    return exists ? static_cast<int>(clock.iRow) : -1;
+    const bool exists = editMode == Mode::Modify && editRow >= 0 && editRow < clock.rows().count();
+    return exists ? editRow : -1;
 }
 
 void frmAdd::showDuration() {
@@ -177,7 +185,7 @@ void frmAdd::txtAnnotation_TextChange() {
 
 void frmAdd::btnOK_Action() {
     const int modified = modifiedRow();
-    if (clock.bModify && modified < 0) { // the commands open modify mode only on an existing row
+    if (editMode == Mode::Modify && modified < 0) { // the commands modify only an existing row
         btnCancel_Action();
         return;
     }
@@ -186,10 +194,9 @@ void frmAdd::btnOK_Action() {
     const SegmentRow segment = fields.edited(base);
     const bool allowOverScheduling = Preferences::bAllowOverScheduling;
     const ClockState::Refusal refusal =
-        modified >= 0 ? clock.replaceSegment(modified, segment, allowOverScheduling)
-        : clock.bInsert
-            ? clock.insertSegment(static_cast<int>(clock.iRow), segment, allowOverScheduling)
-            : clock.addSegment(segment, allowOverScheduling);
+        modified >= 0              ? clock.replaceSegment(modified, segment, allowOverScheduling)
+        : editMode == Mode::Insert ? clock.insertSegment(editRow, segment, allowOverScheduling)
+                                   : clock.addSegment(segment, allowOverScheduling);
     if (refusal) {
         UiServices::instance().inform(*refusal);
         return;

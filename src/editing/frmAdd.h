@@ -14,18 +14,27 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The segment dialog: one segment's duration, colours, description, annotation and notes,
-// added at the end, inserted at the clock's iRow, or rewriting row iRow (bInsert / bModify).
-// It is handed the clock it edits; there is at most one, destroyed when it closes.
+// The segment dialog: one segment's duration, colours, description, annotation and notes.
+// It is handed the clock, what to do with the segment and where; OK writes it through the
+// clock's own edits. There is at most one, destroyed when it closes.
 class frmAdd : public QDialog, public OneWindow<frmAdd> {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{367, 451};
 
-    // Shows the dialog modally over `parent` in the mode the clock's hand-over names; returns
-    // when it has closed.
-    static void ShowModal(ClockState& clock, QWidget* parent);
+    enum class Mode {
+        Add,    // a new segment at the end
+        Insert, // a new segment at `row`, the rows from there moving down
+        Modify  // row `row`, loaded into the dialog and rewritten by OK
+    };
+
+    // Shows the dialog modally over `parent`; `row` is not read in Add mode. Returns when the
+    // dialog has closed: true when OK wrote the segment.
+    static bool ShowModal(ClockState& clock, Mode mode, int row, QWidget* parent);
     ~frmAdd() override;
+
+    Mode mode() const { return editMode; }
+    int row() const { return editRow; }
 
     // Controls, named as in the dialog's design.
     QPushButton* btnOK = nullptr;
@@ -61,7 +70,7 @@ public:
 
 private:
     friend class OneWindow<frmAdd>;
-    frmAdd(ClockState& clock, QWidget* parent);
+    frmAdd(ClockState& clock, Mode mode, int row, QWidget* parent);
     void CreateControls();
     void Event_Open();
     // The row being modified, when the dialog is in modify mode on an existing row.
@@ -69,5 +78,7 @@ private:
     void showDuration();
 
     ClockState& clock;
+    const Mode editMode;
+    const int editRow;
     SegmentFields fields;
 };

@@ -23,9 +23,7 @@ void frmMain::AddItem() {
         dlgName::ShowModal(state, this);
         state.offerLogo();
     }
-    state.bModify = false;
-    state.bInsert = false;
-    frmAdd::ShowModal(state, this);
+    frmAdd::ShowModal(state, frmAdd::Mode::Add, -1, this);
 }
 
 void frmMain::InsertItem() {
@@ -34,11 +32,7 @@ void frmMain::InsertItem() {
         return;
     if (!makeRoomForTheSegmentDialog(*this))
         return;
-    state.bInsert = true;
-    state.iRow = selected;
-    frmAdd::ShowModal(state, this);
-    state.bModify = false;
-    state.bInsert = false;
+    frmAdd::ShowModal(state, frmAdd::Mode::Insert, selected, this);
 }
 
 void frmMain::EditItem() {
@@ -47,11 +41,7 @@ void frmMain::EditItem() {
         if (selected < 0) {
             UiServices::instance().inform(QStringLiteral("Please select a row to edit"));
         } else if (makeRoomForTheSegmentDialog(*this)) {
-            state.bModify = true;
-            state.iRow = selected;
-            frmAdd::ShowModal(state, this);
-            state.bModify = false;
-            state.bInsert = false;
+            frmAdd::ShowModal(state, frmAdd::Mode::Modify, selected, this);
         }
     }
     state.hideWhenEmpty();
@@ -78,7 +68,6 @@ void frmMain::DeleteItem() {
             state.removeSegment(selected);
             // Nothing stays selected, so a second Delete asks for a row.
             lbClock_->selectRow(-1);
-            state.iRow = -1;
         }
     }
     state.hideWhenEmpty();

@@ -2,9 +2,6 @@
 
 #include "document/modClock.h"
 #include "editing/ColorSwatch.h"
-#include "editing/contInspector.h"
-#include "editing/frmAdd.h"
-#include "shell/frmMain.h"
 
 #include <QPointer>
 
@@ -12,34 +9,18 @@ namespace {
 QPointer<myNSColorPanel> thePanel;
 } // namespace
 
-myNSColorPanel::myNSColorPanel(QObject* owner) : QColorDialog(nullptr) {
+myNSColorPanel::myNSColorPanel() : QColorDialog(nullptr) {
     setObjectName(QStringLiteral("colPicker"));
     setWindowFlag(Qt::Tool);
     setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
     setModal(false);
     setWindowModality(Qt::NonModal);
     connect(this, &QColorDialog::currentColorChanged, this, &myNSColorPanel::Event_Changed);
-    if (owner)
-        connect(owner, &QObject::destroyed, this, [this] { delete this; });
 }
 
 ColorSwatch* myNSColorPanel::targetSwatch() const {
-    // A target whose window is not shown receives nothing.
-    switch (iChoice) {
-    case DialogBackground:
-        return frmAdd::exists() ? frmAdd::instance().btnColor : nullptr;
-    case DialogText:
-        return frmAdd::exists() ? frmAdd::instance().btnTextColor : nullptr;
-    case InspectorBackground:
-    case InspectorText: {
-        if (!frmMain::exists() || !frmMain::instance().conSidePanel)
-            return nullptr;
-        contInspector* inspector = frmMain::instance().conSidePanel;
-        return iChoice == InspectorBackground ? inspector->btnColor : inspector->btnTextColor;
-    }
-    default:
-        return nullptr;
-    }
+    // A swatch whose window is closed (or closing) receives nothing.
+    return rectColor && rectColor->isVisible() ? rectColor.data() : nullptr;
 }
 
 void myNSColorPanel::Event_Changed() {
@@ -75,12 +56,13 @@ void myNSColorPanel::takeSwatchPress(ColorSwatch* pressed, ColorSwatch* other, i
 void myNSColorPanel::closePanel() {
     close();
     iChoice = NoTarget;
+    rectColor = nullptr;
 }
 
 namespace modClock {
 myNSColorPanel* colPicker() {
     if (!thePanel) {
-        thePanel = new myNSColorPanel(frmMain::exists() ? &frmMain::instance() : nullptr);
+        thePanel = new myNSColorPanel();
         thePanel->hide();
         thePanel->iChoice = myNSColorPanel::NoTarget;
     }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QColorDialog>
+#include <QPointer>
 
 class ColorSwatch;
 
-// The one application-wide colour panel: a colour picked in it goes to the swatch that its
-// target names (0 and 1 the segment dialog's, 2 and 3 the inspector's, 99 none).
-// It is a window of its own, not a child of the main window, so that the segment dialog,
-// which blocks the main window, leaves it taking input.
+// The one application-wide colour panel: a colour picked in it goes to the swatch pressed last,
+// which hands itself over with its target code (0 and 1 the segment dialog's, 2 and 3 the
+// inspector's, 99 none). It is a window of its own, not a child of the main window, so that
+// the segment dialog, which blocks the main window, leaves it taking input.
 class myNSColorPanel : public QColorDialog {
     Q_OBJECT
 public:
@@ -19,14 +20,14 @@ public:
         InspectorText = 3
     };
 
-    // Ends with `owner` (the main window) without being one of its windows.
-    explicit myNSColorPanel(QObject* owner = nullptr);
+    myNSColorPanel();
 
-    int iChoice = NoTarget;
-    ColorSwatch* rectColor = nullptr; // the swatch that last asked for a colour
-    QColor chosenColor;               // the colour of the last change
+    int iChoice = NoTarget; // the target code of the swatch pressed last
+    // The swatch pressed last; none once the panel is closed or the swatch's window is gone.
+    QPointer<ColorSwatch> rectColor;
+    QColor chosenColor; // the colour of the last change
 
-    // Colours the swatch that iChoice names with the panel's current colour.
+    // Colours the swatch pressed last with the panel's current colour, while its window shows.
     void Event_Changed();
     void Event_Shown();
 
@@ -46,8 +47,8 @@ private:
 
 namespace modClock {
 // The application's one colour panel, built hidden and without a target the first time it is
-// asked for (building it costs a good part of a start-up, so a swatch press does it); it ends
-// with the main window.
+// asked for (building it costs a good part of a start-up, so a swatch press does it); the main
+// window ends it.
 myNSColorPanel* colPicker();
 // The panel when it has been built, else null: a panel never built is off screen without a
 // target, which is all that closing it would make it.

@@ -2,12 +2,8 @@
 
 #include "settings/DialogParts.h"
 #include "settings/SegmentedControl.h"
-#include "settings/dlgName.h"
-#include "settings/frmPreferences.h"
 #include "shell/ImageResources.h"
-#include "shell/frmMain.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
@@ -53,16 +49,7 @@ QFont FontLabel::displayFont(const cmFont& font) {
     return shown;
 }
 
-namespace {
-// The chooser sits over the window that opened it.
-QWidget* chooserOwner() {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return frmMain::exists() ? &frmMain::instance() : nullptr;
-}
-} // namespace
-
-dlgFont::dlgFont() : QDialog(chooserOwner()) {
+dlgFont::dlgFont(const cmFont& font, QWidget* parent) : QDialog(parent), handed(font) {
     DialogParts::setUpFixedDialog(this, "dlgFont", QStringLiteral("Select a Font"), DesignSize);
     CreateControls();
     Event_Open();
@@ -113,19 +100,19 @@ void dlgFont::Event_Open() {
 void dlgFont::Event_Activate() {
     for (int i = 0; i < lbFontname->count(); ++i) {
         QListWidgetItem* item = lbFontname->item(i);
-        if (item->text().compare(fntChoose.FontName(), Qt::CaseInsensitive) == 0) {
+        if (item->text().compare(handed.FontName(), Qt::CaseInsensitive) == 0) {
             lbFontname->setCurrentRow(i);
             lbFontname->scrollToItem(item, QAbstractItemView::PositionAtTop);
             break;
         }
     }
     // A size outside the list selects no row.
-    if (fntChoose.FontSize >= SmallestSize && fntChoose.FontSize <= LargestSize)
-        lbFontSize->setCurrentRow(static_cast<int>(fntChoose.FontSize - SmallestSize));
+    if (handed.FontSize >= SmallestSize && handed.FontSize <= LargestSize)
+        lbFontSize->setCurrentRow(static_cast<int>(handed.FontSize - SmallestSize));
     // Selects the styles the font has; a style the user added stays selected.
-    if (fntChoose.FontWeight & FontStyle::Bold)
+    if (handed.FontWeight & FontStyle::Bold)
         btnWeight->setSelected(0, true);
-    if (fntChoose.FontWeight & FontStyle::Italic)
+    if (handed.FontWeight & FontStyle::Italic)
         btnWeight->setSelected(1, true);
 }
 
@@ -135,42 +122,6 @@ bool dlgFont::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-std::optional<dlgFont::Destination> dlgFont::destinationOf(qint64 target) {
-    switch (target) {
-    case DialogClockFont:
-        if (dlgName::exists()) {
-            dlgName& properties = dlgName::instance();
-            return Destination{properties.tmpFontClock, properties.lblClockFont,
-                               FontLabel::colonText};
-        }
-        break;
-    case DialogAnnotationFont:
-        if (dlgName::exists()) {
-            dlgName& properties = dlgName::instance();
-            return Destination{properties.tmpFontAnnotation, properties.lblAnnotationFont,
-                               FontLabel::colonText};
-        }
-        break;
-    case DefaultClockFont:
-        if (frmPreferences::exists()) {
-            frmPreferences& preferences = frmPreferences::instance();
-            return Destination{preferences.tmpFontClock, preferences.lblClockFont,
-                               FontLabel::pointsText};
-        }
-        break;
-    case DefaultAnnotationFont:
-        if (frmPreferences::exists()) {
-            frmPreferences& preferences = frmPreferences::instance();
-            return Destination{preferences.tmpFontAnnotation, preferences.lblAnnotationFont,
-                               FontLabel::pointsText};
-        }
-        break;
-    default:
-        break;
-    }
-    return std::nullopt;
-}
-
 void dlgFont::btnOK_Action() {
     qint64 style = 0;
     if (btnWeight->isSelected(0))
@@ -178,16 +129,13 @@ void dlgFont::btnOK_Action() {
     if (btnWeight->isSelected(1))
         style += FontStyle::Italic;
 
-    if (std::optional<Destination> destination = destinationOf(iType)) {
-        cmFont& font = destination->font;
-        // A list left without a selection keeps that part of the working copy.
-        if (const int familyRow = selectedRow(lbFontname); familyRow >= 0)
-            font.setFontName(lbFontname->item(familyRow)->text());
-        if (const int sizeRow = selectedRow(lbFontSize); sizeRow >= 0)
-            font.FontSize = sizeRow + SmallestSize;
-        font.FontWeight = style;
-        destination->label->setText(destination->labelText(font));
-    }
+    cmFont chosen = handed;
+    if (const int familyRow = selectedRow(lbFontname); familyRow >= 0)
+        chosen.setFontName(lbFontname->item(familyRow)->text());
+    if (const int sizeRow = selectedRow(lbFontSize); sizeRow >= 0)
+        chosen.FontSize = sizeRow + SmallestSize;
+    chosen.FontWeight = style;
+    emit fontChosen(chosen);
     accept();
 }
 

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QFont>
-#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -22,9 +21,9 @@ QString pointsText(const cmFont& font);
 QFont displayFont(const cmFont& font);
 } // namespace FontLabel
 
-// The "Select a Font" dialog. Its caller copies a font into fntChoose and names a target with
-// iType; OK writes the choice straight into that target's working copy and label.
-// There is at most one; it is created at first reference and destroyed when it closes.
+// The "Select a Font" dialog. It is handed the font to start from; OK hands back the font
+// chosen (fontChosen) before the dialog closes, and the caller puts it into its own working
+// copy and label. There is at most one, made by instanceFor() and destroyed when it closes.
 class dlgFont : public QDialog, public OneWindow<dlgFont> {
     Q_OBJECT
 public:
@@ -32,18 +31,10 @@ public:
     static constexpr qint64 SmallestSize = 6;
     static constexpr qint64 LargestSize = 20;
 
-    // Target codes: which window's working copy and label receive the choice.
-    enum Target : qint64 {
-        DialogClockFont = 0,      // Clock Properties: clock font
-        DialogAnnotationFont = 1, // Clock Properties: annotation font
-        DefaultClockFont = 2,     // Preferences: default clock font
-        DefaultAnnotationFont = 3 // Preferences: default annotation font
-    };
-
     ~dlgFont() override;
 
-    cmFont fntChoose; // the font preselected on activation; only read here
-    qint64 iType = DialogClockFont;
+    // The font handed in, preselected on every activation.
+    const cmFont& fntChoose() const { return handed; }
 
     // Controls, named as in the dialog's design.
     QLabel* Label1 = nullptr;
@@ -57,21 +48,20 @@ public:
     void btnOK_Action();
     void btnCancel_Action();
 
+signals:
+    // OK: the handed font with the family, size and styles chosen. A list left without a
+    // selection keeps the handed font's family or size.
+    void fontChosen(const cmFont& font);
+
 protected:
     bool event(QEvent* event) override;
 
 private:
-    // Where a choice goes: a working copy, its label and the label's text form.
-    struct Destination {
-        cmFont& font;
-        QLabel* label;
-        QString (*labelText)(const cmFont&);
-    };
-    static std::optional<Destination> destinationOf(qint64 target);
-
     friend class OneWindow<dlgFont>;
-    dlgFont();
+    dlgFont(const cmFont& font, QWidget* parent);
     void CreateControls();
     void Event_Open();
     void Event_Activate();
+
+    const cmFont handed;
 };

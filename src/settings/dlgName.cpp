@@ -18,8 +18,8 @@
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
 
-void dlgName::ShowModal(ClockState& clock, QWidget* parent) {
-    instanceFor(clock, parent).exec();
+bool dlgName::ShowModal(ClockState& clock, QWidget* parent) {
+    return instanceFor(clock, parent).exec() == QDialog::Accepted;
 }
 
 dlgName::dlgName(ClockState& clock, QWidget* parent) : QDialog(parent), clock(clock) {
@@ -137,12 +137,10 @@ void dlgName::btnOK_Action() {
         UiServices::instance().inform(*refusal);
         return;
     }
-    clock.wasCanceled = false;
     accept();
 }
 
 void dlgName::btnCancel_Action() {
-    clock.wasCanceled = true;
     QDialog::reject();
 }
 
@@ -151,19 +149,23 @@ void dlgName::reject() {
 }
 
 void dlgName::btnClockFont_Action() {
-    dlgFont& chooser = dlgFont::instance();
-    chooser.fntChoose = tmpFontClock;
-    chooser.iType = dlgFont::DialogClockFont;
-    dlgFont::ShowModal();
-    takeBackFocus();
+    chooseFont(tmpFontClock, lblClockFont);
     modClock::SendToLog(QStringLiteral("Dialog Closed"));
 }
 
 void dlgName::btnAnnotationFont_Action() {
-    dlgFont& chooser = dlgFont::instance();
-    chooser.fntChoose = tmpFontAnnotation;
-    chooser.iType = dlgFont::DialogAnnotationFont;
-    dlgFont::ShowModal();
+    chooseFont(tmpFontAnnotation, lblAnnotationFont);
+}
+
+void dlgName::chooseFont(cmFont& working, QLabel* label) {
+    dlgFont& chooser = dlgFont::instanceFor(working, this);
+    // Taken before the chooser closes, so that the return here draws the label in the new font.
+    // The label takes the chooser's form of the name, not this dialog's opening form.
+    connect(&chooser, &dlgFont::fontChosen, this, [&working, label](const cmFont& chosen) {
+        working = chosen;
+        label->setText(FontLabel::colonText(chosen));
+    });
+    chooser.exec();
     takeBackFocus();
 }
 

@@ -23,11 +23,12 @@ public:
     // Rows of cboClock.
     enum LengthRow { Row60Minutes = 0, Row30Minutes = 1, Row120Minutes = 2 };
 
-    // Shows the dialog modally over `parent`; returns when it has closed.
-    static void ShowModal(ClockState& clock, QWidget* parent);
+    // Shows the dialog modally over `parent`; returns when it has closed: true when OK wrote
+    // the properties, false when it was cancelled (Cancel, Escape or the close box).
+    static bool ShowModal(ClockState& clock, QWidget* parent);
     ~dlgName() override;
 
-    // Working copies of the clock's fonts; the font chooser writes into them.
+    // Working copies of the clock's fonts, which the font buttons choose into.
     cmFont tmpFontClock;
     cmFont tmpFontAnnotation;
 
@@ -66,6 +67,8 @@ private:
     void Event_Activate();
     // The length of the row chosen in cboClock, in seconds.
     qint64 chosenLength() const;
+    // Opens the font chooser on a working copy; its choice goes into the copy and the label.
+    void chooseFont(cmFont& working, QLabel* label);
     void takeBackFocus();
 
     ClockState& clock;

@@ -1,20 +1,17 @@
 #include "settings/frmPreferences.h"
 
+#include "document/ClockState.h"
 #include "document/modClock.h"
 #include "settings/DialogParts.h"
 #include "settings/Preferences.h"
 #include "settings/SegmentedControl.h"
 #include "settings/dlgFont.h"
-#include "shell/EventCanvas.h"
 #include "shell/UiServices.h"
-#include "shell/frmMain.h"
-#include "shell/tbNew.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <algorithm>
@@ -22,10 +19,6 @@
 namespace {
 const QString Brand = QStringLiteral("FernLark");
 const QString Product = QStringLiteral("Quarnix");
-
-ClockState& openClock() {
-    return frmMain::instance().clock();
-}
 
 QComboBox* makePopup(QWidget* parent, const char* name, const QStringList& items,
                      const QRect& place, const QString& tip) {
@@ -48,7 +41,7 @@ void selectRow(QComboBox* popup, qint64 row) {
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
 
-frmPreferences::frmPreferences() : QDialog(&frmMain::instance()) {
+frmPreferences::frmPreferences(ClockState& clock, QWidget* parent) : QDialog(parent), clock(clock) {
     DialogParts::setUpFixedDialog(this, "frmPreferences", QStringLiteral("Preferences"),
                                   DesignSize);
     CreateControls();
@@ -140,7 +133,6 @@ void frmPreferences::Event_Open() {
     // The slider keeps a hand-edited radius within what it offers; txtRadius follows it.
     slRadius->setValue(static_cast<int>(
         std::clamp<qint64>(Preferences::iTextRadius, SmallestRadius, LargestRadius)));
-    const ClockState& clock = openClock();
     tmpFontClock = clock.fntDefaultClock();
     tmpFontAnnotation = clock.fntDefaultAnnotation();
     lblClockFont->setText(FontLabel::pointsText(clock.fntDefaultClock()));
@@ -163,7 +155,6 @@ bool frmPreferences::event(QEvent* event) {
 }
 
 void frmPreferences::btnOK_Action() {
-    ClockState& clock = openClock();
     clock.setDefaultFonts(tmpFontClock, tmpFontAnnotation);
     Preferences::iPaperSize = cbPaperSize->currentIndex();
     Preferences::iCheckUpdates = cbUpdates->currentIndex();
@@ -181,15 +172,7 @@ void frmPreferences::btnCancel_Action() {
 }
 
 void frmPreferences::btnReset_Action() {
-    frmMain& window = frmMain::instance();
-    // A maximised or full-screen window would ignore the new size.
-    if (window.isMaximized() || window.isFullScreen())
-        window.showNormal();
-    // The main window's size is that of its content; menu bar and toolbar come on top.
-    const int chrome =
-        window.menuBar()->sizeHint().height() + window.tbMain1()->sizeHint().height();
-    window.setGeometry(ResetMainWindow.adjusted(0, 0, 0, chrome));
-    window.setControlGeometry(window.Canvas1(), ResetCanvas);
+    emit resetWindowsRequested();
     UiServices::instance().inform(ResetDoneMessage, {}, UiServices::Icon::Note);
 }
 
@@ -198,18 +181,21 @@ void frmPreferences::slRadius_ValueChanged(int value) {
 }
 
 void frmPreferences::btnClockFont_Action() {
-    chooseFont(tmpFontClock, dlgFont::DefaultClockFont);
+    chooseFont(tmpFontClock, lblClockFont);
 }
 
 void frmPreferences::btnAnnotationFont_Action() {
-    chooseFont(tmpFontAnnotation, dlgFont::DefaultAnnotationFont);
+    chooseFont(tmpFontAnnotation, lblAnnotationFont);
 }
 
-void frmPreferences::chooseFont(const cmFont& working, qint64 target) {
-    dlgFont& chooser = dlgFont::instance();
-    chooser.fntChoose = working;
-    chooser.iType = target;
-    dlgFont::ShowModal();
+void frmPreferences::chooseFont(cmFont& working, QLabel* label) {
+    dlgFont& chooser = dlgFont::instanceFor(working, this);
+    // Taken before the chooser closes, so that the return here draws the label in the new font.
+    connect(&chooser, &dlgFont::fontChosen, this, [&working, label](const cmFont& chosen) {
+        working = chosen;
+        label->setText(FontLabel::pointsText(chosen));
+    });
+    chooser.exec();
     // Not every window system hands the activation back when the chooser closes; asking for
     // it makes the return an activation everywhere, so the labels take their new fonts.
     activateWindow();

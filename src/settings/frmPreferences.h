@@ -4,8 +4,8 @@
 #include "shell/OneWindow.h"
 
 #include <QDialog>
-#include <QRect>
 
+class ClockState;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -13,24 +13,22 @@ class QPushButton;
 class QSlider;
 class SegmentedControl;
 
-// The Preferences window: the application-wide settings and the default fonts.
-// It edits copies and writes them back only on OK; the open clock is never changed here.
-// There is at most one; it is created at first reference and destroyed when it closes.
+// The Preferences window: the application-wide settings and the default fonts of the clock it
+// is handed. It edits copies and writes them back only on OK, the fonts through the clock's
+// own edit; the clock's own fonts and orientation are never changed here. "Reset Windows" is
+// the opener's to carry out (resetWindowsRequested). There is at most one, made by
+// instanceFor() and destroyed when it closes.
 class frmPreferences : public QDialog, public OneWindow<frmPreferences> {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{434, 309};
     static constexpr int SmallestRadius = 30;
     static constexpr int LargestRadius = 150;
-
-    // Where "Reset Windows" puts the main window (content area) and its clock canvas.
-    static constexpr QRect ResetMainWindow{120, 120, 920, 650};
-    static constexpr QRect ResetCanvas{296, 0, 620, 623};
     inline static const QString ResetDoneMessage = QStringLiteral("Reset Done");
 
     ~frmPreferences() override;
 
-    // Working copies of the default fonts; the font chooser writes into them.
+    // Working copies of the default fonts, which the font buttons choose into.
     cmFont tmpFontClock;
     cmFont tmpFontAnnotation;
 
@@ -63,14 +61,21 @@ public:
     void btnClockFont_Action();
     void btnAnnotationFont_Action();
 
+signals:
+    // "Reset Windows" was pressed; "Reset Done" is reported once this has returned.
+    void resetWindowsRequested();
+
 protected:
     bool event(QEvent* event) override;
 
 private:
     friend class OneWindow<frmPreferences>;
-    frmPreferences();
+    frmPreferences(ClockState& clock, QWidget* parent);
     void CreateControls();
     void Event_Open();
     void Event_Activate();
-    void chooseFont(const cmFont& working, qint64 target);
+    // Opens the font chooser on a working copy; its choice goes into the copy and the label.
+    void chooseFont(cmFont& working, QLabel* label);
+
+    ClockState& clock;
 };

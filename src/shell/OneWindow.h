@@ -24,8 +24,6 @@ public:
         return *one;
     }
     static bool exists() { return !one.isNull(); }
-    // Shows the window modally; returns when it has closed.
-    static void ShowModal() { instance().exec(); }
     // Ends the window at once, where it is not closed the usual way.
     static void endInstance() { delete one.data(); }
 

@@ -2,6 +2,7 @@
 
 #include "editing/SegmentListView.h"
 #include "editing/contInspector.h"
+#include "editing/myNSColorPanel.h"
 #include "settings/Preferences.h"
 #include "shell/App.h"
 #include "shell/Appearance.h"
@@ -45,6 +46,8 @@ frmMain::frmMain() {
 }
 
 frmMain::~frmMain() {
+    // The colour panel is a window of its own, so it does not end with this one by itself.
+    delete modClock::builtColPicker();
     if (theWindow == this)
         theWindow = nullptr;
 }

@@ -84,8 +84,11 @@ public:
     // Takes the logo picture away; its file path stays.
     void ClearLogo();
 
-    // --- Clock properties (settings/) ---
+    // --- Clock properties and preferences (settings/) ---
     void NameClock();
+    void EditPreferences();
+    // Puts the window and its clock canvas back to their fixed geometry ("Reset Windows").
+    void ResetWindows();
 
     // --- PDF export (pdf/frmMain_pdf.cpp) ---
     void CreatePDF(bool withAnnotations);

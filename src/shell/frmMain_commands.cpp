@@ -1,7 +1,6 @@
 // The main window's commands: the one place where the toolbar and the menus meet the
 // operations that carry each command out.
 #include "editing/SegmentListView.h"
-#include "settings/frmPreferences.h"
 #include "shell/UiServices.h"
 #include "shell/WebPages.h"
 #include "shell/dlgNew.h"
@@ -30,7 +29,7 @@ void frmMain::runCommand(Command command) {
         CreatePDF(false);
         break;
     case Command::Preferences:
-        frmPreferences::ShowModal();
+        EditPreferences();
         break;
     case Command::AddItem:
         AddItem();
@@ -73,7 +72,7 @@ void frmMain::runCommand(Command command) {
         CheckVersion(false);
         break;
     case Command::About:
-        winSplash::ShowModal();
+        winSplash::ShowModal(this);
         break;
     }
 }

@@ -71,8 +71,7 @@ void frmMain::NewClock() {
                         QStringLiteral("Are you sure you want to start a new clock before saving "
                                        "the current one?")))
         return;
-    dlgName::ShowModal(state, this);
-    if (state.wasCanceled)
+    if (!dlgName::ShowModal(state, this))
         return;
     CloseConfirmedSidePanel();
     // Only the name typed in the dialog carries over; a new clock starts from the defaults.

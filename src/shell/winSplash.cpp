@@ -3,7 +3,6 @@
 #include "shell/App.h"
 #include "shell/ImageResources.h"
 #include "shell/ModalWindows.h"
-#include "shell/frmMain.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,12 +33,12 @@ QLabel* makeLine(QWidget* parent, const char* name, QRect geometry) {
 }
 } // namespace
 
-void winSplash::ShowModal() {
-    ModalWindows::run(instance());
+void winSplash::ShowModal(QWidget* windowToFront) {
+    ModalWindows::run(instanceFor(windowToFront));
     endInstance();
 }
 
-winSplash::winSplash() {
+winSplash::winSplash(QWidget* windowToFront) : windowToFront(windowToFront) {
     setObjectName(QStringLiteral("winSplash"));
     setWindowTitle(QStringLiteral("Quarnix"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -78,10 +77,11 @@ bool winSplash::Event_MouseDown(int, int) {
 }
 
 void winSplash::dismiss() {
-    frmMain& main = frmMain::instance();
-    main.show();
-    main.raise();
-    main.activateWindow();
+    if (windowToFront) {
+        windowToFront->show();
+        windowToFront->raise();
+        windowToFront->activateWindow();
+    }
     done(QDialog::Accepted);
 }
 

@@ -3,18 +3,20 @@
 #include "shell/OneWindow.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 
 // The About window: the product logo, the name with its version and the build number. Any key
-// or mouse press closes it and brings the main window forward.
+// or mouse press closes it and brings the window it was handed forward.
 class winSplash : public QDialog, public OneWindow<winSplash> {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{320, 250};
 
-    // Shows the window modally; returns when it has closed.
-    static void ShowModal();
+    // Shows the window modally; returns when it has closed. Dismissing it brings
+    // `windowToFront` (the main window) forward.
+    static void ShowModal(QWidget* windowToFront);
 
     QWidget* Canvas1 = nullptr;
     QLabel* txtName = nullptr;
@@ -30,6 +32,8 @@ protected:
 
 private:
     friend class OneWindow<winSplash>;
-    winSplash();
+    explicit winSplash(QWidget* windowToFront);
     void dismiss();
+
+    QPointer<QWidget> windowToFront;
 };

@@ -681,7 +681,6 @@ TEST_F(DocumentCommands, NewAnsweredYesThenCancelledChangesNothing) {
 
     EXPECT_TRUE(shown);
     EXPECT_EQ(ui.messageTexts(), QStringList{NewQuestion});
-    EXPECT_TRUE(clock().wasCanceled);
     EXPECT_EQ(snapshot(), before);
 }
 

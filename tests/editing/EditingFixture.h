@@ -32,8 +32,6 @@ protected:
         ClockState& c = clock();
         c.setDocumentFile(QString());
         c.takeDocument({.name = QStringLiteral("Morning")});
-        c.bInsert = c.bModify = false;
-        c.iRow = 0;
         if (myNSColorPanel* panel = modClock::builtColPicker())
             panel->closePanel();
     }

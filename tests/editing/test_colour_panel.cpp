@@ -2,6 +2,9 @@
 #include "editing/ColorSwatch.h"
 #include "editing/EditingFixture.h"
 
+#include <QLabel>
+#include <QPointer>
+
 namespace {
 
 class ColourPanelTest : public EditingTest {
@@ -88,7 +91,7 @@ TEST_F(ColourPanelTest, CancelAndTheCloseBoxDropPickedColoursAndCloseThePanel) {
     }
 }
 
-TEST_F(ColourPanelTest, TargetsWithoutTheirWindowColourNothing) {
+TEST_F(ColourPanelTest, WithoutAPressedSwatchNothingIsColoured) {
     for (int target : {0, 1, 2, 3, 99, 7}) {
         SCOPED_TRACE(target);
         panel().iChoice = target;
@@ -97,26 +100,66 @@ TEST_F(ColourPanelTest, TargetsWithoutTheirWindowColourNothing) {
     }
 }
 
-TEST_F(ColourPanelTest, InspectorTargetsColourItsSwatches) {
+TEST_F(ColourPanelTest, InspectorSwatchesTakeThePickedColourOnceHandedOver) {
     setSegments({60});
     clickCard(0);
     contInspector* inspector = window().conSidePanel;
     ASSERT_NE(inspector, nullptr);
     ASSERT_NE(inspector->btnColor, nullptr);
     const QColor text = inspector->btnTextColor->fillColor();
-    panel().iChoice = 2;
+    click(inspector->btnColor);
+    EXPECT_EQ(panel().iChoice, 2);
+    EXPECT_EQ(panel().rectColor, inspector->btnColor);
     panel().setCurrentColor(QColor(0x01, 0x02, 0x03));
     EXPECT_EQ(inspector->btnColor->fillColor(), QColor(0x01, 0x02, 0x03));
     EXPECT_EQ(inspector->btnTextColor->fillColor(), text);
-    panel().iChoice = 3;
+    click(inspector->btnTextColor);
+    EXPECT_EQ(panel().iChoice, 3);
     panel().setCurrentColor(QColor(0x04, 0x05, 0x06));
     EXPECT_EQ(inspector->btnTextColor->fillColor(), QColor(0x04, 0x05, 0x06));
     EXPECT_EQ(inspector->btnColor->fillColor(), QColor(0x01, 0x02, 0x03));
 
-    // Once the inspector is gone its targets colour nothing.
-    window().CloseSidePanel();
+    // Update closes the panel and clears its target: the inspector, still shown, takes no more.
+    click(inspector->btnUpdate);
+    ASSERT_EQ(window().conSidePanel, inspector);
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_EQ(panel().iChoice, 99);
     panel().setCurrentColor(QColor(0x07, 0x08, 0x09));
-    EXPECT_EQ(panel().chosenColor, QColor(0x07, 0x08, 0x09));
+    EXPECT_EQ(inspector->btnTextColor->fillColor(), QColor(0x04, 0x05, 0x06));
+}
+
+// The panel stays up when the inspector goes without asking (its segment was deleted, say):
+// the closed inspector's swatch is never touched again, and a later inspector takes colours
+// only once one of its own swatches is pressed.
+TEST_F(ColourPanelTest, AClosedInspectorsSwatchReceivesNothingNorDoesTheNextUntilPressed) {
+    setSegments({60, 60});
+    clickCard(0);
+    QPointer<contInspector> first = window().conSidePanel;
+    ASSERT_FALSE(first.isNull());
+    click(first->btnColor);
+    const QColor before = first->btnColor->fillColor();
+    window().CloseSidePanel();
+    ASSERT_TRUE(panel().isVisible());
+    EXPECT_EQ(panel().iChoice, 2) << "closing the inspector leaves the panel as it was";
+
+    panel().setCurrentColor(QColor(0x0A, 0x0B, 0x0C)); // the inspector is closing
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->btnColor->fillColor(), before);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first.isNull());
+    panel().setCurrentColor(QColor(0x0D, 0x0E, 0x0F)); // and now gone
+    EXPECT_EQ(panel().chosenColor, QColor(0x0D, 0x0E, 0x0F));
+
+    clickCard(1);
+    contInspector* second = window().conSidePanel;
+    ASSERT_NE(second, nullptr);
+    const QColor background = second->btnColor->fillColor();
+    panel().setCurrentColor(QColor(0x11, 0x12, 0x13));
+    EXPECT_EQ(second->btnColor->fillColor(), background);
+    EXPECT_TRUE(second->lblUpdated->text().isEmpty()) << "no change the user did not make";
+    click(second->btnColor);
+    panel().setCurrentColor(QColor(0x14, 0x15, 0x16));
+    EXPECT_EQ(second->btnColor->fillColor(), QColor(0x14, 0x15, 0x16));
 }
 
 } // namespace

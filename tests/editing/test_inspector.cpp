@@ -356,7 +356,6 @@ TEST_F(InspectorTest, UpdateAppliesTheClockLengthRule) {
             segments.push_back(Segment{seconds});
         setSegments(segments, c.length);
         Preferences::bAllowOverScheduling = c.allowOver; // after the window read its preferences
-        clock().iRow = 7;
         contInspector& panel = openOn(0);
         if (myNSColorPanel* picker = modClock::colPicker()) {
             picker->show();
@@ -366,7 +365,6 @@ TEST_F(InspectorTest, UpdateAppliesTheClockLengthRule) {
         QTest::mouseClick(panel.btnUpdate, Qt::LeftButton);
         const bool written = c.message.isEmpty();
         EXPECT_EQ(ui.messageTexts(), written ? QStringList() : QStringList{c.message});
-        EXPECT_EQ(clock().iRow, 0);
         const qint64 duration = c.minutes * 60 + c.seconds;
         EXPECT_EQ(clock().rows().cellTag(0).toDouble(), written ? duration : c.rows[0]);
         EXPECT_EQ(clock().isDirty(), written);
@@ -442,7 +440,6 @@ TEST_F(InspectorTest, UpdateGoesToTheInspectedRowWhateverIsSelected) {
 TEST_F(InspectorTest, UpdateWritesNothingOnceItsRowIsGone) {
     ClockState standalone;
     standalone.takeDocument({.rows = {rowOf(Segment{120}), rowOf(Segment{60})}});
-    standalone.iRow = 5;
     contInspector panel;
     panel.setSegment(standalone, 1);
     QTest::keyClicks(panel.txtDescription, QStringLiteral(" lost"));
@@ -453,7 +450,6 @@ TEST_F(InspectorTest, UpdateWritesNothingOnceItsRowIsGone) {
     EXPECT_EQ(ui.messageTexts(), QStringList{NoRowSelected});
     ASSERT_EQ(standalone.rows().count(), 1);
     EXPECT_EQ(standalone.rows().row(0), kept);
-    EXPECT_EQ(standalone.iRow, 5);
     EXPECT_FALSE(standalone.isDirty());
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
 }

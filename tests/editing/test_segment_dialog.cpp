@@ -203,8 +203,6 @@ TEST_F(SegmentDialogTest, OkAppliesTheClockLengthRule) {
             EXPECT_EQ(rows().cellTag(rows().count() - 1).toLongLong(), c.minutes * 60 + c.seconds);
             EXPECT_TRUE(clock().isDirty());
         }
-        EXPECT_FALSE(clock().bModify);
-        EXPECT_FALSE(clock().bInsert);
     }
 }
 
@@ -222,7 +220,64 @@ TEST_F(SegmentDialogTest, InsertPutsTheNewSegmentBeforeTheSelectedOne) {
     EXPECT_EQ(rows().cellTag(2).toLongLong(), 30);
     EXPECT_EQ(rows().cellTag(3).toLongLong(), 180);
     EXPECT_EQ(rows().cell(3, SegmentRow::StartTime), "03:30");
-    EXPECT_FALSE(clock().bInsert);
+}
+
+struct HandedCase {
+    frmAdd::Mode mode;
+    int row;
+    const char* title;
+    const char* shown; // the description the dialog opens with
+    int written;       // the row OK writes
+    int count;         // rows afterwards
+};
+
+// The dialog edits the clock and the row it is handed, not what the main window shows.
+TEST_F(SegmentDialogTest, HandedAClockAndARowItShowsItAndWritesTheEditThere) {
+    const HandedCase cases[] = {
+        {frmAdd::Mode::Modify, 1, "Modify Item", "Weather", 1, 3},
+        {frmAdd::Mode::Insert, 0, "Insert Item", "", 0, 4},
+        {frmAdd::Mode::Add, 1, "Add Item", "", 3, 4},
+    };
+    setSegments({60});
+    const std::vector<SegmentRow> windowRows = rows().allRows();
+    for (const HandedCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        ClockState handed;
+        std::vector<SegmentRow> segments;
+        for (const char* name : {"News", "Weather", "Sport"}) {
+            SegmentRow row;
+            row.setDuration(60);
+            row[SegmentRow::Description] = QString::fromLatin1(name);
+            segments.push_back(row);
+        }
+        handed.takeDocument({.rows = segments});
+        bool written = false;
+        runDialog([&] { written = frmAdd::ShowModal(handed, c.mode, c.row, &window()); },
+                  [&](frmAdd& d) {
+                      EXPECT_EQ(d.windowTitle(), c.title);
+                      EXPECT_EQ(d.mode(), c.mode);
+                      EXPECT_EQ(d.row(), c.row);
+                      EXPECT_EQ(d.txtDescription->text(), c.shown);
+                      d.txtDescription->setText(QStringLiteral("Traffic"));
+                      setDuration(d, 2, 0);
+                      click(d.btnOK);
+                  });
+        EXPECT_TRUE(written);
+        ASSERT_EQ(handed.rows().count(), c.count);
+        EXPECT_EQ(handed.rows().cell(c.written, SegmentRow::Description), "Traffic");
+        EXPECT_EQ(handed.rows().cellTag(c.written).toLongLong(), 120);
+        EXPECT_TRUE(handed.isDirty());
+        EXPECT_EQ(rows().allRows(), windowRows) << "the main window's clock is not touched";
+        EXPECT_FALSE(clock().isDirty());
+    }
+
+    // Cancel writes nothing and says so.
+    ClockState handed;
+    bool written = true;
+    runDialog([&] { written = frmAdd::ShowModal(handed, frmAdd::Mode::Add, -1, &window()); },
+              [](frmAdd& d) { click(d.btnCancel); });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(handed.rows().count(), 0);
 }
 
 TEST_F(SegmentDialogTest, InsertWithoutASelectionDoesNothing) {
@@ -260,7 +315,6 @@ TEST_F(SegmentDialogTest, EditLoadsTheRowAndCancelLeavesIt) {
               });
     EXPECT_EQ(rows().allRows(), before);
     EXPECT_FALSE(clock().isDirty());
-    EXPECT_FALSE(clock().bModify);
 }
 
 TEST_F(SegmentDialogTest, EditOkRewritesTheRowInPlace) {
@@ -409,7 +463,6 @@ TEST_F(SegmentDialogTest, AfterDeleteNothingIsSelectedAndAnInspectorOnTheRowClos
     deleteButton->trigger();
     EXPECT_EQ(rows().count(), 3);
     EXPECT_EQ(window().lbClock()->selectedRow(), -1);
-    EXPECT_EQ(clock().iRow, -1);
     EXPECT_EQ(window().conSidePanel, nullptr);
     EXPECT_EQ(window().Canvas1()->width(), window().width() - 326);
 

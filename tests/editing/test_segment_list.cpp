@@ -306,7 +306,6 @@ TEST_F(SegmentListTest, TheInspectorFollowsItsRowThroughADragAndWritesOnlyThere)
     EXPECT_EQ(rows().cell(2, SegmentRow::Description), "Segment 0 moved");
     EXPECT_EQ(rows().cell(0, SegmentRow::Description), "Segment 1");
     EXPECT_EQ(rows().cell(1, SegmentRow::Description), "Segment 2");
-    EXPECT_EQ(clock().iRow, 2);
 }
 
 TEST_F(SegmentListTest, NewAndOpenTakeTheInspectorDownAskingFirst) {

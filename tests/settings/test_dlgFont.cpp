@@ -1,5 +1,5 @@
-// The font chooser, shown modally and driven as a user would, writing into the window that
-// opened it.
+// The font chooser, shown modally and driven as a user would: handed a font, it hands back the
+// font chosen with OK.
 #include "settings/SegmentedControl.h"
 #include "settings/dlgFont.h"
 #include "settings/dlgName.h"
@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -41,26 +42,35 @@ protected:
             delete &dlgName::instance();
     }
 
-    // Hands the chooser a font and a target as its callers do, then runs `act` while it is
-    // the active modal window. Returns whether it was still open afterwards.
-    static bool runChooser(const cmFont& font, qint64 target,
-                           const std::function<void(dlgFont&)>& act) {
-        dlgFont& chooser = dlgFont::instance();
-        chooser.fntChoose = font;
-        chooser.iType = target;
-        bool stayedOpen = false;
+    // Hands the chooser a font as its callers do, then runs `act` while it is the active modal
+    // window. Returns the font it handed back, none when it handed back nothing; `stayedOpen`
+    // tells whether it was still open after `act` (it is then closed as by Cancel).
+    static std::optional<cmFont> runChooser(const cmFont& font,
+                                            const std::function<void(dlgFont&)>& act,
+                                            bool* stayedOpen = nullptr) {
+        dlgFont& chooser = dlgFont::instanceFor(font, &frmMain::instance());
+        EXPECT_EQ(chooser.fntChoose(), font);
+        std::optional<cmFont> chosen;
+        QObject::connect(&chooser, &dlgFont::fontChosen, [&](const cmFont& handedBack) {
+            EXPECT_TRUE(chooser.isVisible()) << "handed back before the chooser closes";
+            EXPECT_FALSE(chosen.has_value()) << "handed back once";
+            chosen = handedBack;
+        });
+        bool open = false;
         QTimer::singleShot(0, [&] {
             EXPECT_EQ(QApplication::activeModalWidget(), &chooser);
             EXPECT_TRUE(QTest::qWaitForWindowActive(&chooser));
             act(chooser);
             if (dlgFont::exists() && chooser.isVisible()) {
-                stayedOpen = true;
+                open = true;
                 chooser.done(QDialog::Rejected);
             }
         });
-        dlgFont::ShowModal();
+        chooser.exec();
         EXPECT_FALSE(dlgFont::exists()) << "a closed chooser is destroyed";
-        return stayedOpen;
+        if (stayedOpen)
+            *stayedOpen = open;
+        return chosen;
     }
 
     static int selectedRow(const QListWidget* list) {
@@ -75,9 +85,10 @@ protected:
 };
 
 TEST_F(FontChooserTest, DesignAndLists) {
-    dlgFont& chooser = dlgFont::instance();
+    dlgFont& chooser = dlgFont::instanceFor(ClockFont, &frmMain::instance());
     EXPECT_EQ(chooser.windowTitle(), "Select a Font");
     EXPECT_EQ(chooser.size(), QSize(403, 392));
+    EXPECT_EQ(chooser.parentWidget(), &frmMain::instance());
     EXPECT_EQ(chooser.btnOK->objectName(), "btnOK");
     EXPECT_EQ(chooser.btnOK->text(), "&OK");
     EXPECT_TRUE(chooser.btnOK->isDefault());
@@ -120,11 +131,8 @@ TEST_F(FontChooserTest, PreselectionFromTheGivenFont) {
     };
     for (const PreselectionCase& c : cases) {
         SCOPED_TRACE(c.family.toStdString() + " " + std::to_string(c.size));
-        dlgName& properties =
-            dlgName::instanceFor(frmMain::instance().clock(), &frmMain::instance());
         const cmFont given(c.family, c.weight, c.size);
-        properties.tmpFontClock = given;
-        runChooser(given, dlgFont::DialogClockFont, [&](dlgFont& chooser) {
+        const std::optional<cmFont> chosen = runChooser(given, [&](dlgFont& chooser) {
             EXPECT_EQ(selectedRow(chooser.lbFontname), c.familyRow);
             EXPECT_EQ(selectedRow(chooser.lbFontSize), c.sizeRow);
             EXPECT_EQ(chooser.btnWeight->isSelected(0), c.bold);
@@ -136,10 +144,10 @@ TEST_F(FontChooserTest, PreselectionFromTheGivenFont) {
             }
             click(chooser.btnOK);
         });
-        // A family or size that has no row keeps the working copy's own.
+        // A family or size that has no row keeps the handed font's own.
         const QString family = c.familyRow >= 0 ? families[c.familyRow] : c.family;
         const qint64 size = c.sizeRow >= 0 ? c.sizeRow + 6 : c.size;
-        EXPECT_EQ(properties.tmpFontClock, cmFont(family, c.weightStored, size));
+        EXPECT_EQ(chosen, cmFont(family, c.weightStored, size));
     }
 }
 
@@ -148,89 +156,82 @@ TEST_F(FontChooserTest, StyleSegmentsMakeTheWeight) {
         {false, false, 0}, {true, false, 1}, {false, true, 2}, {true, true, 3}};
     for (const auto& [bold, italic, weight] : cases) {
         SCOPED_TRACE(weight);
-        dlgName& properties =
-            dlgName::instanceFor(frmMain::instance().clock(), &frmMain::instance());
-        runChooser(ClockFont, dlgFont::DialogClockFont, [&](dlgFont& chooser) {
+        const std::optional<cmFont> chosen = runChooser(ClockFont, [&](dlgFont& chooser) {
             if (bold)
                 click(chooser.btnWeight->segment(0));
             if (italic)
                 click(chooser.btnWeight->segment(1));
             click(chooser.btnOK);
         });
-        EXPECT_EQ(properties.tmpFontClock.FontWeight, weight);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->FontWeight, weight);
     }
 }
 
-struct TargetCase {
-    qint64 target;
+struct ChoiceCase {
     int familyRow, sizeRow;
-    bool clockWritten, annotationWritten;
 };
 
-TEST_F(FontChooserTest, OkWritesOnlyTheNamedTarget) {
-    const TargetCase cases[] = {
-        {dlgFont::DialogClockFont, 1, 14, true, false},
-        {dlgFont::DialogAnnotationFont, 0, 0, false, true},
-        // The Preferences window's codes have no window here: nothing of this dialog changes.
-        {dlgFont::DefaultClockFont, 1, 3, false, false},
-    };
-    for (const TargetCase& c : cases) {
-        SCOPED_TRACE(c.target);
+TEST_F(FontChooserTest, OkHandsBackTheChoiceAndChangesNothingElse) {
+    const ChoiceCase cases[] = {{1, 14}, {0, 0}, {1, 3}};
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.familyRow << "/" << c.sizeRow);
+        // A Clock Properties dialog is open with its working copies and labels.
         dlgName& properties =
             dlgName::instanceFor(frmMain::instance().clock(), &frmMain::instance());
         const QString clockLabel = properties.lblClockFont->text();
         const QString annotationLabel = properties.lblAnnotationFont->text();
+        const ClockState& clock = frmMain::instance().clock();
+        const cmFont defaultClock = clock.fntDefaultClock();
 
-        runChooser(ClockFont, c.target, [&](dlgFont& chooser) {
+        const std::optional<cmFont> chosen = runChooser(ClockFont, [&](dlgFont& chooser) {
             chooser.lbFontname->setCurrentRow(c.familyRow);
             chooser.lbFontSize->setCurrentRow(c.sizeRow);
             click(chooser.btnWeight->segment(1));
             click(chooser.btnOK);
         });
 
-        const cmFont chosen(families[c.familyRow], 2, c.sizeRow + 6);
-        const QString chosenLabel = families[c.familyRow] + " : " + QString::number(c.sizeRow + 6);
-        EXPECT_EQ(properties.tmpFontClock, c.clockWritten ? chosen : ClockFont);
-        EXPECT_EQ(properties.lblClockFont->text(), c.clockWritten ? chosenLabel : clockLabel);
-        EXPECT_EQ(properties.tmpFontAnnotation, c.annotationWritten ? chosen : AnnotationFont);
-        EXPECT_EQ(properties.lblAnnotationFont->text(),
-                  c.annotationWritten ? chosenLabel : annotationLabel);
-        // Only the text changes now; the dialog draws the label in its font when it is active.
-        EXPECT_EQ(frmMain::instance().clock().fntClock(), ClockFont);
+        EXPECT_EQ(chosen, cmFont(families[c.familyRow], 2, c.sizeRow + 6));
+        // What to do with the choice is the caller's: nothing else changed.
+        EXPECT_EQ(properties.tmpFontClock, ClockFont);
+        EXPECT_EQ(properties.lblClockFont->text(), clockLabel);
+        EXPECT_EQ(properties.tmpFontAnnotation, AnnotationFont);
+        EXPECT_EQ(properties.lblAnnotationFont->text(), annotationLabel);
+        EXPECT_EQ(clock.fntClock(), ClockFont);
+        EXPECT_EQ(clock.fntDefaultClock(), defaultClock);
         delete &properties;
     }
 }
 
-TEST_F(FontChooserTest, CancelAndCloseBoxWriteNothing) {
+TEST_F(FontChooserTest, CancelAndCloseBoxHandBackNothing) {
     const std::function<void(dlgFont&)> closes[] = {
         [](dlgFont& d) { click(d.btnCancel); },
         [](dlgFont& d) { QTest::keyClick(&d, Qt::Key_Escape); },
         [](dlgFont& d) { d.close(); },
     };
     for (const auto& close : closes) {
-        dlgName& properties =
-            dlgName::instanceFor(frmMain::instance().clock(), &frmMain::instance());
-        const QString label = properties.lblClockFont->text();
-        const bool stayedOpen = runChooser(ClockFont, dlgFont::DialogClockFont, [&](dlgFont& d) {
-            d.lbFontname->setCurrentRow(1);
-            d.lbFontSize->setCurrentRow(14);
-            click(d.btnWeight->segment(0));
-            click(d.btnWeight->segment(1));
-            close(d);
-        });
+        bool stayedOpen = true;
+        const std::optional<cmFont> chosen = runChooser(
+            ClockFont,
+            [&](dlgFont& d) {
+                d.lbFontname->setCurrentRow(1);
+                d.lbFontSize->setCurrentRow(14);
+                click(d.btnWeight->segment(0));
+                click(d.btnWeight->segment(1));
+                close(d);
+            },
+            &stayedOpen);
         EXPECT_FALSE(stayedOpen);
-        EXPECT_EQ(properties.tmpFontClock, ClockFont);
-        EXPECT_EQ(properties.lblClockFont->text(), label);
+        EXPECT_FALSE(chosen.has_value());
     }
 }
 
 TEST_F(FontChooserTest, EachShowingStartsFresh) {
-    dlgName::instanceFor(frmMain::instance().clock(), &frmMain::instance());
-    runChooser(ClockFont, dlgFont::DialogClockFont, [](dlgFont& chooser) {
+    runChooser(ClockFont, [](dlgFont& chooser) {
         click(chooser.btnWeight->segment(0));
         click(chooser.btnCancel);
     });
-    runChooser(ClockFont, dlgFont::DialogClockFont, [](dlgFont& chooser) {
+    runChooser(ClockFont, [](dlgFont& chooser) {
         EXPECT_FALSE(chooser.btnWeight->isSelected(0));
         EXPECT_EQ(chooser.lbFontname->count(), QFontDatabase::families().size());
         click(chooser.btnCancel);

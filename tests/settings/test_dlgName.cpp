@@ -29,7 +29,6 @@ protected:
     void SetUp() override {
         Preferences::resetToInitial();
         openClock();
-        clock().wasCanceled = false;
     }
     void TearDown() override {
         if (dlgFont::exists())
@@ -60,9 +59,9 @@ protected:
     }
 
     // Shows the dialog through its entry point and runs `act` once it is the active modal
-    // window. Returns whether the dialog was still open after `act` (it is then closed
-    // without running either button).
-    static bool runDialog(const std::function<void(dlgName&)>& act) {
+    // window; `confirmed` is what the entry point reports. Returns whether the dialog was
+    // still open after `act` (it is then closed without running either button).
+    bool runDialog(const std::function<void(dlgName&)>& act) {
         bool stayedOpen = false;
         QTimer::singleShot(0, [&] {
             dlgName& dialog = dlgName::instance();
@@ -74,7 +73,7 @@ protected:
                 dlgName::instance().done(QDialog::Rejected);
             }
         });
-        dlgName::ShowModal(clock(), &frmMain::instance());
+        confirmed = dlgName::ShowModal(clock(), &frmMain::instance());
         EXPECT_FALSE(dlgName::exists()) << "a closed dialog is destroyed";
         return stayedOpen;
     }
@@ -88,6 +87,7 @@ protected:
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     FakeUiServices ui;
+    bool confirmed = false;
 };
 
 TEST_F(ClockPropertiesTest, DesignOfTheDialog) {
@@ -186,7 +186,7 @@ TEST_F(ClockPropertiesTest, LengthsAgainstTheRunningTime) {
             EXPECT_TRUE(ui.messages.isEmpty());
             EXPECT_EQ(clock().iClock(), c.length);
             EXPECT_EQ(clock().iRemainingTime(), c.remaining);
-            EXPECT_FALSE(clock().wasCanceled);
+            EXPECT_TRUE(confirmed);
         }
         EXPECT_EQ(clock().iRunningTime(), c.runningTime);
     }
@@ -203,7 +203,7 @@ TEST_F(ClockPropertiesTest, CancelAfterRefusedLengthKeepsTheStoredNameOnly) {
         EXPECT_TRUE(dialog.isVisible());
         click(dialog.btnCancel);
     });
-    EXPECT_TRUE(clock().wasCanceled);
+    EXPECT_FALSE(confirmed);
     EXPECT_EQ(clock().szClockName(), "Evening");
     EXPECT_EQ(clock().iClock(), 3600);
     EXPECT_EQ(clock().iClockOrientation(), 0);
@@ -251,31 +251,30 @@ TEST_F(ClockPropertiesTest, OkCopiesFontsAndOrientationAndMarksTheClock) {
     EXPECT_TRUE(fresh.btnClockOrientation->isSelected(1));
 }
 
-TEST_F(ClockPropertiesTest, WaysOfClosingAndWasCanceled) {
+TEST_F(ClockPropertiesTest, WaysOfClosingAndWhatTheEntryPointReports) {
     struct CloseCase {
         const char* name;
-        bool before;
         std::function<void(dlgName&)> close;
-        bool after;
+        bool canceled;
     };
     const CloseCase cases[] = {
-        {"OK", true, [](dlgName& d) { click(d.btnOK); }, false},
-        {"Cancel", false, [](dlgName& d) { click(d.btnCancel); }, true},
-        {"Escape", false, [](dlgName& d) { QTest::keyClick(&d, Qt::Key_Escape); }, true},
+        {"OK", [](dlgName& d) { click(d.btnOK); }, false},
+        {"Cancel", [](dlgName& d) { click(d.btnCancel); }, true},
+        {"Escape", [](dlgName& d) { QTest::keyClick(&d, Qt::Key_Escape); }, true},
         // The close box dismisses the dialog as Cancel does, so New does not go on.
-        {"close box after OK", false, [](dlgName& d) { d.close(); }, true},
+        {"close box", [](dlgName& d) { d.close(); }, true},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        clock().wasCanceled = c.before;
-        runDialog([&](dlgName& dialog) {
+        const bool stayedOpen = runDialog([&](dlgName& dialog) {
             dialog.tmpFontAnnotation = cmFont(QStringLiteral("Nimbus Sans"), 1, 20);
             c.close(dialog);
         });
-        EXPECT_EQ(clock().wasCanceled, c.after);
-        EXPECT_EQ(clock().fntAnnotation() == AnnotationFont, c.after);
-        EXPECT_EQ(clock().isDirty(), !c.after);
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(confirmed, !c.canceled);
+        EXPECT_EQ(clock().fntAnnotation() == AnnotationFont, c.canceled);
+        EXPECT_EQ(clock().isDirty(), !c.canceled);
     }
 }
 
@@ -347,7 +346,7 @@ TEST_F(ClockPropertiesTest, ReturnFromTheFontChooserReloadsNameAndLengthOnly) {
             dlgFont& chooser = dlgFont::instance();
             EXPECT_EQ(QApplication::activeModalWidget(), &chooser);
             EXPECT_TRUE(QTest::qWaitForWindowActive(&chooser));
-            EXPECT_EQ(chooser.iType, dlgFont::DialogAnnotationFont);
+            EXPECT_EQ(chooser.fntChoose(), AnnotationFont) << "handed the working copy";
             chooser.lbFontname->setCurrentRow(0);
             chooser.lbFontSize->setCurrentRow(10);
             click(chooser.btnWeight->segment(0));

@@ -80,13 +80,15 @@ protected:
 
     static ClockState& clock() { return frmMain::instance().clock(); }
 
-    // Shows the window through its entry point and runs `act` once it is the active modal
-    // window. Returns whether it was still open after `act` (it is then closed as by Cancel).
+    // Shows the window through the Preferences command and runs `act` once it is the active
+    // modal window. Returns whether it was still open after `act` (it is then closed as by
+    // Cancel).
     static bool runWindow(const std::function<void(frmPreferences&)>& act) {
         bool stayedOpen = false;
         QTimer::singleShot(0, [&] {
             frmPreferences& window = frmPreferences::instance();
             EXPECT_EQ(QApplication::activeModalWidget(), &window);
+            EXPECT_EQ(window.parentWidget(), &frmMain::instance());
             EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
             act(window);
             if (frmPreferences::exists() && frmPreferences::instance().isVisible()) {
@@ -94,7 +96,7 @@ protected:
                 frmPreferences::instance().reject();
             }
         });
-        frmPreferences::ShowModal();
+        frmMain::instance().EditPreferences();
         EXPECT_FALSE(frmPreferences::exists()) << "a closed window is destroyed";
         return stayedOpen;
     }
@@ -120,11 +122,10 @@ protected:
 };
 
 TEST_F(PreferencesWindowTest, DesignOfTheWindow) {
-    frmPreferences& window = frmPreferences::instance();
+    frmPreferences& window = frmPreferences::instanceFor(clock(), &frmMain::instance());
     EXPECT_EQ(window.windowTitle(), "Preferences");
     EXPECT_EQ(window.size(), QSize(434, 309));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
-    EXPECT_EQ(window.parentWidget(), &frmMain::instance());
     EXPECT_EQ(window.btnOK->text(), "OK");
     EXPECT_TRUE(window.btnOK->isDefault());
     EXPECT_EQ(window.btnCancel->text(), "Cancel");
@@ -326,7 +327,7 @@ TEST_F(PreferencesWindowTest, CancelEscapeAndCloseBoxChangeAndWriteNothing) {
         EXPECT_EQ(clock().fntDefaultClock(), ClockFont);
         EXPECT_TRUE(store.writtenKeys.isEmpty());
         // The next opening starts again from the module.
-        frmPreferences& fresh = frmPreferences::instance();
+        frmPreferences& fresh = frmPreferences::instanceFor(clock(), &frmMain::instance());
         EXPECT_EQ(fresh.cbPaperSize->currentIndex(), 0);
         EXPECT_EQ(fresh.tmpFontClock, ClockFont);
         delete &fresh;
@@ -362,9 +363,7 @@ TEST_F(PreferencesWindowTest, FontButtonsChooseIntoTheWorkingCopyUntilOk) {
 
             inChooser([&] { click(button); },
                       [&](dlgFont& chooser) {
-                          EXPECT_EQ(chooser.iType, c.clockButton ? dlgFont::DefaultClockFont
-                                                                 : dlgFont::DefaultAnnotationFont);
-                          EXPECT_EQ(chooser.fntChoose, before);
+                          EXPECT_EQ(chooser.fntChoose(), before);
                           chooser.lbFontname->setCurrentRow(0);
                           chooser.lbFontSize->setCurrentRow(10);
                           click(chooser.btnWeight->segment(0));
@@ -419,6 +418,42 @@ TEST_F(PreferencesWindowTest, ResetWindowsPutsMainWindowAndCanvasBack) {
     main.resize(main.width() + 100, main.height() + 40);
     EXPECT_EQ(main.Canvas1()->geometry(), QRect(296, 0, 720, 663));
     delete &main; // the next test gets a main window of the designed size
+}
+
+// Handed a clock and a parent, the window writes the defaults of that clock and leaves the
+// reset to whoever opened it: it moves no window of its own accord.
+TEST_F(PreferencesWindowTest, HandedAClockItWritesItsDefaultsAndAsksForTheReset) {
+    frmMain& main = frmMain::instance();
+    const QRect mainPlace = main.geometry();
+    const QRect canvasPlace = main.Canvas1()->geometry();
+    ClockState handed;
+    handed.setDefaultFonts(cmFont(QStringLiteral("Courier"), 0, 8),
+                           cmFont(QStringLiteral("Courier"), 0, 7));
+    QWidget opener;
+    frmPreferences& window = frmPreferences::instanceFor(handed, &opener);
+    EXPECT_EQ(window.parentWidget(), &opener);
+    QStringList events;
+    QObject::connect(&window, &frmPreferences::resetWindowsRequested, [&] {
+        events << QStringLiteral("reset asked, %1 messages").arg(ui.messages.size());
+    });
+    const cmFont newClock(QStringLiteral("Nimbus Sans"), 3, 18);
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(window.tmpFontClock, cmFont(QStringLiteral("Courier"), 0, 8));
+        click(window.btnReset);
+        events << ui.messageTexts();
+        window.tmpFontClock = newClock;
+        click(window.btnOK);
+    });
+    window.exec();
+
+    EXPECT_EQ(events, (QStringList{"reset asked, 0 messages", "Reset Done"}));
+    EXPECT_EQ(main.geometry(), mainPlace);
+    EXPECT_EQ(main.Canvas1()->geometry(), canvasPlace);
+    EXPECT_EQ(handed.fntDefaultClock(), newClock);
+    EXPECT_EQ(handed.fntDefaultAnnotation(), cmFont(QStringLiteral("Courier"), 0, 7));
+    EXPECT_EQ(clock().fntDefaultClock(), ClockFont) << "the main window's clock keeps its own";
+    EXPECT_EQ(store.value("clockFontName").toString(), "Nimbus Sans");
 }
 
 } // namespace

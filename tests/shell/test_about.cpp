@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(AboutTest, WindowAndControls) {
-    winSplash& about = winSplash::instance();
+    winSplash& about = winSplash::instanceFor(&frmMain::instance());
     EXPECT_EQ(about.windowTitle(), "Quarnix");
     EXPECT_EQ(about.size(), QSize(320, 250));
     EXPECT_EQ(about.minimumSize(), QSize(64, 64));
@@ -46,7 +46,7 @@ TEST_F(AboutTest, WindowAndControls) {
 }
 
 TEST_F(AboutTest, LogoIsDrawnAtItsOwnSizeFromTheCorner) {
-    winSplash& about = winSplash::instance();
+    winSplash& about = winSplash::instanceFor(&frmMain::instance());
     const QImage shot = about.Canvas1->grab().toImage();
     EXPECT_EQ(shot.size(), QSize(300, 100) * shot.devicePixelRatio());
     bool painted = false;
@@ -110,14 +110,20 @@ TEST_F(AboutTest, AnyKeyOrMousePressClosesItAndBringsTheMainWindowForward) {
     }
 }
 
+// Each handler closes the window, brings forward the window it was handed and reports the
+// event as not handled.
 TEST_F(AboutTest, HandlersReportTheEventAsNotHandled) {
-    winSplash& about = winSplash::instance();
+    QWidget handed;
+    winSplash& about = winSplash::instanceFor(&handed);
     about.show();
     EXPECT_FALSE(about.Event_KeyDown(QStringLiteral("a")));
     EXPECT_FALSE(about.isVisible());
+    EXPECT_TRUE(handed.isVisible());
+    handed.hide();
     about.show();
     EXPECT_FALSE(about.Event_MouseDown(5, 5));
     EXPECT_FALSE(about.isVisible());
+    EXPECT_TRUE(handed.isVisible());
 }
 
 } // namespace

@@ -52,13 +52,15 @@ public:
 
 private:
     static QString describe(QDialog& window) {
-        const ClockState& clock = frmMain::instance().clock();
-        if (qobject_cast<frmAdd*>(&window)) {
-            if (clock.bModify)
-                return QStringLiteral("frmAdd edit row %1").arg(clock.iRow);
-            if (clock.bInsert)
-                return QStringLiteral("frmAdd insert at row %1").arg(clock.iRow);
-            return QStringLiteral("frmAdd add");
+        if (auto* segment = qobject_cast<frmAdd*>(&window)) {
+            switch (segment->mode()) {
+            case frmAdd::Mode::Modify:
+                return QStringLiteral("frmAdd edit row %1").arg(segment->row());
+            case frmAdd::Mode::Insert:
+                return QStringLiteral("frmAdd insert at row %1").arg(segment->row());
+            case frmAdd::Mode::Add:
+                return QStringLiteral("frmAdd add");
+            }
         }
         if (auto* whatsNew = qobject_cast<dlgNew*>(&window))
             return whatsNew->menuCalled ? QStringLiteral("dlgNew from the menu")
