@@ -36,7 +36,7 @@ void App::Event_Open() {
     setQuitOnLastWindowClosed(AllowAutoQuit);
     // The name is given: the executable's own ("quarnix") is not the product's.
     UpdaterEngine& checker = UpdaterEngine::instance();
-    UpdatePrompts::follow(checker);
+    UpdatePrompts::follow(checker, [this] { requestQuit(); });
     checker.Init(UpdaterEngine::feedAddress(QString::fromUtf8(BuildSettings::updateHost)),
                  QStringLiteral("Quarnix"));
 }

@@ -6,18 +6,19 @@
 
 namespace UpdatePrompts {
 
-void follow(UpdaterEngine& checker) {
+void follow(UpdaterEngine& checker, std::function<void()> quit) {
     QObject::connect(&checker, &UpdaterEngine::updateFound, &checker,
-                     [](const UpdateOffer& offer, const QString& appname) {
+                     [quit](const UpdateOffer& offer, const QString& appname) {
                          // One window runs at most one download: an open one is only raised.
                          if (UpdateWindow::exists()) {
                              UpdateWindow::instance().raise();
                              UpdateWindow::instance().activateWindow();
                              return;
                          }
-                         UpdateWindow::instance().Init(offer.version, offer.releaseNotesUrl,
-                                                       offer.downloadUrl, offer.length,
-                                                       offer.checksum, appname);
+                         UpdateWindow& window = UpdateWindow::instance();
+                         QObject::connect(&window, &UpdateWindow::installerOpened, &window, quit);
+                         window.Init(offer.version, offer.releaseNotesUrl, offer.downloadUrl,
+                                     offer.length, offer.checksum, appname);
                      });
     QObject::connect(&checker, &UpdaterEngine::checkFailed, &checker,
                      [] { UiServices::instance().inform(UpdaterEngine::kFailedToFindUpdate()); });

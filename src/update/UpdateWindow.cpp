@@ -1,7 +1,6 @@
 #include "update/UpdateWindow.h"
 
 #include "settings/DialogParts.h"
-#include "shell/App.h"
 #include "shell/UiServices.h"
 #include "shell/WebPageViewer.h"
 #include "update/InstallerFile.h"
@@ -376,7 +375,7 @@ void UpdateWindow::SockPageReceived() {
             replaceFirst(kFailedToLaunchUpdater(), QLatin1String("%"), QString::number(error)));
         return;
     }
-    App::instance().requestQuit();
+    emit installerOpened();
 }
 
 QString UpdateWindow::FindTempFile() {

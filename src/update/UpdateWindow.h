@@ -18,7 +18,7 @@ class QTextBrowser;
 class Transfer;
 
 // "Software Update": offers a newer version with its release notes, and on Install downloads
-// the installer with progress, verifies it, hands it to the system and quits. Not modal.
+// the installer with progress, verifies it, hands it to the system and asks to quit. Not modal.
 class UpdateWindow : public QWidget, public OneWindow<UpdateWindow> {
     Q_OBJECT
 public:
@@ -81,10 +81,15 @@ public:
     void CURLStartDownload();
     void CURLProgress(double completion);
     void CURLDownloadFinished(Transfer* transfer, int result);
-    // Verifies the installer file the download wrote, then hands it to the system and quits.
+    // Verifies the installer file the download wrote, then hands it to the system and asks to
+    // quit.
     void SockPageReceived();
     // A free file name in a private folder made for this download.
     QString FindTempFile();
+
+signals:
+    // The installer is with the system; it runs once this application has quit.
+    void installerOpened();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -33,7 +33,7 @@ protected:
         engine.feedTimeLimit = UpdaterEngine::FeedTimeLimit;
         static bool following = false;
         if (!following) {
-            UpdatePrompts::follow(engine);
+            UpdatePrompts::follow(engine, [] { App::instance().requestQuit(); });
             following = true;
         }
         App::instance().requestedExit.reset();
