@@ -8,16 +8,16 @@
 // one of two screens of the offscreen platform, of one and of two pixels a point, so that both
 // are measured in one run.
 #include "BenchClocks.h"
+#include "app/App.h"
+#include "app/frmMain.h"
+#include "app/tbNew.h"
 #include "editing/SegmentListView.h"
 #include "editing/contInspector.h"
+#include "preferences/Preferences.h"
 #include "rendering/LabelPictures.h"
-#include "settings/Preferences.h"
-#include "shell/App.h"
-#include "shell/EventCanvas.h"
-#include "shell/ModalWindows.h"
-#include "shell/UiServices.h"
-#include "shell/frmMain.h"
-#include "shell/tbNew.h"
+#include "ui-kit/EventCanvas.h"
+#include "ui-kit/ModalWindows.h"
+#include "ui-kit/UiServices.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "shell/App.h"
-#include "shell/FileTypes.h"
+#include "app/App.h"
+#include "document/FileTypes.h"
 
 int main(int argc, char** argv) {
     // Early start-up: the declared file types exist before the application object.

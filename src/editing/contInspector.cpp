@@ -4,10 +4,10 @@
 #include "document/modClock.h"
 #include "editing/ColorSwatch.h"
 #include "editing/myNSColorPanel.h"
-#include "settings/Preferences.h"
-#include "shell/Appearance.h"
-#include "shell/RoundedRect.h"
-#include "shell/UiServices.h"
+#include "preferences/Preferences.h"
+#include "ui-kit/Appearance.h"
+#include "ui-kit/RoundedRect.h"
+#include "ui-kit/UiServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #include "document/modClock.h"
 #include "editing/ColorSwatch.h"
 #include "editing/myNSColorPanel.h"
-#include "settings/DialogParts.h"
-#include "settings/Preferences.h"
-#include "shell/UiServices.h"
+#include "preferences/Preferences.h"
+#include "ui-kit/DialogParts.h"
+#include "ui-kit/UiServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editing/SegmentControls.h"
-#include "shell/OneWindow.h"
+#include "ui-kit/OneWindow.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "rendering/LogoImport.h"
 
+#include "document/FileTypes.h"
 #include "document/Uuencode.h"
-#include "shell/FileTypes.h"
 
 #include <QBuffer>
 #include <QDir>

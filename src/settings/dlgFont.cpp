@@ -1,8 +1,8 @@
 #include "settings/dlgFont.h"
 
-#include "settings/DialogParts.h"
-#include "settings/SegmentedControl.h"
-#include "shell/ImageResources.h"
+#include "ui-kit/DialogParts.h"
+#include "ui-kit/ImageResources.h"
+#include "ui-kit/SegmentedControl.h"
 
 #include <QEvent>
 #include <QFontDatabase>

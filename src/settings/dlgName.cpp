@@ -2,11 +2,11 @@
 
 #include "document/ClockState.h"
 #include "document/modClock.h"
-#include "settings/DialogParts.h"
-#include "settings/Preferences.h"
-#include "settings/SegmentedControl.h"
+#include "preferences/Preferences.h"
 #include "settings/dlgFont.h"
-#include "shell/UiServices.h"
+#include "ui-kit/DialogParts.h"
+#include "ui-kit/SegmentedControl.h"
+#include "ui-kit/UiServices.h"
 
 #include <QComboBox>
 #include <QEvent>

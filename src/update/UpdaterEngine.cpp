@@ -1,7 +1,7 @@
 #include "update/UpdaterEngine.h"
 
+#include "preferences/Preferences.h"
 #include "quarnix/BuildSettings.h"
-#include "settings/Preferences.h"
 #include "update/NetworkModule.h"
 #include "update/Transfer.h"
 #include "update/TransferEngine.h"

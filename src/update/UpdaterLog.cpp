@@ -1,6 +1,6 @@
 #include "update/UpdaterLog.h"
 
-#include "settings/KeyValueStore.h"
+#include "preferences/KeyValueStore.h"
 
 #include <QDir>
 #include <QFileInfo>

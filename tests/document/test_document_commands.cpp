@@ -1,18 +1,18 @@
 // New, Open, Save, Save As and documents handed over by the desktop, through the main window.
 #include "DocumentTestSupport.h"
+#include "app/App.h"
+#include "app/frmMain.h"
+#include "app/tbNew.h"
 #include "document/ClockLengthCheck.h"
 #include "document/ClockReader.h"
 #include "document/ClockWriter.h"
+#include "preferences/Preferences.h"
 #include "rendering/StatusLine.h"
-#include "settings/Preferences.h"
-#include "settings/SegmentedControl.h"
 #include "settings/dlgName.h"
-#include "shell/App.h"
-#include "shell/frmMain.h"
-#include "shell/tbNew.h"
 #include "support/FakeUiServices.h"
 #include "support/HangGuard.h"
 #include "support/QtPrinters.h"
+#include "ui-kit/SegmentedControl.h"
 
 #include <QApplication>
 #include <QComboBox>

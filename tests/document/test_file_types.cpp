@@ -1,6 +1,6 @@
 // The declared file types and the desktop's side of them (packaging/).
 #include "DocumentTestSupport.h"
-#include "shell/FileTypes.h"
+#include "document/FileTypes.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,6 +1,6 @@
 // The font check: installed families and fontconfig's metric-compatible aliases.
+#include "app/frmMain.h"
 #include "document/InstalledFonts.h"
-#include "shell/frmMain.h"
 
 #include <QFontDatabase>
 #include <gtest/gtest.h>

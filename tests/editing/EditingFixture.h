@@ -1,13 +1,13 @@
 #pragma once
 
 // A clean main window with a clock of chosen segments, and a way to drive the segment dialog.
+#include "app/frmMain.h"
 #include "document/TextForms.h"
 #include "editing/SegmentListView.h"
 #include "editing/contInspector.h"
 #include "editing/frmAdd.h"
 #include "editing/myNSColorPanel.h"
-#include "settings/Preferences.h"
-#include "shell/frmMain.h"
+#include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
 
 #include <QApplication>

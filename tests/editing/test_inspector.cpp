@@ -1,15 +1,15 @@
 // The side-panel inspector: its dictionaries, change tracking, Update and closing.
+#include "app/frmMain.h"
 #include "document/TextForms.h"
 #include "editing/ColorSwatch.h"
 #include "editing/SegmentListView.h"
 #include "editing/contInspector.h"
 #include "editing/myNSColorPanel.h"
-#include "settings/Preferences.h"
-#include "shell/Appearance.h"
-#include "shell/EventCanvas.h"
-#include "shell/RoundedRect.h"
-#include "shell/frmMain.h"
+#include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
+#include "ui-kit/Appearance.h"
+#include "ui-kit/EventCanvas.h"
+#include "ui-kit/RoundedRect.h"
 
 #include "support/QtPrinters.h"
 #include <QApplication>

@@ -1,12 +1,12 @@
 // Segment cards painted into pictures: fills, frame, colour dot, icons and the dark base.
+#include "app/frmMain.h"
 #include "document/TextForms.h"
 #include "editing/SegmentCard.h"
 #include "editing/SegmentListView.h"
-#include "settings/Preferences.h"
-#include "shell/Appearance.h"
-#include "shell/ImageResources.h"
-#include "shell/frmMain.h"
+#include "preferences/Preferences.h"
 #include "support/ScopedPreferenceStore.h"
+#include "ui-kit/Appearance.h"
+#include "ui-kit/ImageResources.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The segment dialog driven through the item commands, as a user would while it runs modally.
+#include "app/App.h"
+#include "app/tbNew.h"
 #include "editing/ColorSwatch.h"
 #include "editing/EditingFixture.h"
 #include "settings/dlgName.h"
-#include "shell/App.h"
-#include "shell/EventCanvas.h"
-#include "shell/tbNew.h"
+#include "ui-kit/EventCanvas.h"
 
 #include <QCheckBox>
 #include <QComboBox>

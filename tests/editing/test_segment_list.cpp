@@ -1,11 +1,11 @@
 // The segment list's clicks, presses, double clicks and drops, with the side-panel inspector.
+#include "app/tbNew.h"
 #include "document/ClockWriter.h"
 #include "editing/EditingFixture.h"
 #include "settings/dlgName.h"
-#include "shell/EventCanvas.h"
-#include "shell/RoundedRect.h"
-#include "shell/tbNew.h"
 #include "support/ClockEdits.h"
+#include "ui-kit/EventCanvas.h"
+#include "ui-kit/RoundedRect.h"
 
 #include "editing/ColorSwatch.h"
 

@@ -1,13 +1,13 @@
 // The main window follows the clock: whatever changes it, the canvas and the status bar repaint.
+#include "app/tbNew.h"
 #include "document/ClockWriter.h"
 #include "editing/EditingFixture.h"
 #include "rendering/ClockFace.h"
 #include "rendering/ClockFacePainter.h"
 #include "settings/dlgName.h"
-#include "shell/Appearance.h"
-#include "shell/EventCanvas.h"
-#include "shell/tbNew.h"
 #include "support/ClockEdits.h"
+#include "ui-kit/Appearance.h"
+#include "ui-kit/EventCanvas.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

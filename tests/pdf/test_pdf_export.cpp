@@ -1,8 +1,8 @@
 // Real PDFs of the export, read back with poppler's tools, and the export command.
+#include "app/frmMain.h"
+#include "document/FileTypes.h"
 #include "pdf/ClockPdf.h"
-#include "settings/Preferences.h"
-#include "shell/FileTypes.h"
-#include "shell/frmMain.h"
+#include "preferences/Preferences.h"
 #include "support/ClockEdits.h"
 #include "support/FakeUiServices.h"
 

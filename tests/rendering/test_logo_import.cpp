@@ -1,8 +1,8 @@
 // Logo files: fitting, the size limit, decoding and the uuencoded PNG text.
+#include "document/FileTypes.h"
 #include "document/Uuencode.h"
 #include "rendering/LogoArea.h"
 #include "rendering/LogoImport.h"
-#include "shell/FileTypes.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,15 +1,15 @@
 // The main window's clock canvas, status bar and logo area, driven as a user would.
+#include "app/frmMain.h"
+#include "document/FileTypes.h"
 #include "document/TextForms.h"
 #include "document/Uuencode.h"
+#include "preferences/Preferences.h"
 #include "rendering/LogoImport.h"
-#include "settings/Preferences.h"
 #include "settings/dlgName.h"
-#include "shell/Appearance.h"
-#include "shell/EventCanvas.h"
-#include "shell/FileTypes.h"
-#include "shell/frmMain.h"
 #include "support/FakeUiServices.h"
 #include "support/ScopedPreferenceStore.h"
+#include "ui-kit/Appearance.h"
+#include "ui-kit/EventCanvas.h"
 
 #include <QDir>
 #include <QDropEvent>

@@ -1,11 +1,11 @@
 // The font chooser, shown modally and driven as a user would: handed a font, it hands back the
 // font chosen with OK.
-#include "settings/SegmentedControl.h"
+#include "app/frmMain.h"
 #include "settings/dlgFont.h"
 #include "settings/dlgName.h"
-#include "shell/frmMain.h"
 #include "support/ClockEdits.h"
 #include "support/FakeUiServices.h"
+#include "ui-kit/SegmentedControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>

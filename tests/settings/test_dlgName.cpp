@@ -1,10 +1,10 @@
 // The Clock Properties dialog, driven as a user would while it runs modally.
-#include "settings/Preferences.h"
-#include "settings/SegmentedControl.h"
+#include "app/frmMain.h"
+#include "preferences/Preferences.h"
 #include "settings/dlgFont.h"
 #include "settings/dlgName.h"
-#include "shell/frmMain.h"
 #include "support/FakeUiServices.h"
+#include "ui-kit/SegmentedControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>

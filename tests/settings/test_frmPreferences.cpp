@@ -1,12 +1,12 @@
 // The Preferences window, driven as a user would while it runs modally.
-#include "settings/Preferences.h"
-#include "settings/SegmentedControl.h"
+#include "app/frmMain.h"
+#include "preferences/Preferences.h"
 #include "settings/dlgFont.h"
 #include "settings/frmPreferences.h"
-#include "shell/EventCanvas.h"
-#include "shell/frmMain.h"
 #include "support/FakeUiServices.h"
 #include "support/ScopedPreferenceStore.h"
+#include "ui-kit/EventCanvas.h"
+#include "ui-kit/SegmentedControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>

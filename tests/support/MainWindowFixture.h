@@ -1,12 +1,12 @@
 #pragma once
 
-#include "settings/Preferences.h"
-#include "shell/App.h"
-#include "shell/Appearance.h"
-#include "shell/ModalWindows.h"
-#include "shell/frmMain.h"
+#include "app/App.h"
+#include "app/frmMain.h"
+#include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
 #include "support/ScopedPreferenceStore.h"
+#include "ui-kit/Appearance.h"
+#include "ui-kit/ModalWindows.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>

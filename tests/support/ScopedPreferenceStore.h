@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/KeyValueStore.h"
-#include "settings/Preferences.h"
+#include "preferences/KeyValueStore.h"
+#include "preferences/Preferences.h"
 
 // Puts a store in place of the preferences' store for its lifetime, then gives back the one
 // that was there before, so that no later test reaches the user's real settings file.

@@ -1,9 +1,9 @@
 // Shared entry point of the test binaries: one application object on the offscreen platform.
-#include "settings/Preferences.h"
-#include "shell/App.h"
-#include "shell/ModalWindows.h"
-#include "shell/dlgNew.h"
+#include "app/App.h"
+#include "app/dlgNew.h"
+#include "preferences/Preferences.h"
 #include "support/ScopedPreferenceStore.h"
+#include "ui-kit/ModalWindows.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>

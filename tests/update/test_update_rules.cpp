@@ -3,7 +3,6 @@
 #include "update/InstallerFile.h"
 #include "update/ProxyRule.h"
 #include "update/UpdateFeed.h"
-#include "update/UpdateWindow.h"
 #include "update/UpdaterEngine.h"
 #include "update/UpdaterLog.h"
 #include "update/VersionCompare.h"
@@ -237,35 +236,6 @@ TEST(ProxyRule, AddressAndPort) {
     EXPECT_EQ(ProxyRule::proxyOption({"proxy.lan", 0}), "proxy.lan");
     EXPECT_EQ(ProxyRule::proxyOption({"proxy.lan", -1}), "proxy.lan");
     EXPECT_EQ(ProxyRule::proxyOption({"", 8080}), "");
-}
-
-TEST(UpdateWindowTexts, NetworkFailureMessages) {
-    const struct {
-        int result;
-        long status;
-        const char* expected;
-    } cases[] = {
-        {0, 404,
-         "Download failed with a network error.\n\nResult: 0 Response: 404\n"
-         "File not found on server."},
-        {7, 503,
-         "Download failed with a network error.\n\nResult: 7 Response: 503\n"
-         "Service Unavailable."},
-        {6, 0,
-         "Download failed with a network error.\n\nResult: 6 Response: 0\n"
-         "Failed to find IP for update server."},
-        {5, 0,
-         "Download failed with a network error.\n\nResult: 5 Response: 0\n"
-         "Failed to find IP for proxy server."},
-        {27, 0, "Download failed with a network error.\n\nResult: 27 Response: 0\nOut of memory."},
-        {28, 0, "Download failed with a network error.\n\nResult: 28 Response: 0\n"},
-        {0, 500,
-         "Download failed with a network error.\n\nResult: 0 Response: 500\n"
-         "Internal Server Error."},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(UpdateWindow::networkFailureMessage(c.result, c.status),
-                  QString::fromUtf8(c.expected));
 }
 
 // The verdict on `bytes` as received, read back from where they were written.

@@ -1,0 +1,125 @@
+#include "app/App.h"
+
+#include "app/frmMain.h"
+#include "quarnix/BuildSettings.h"
+#include "ui-kit/UiServices.h"
+#include "update-window/UpdatePrompts.h"
+#include "update/UpdaterEngine.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QWidget>
+
+App::App(int& argc, char** argv) : QApplication(argc, argv) {
+    setOrganizationName(QStringLiteral("FernLark"));
+    setApplicationName(QStringLiteral("Quarnix"));
+    setApplicationVersion(ShortVersion);
+    setQuitOnLastWindowClosed(false);
+}
+
+App::~App() = default;
+
+App& App::instance() {
+    return *static_cast<App*>(QCoreApplication::instance());
+}
+
+void App::start(const QStringList& arguments) {
+    Event_Open();
+    frmMain::instance(); // the one default window opens itself
+    // Only a single document path is taken from the command line.
+    if (arguments.size() == 2)
+        Event_OpenDocument(arguments.at(1));
+}
+
+void App::Event_Open() {
+    AllowAutoQuit = true;
+    setQuitOnLastWindowClosed(AllowAutoQuit);
+    // The name is given: the executable's own ("quarnix") is not the product's.
+    UpdaterEngine& checker = UpdaterEngine::instance();
+    UpdatePrompts::follow(checker, [this] { requestQuit(); });
+    checker.Init(UpdaterEngine::feedAddress(QString::fromUtf8(BuildSettings::updateHost)),
+                 QStringLiteral("Quarnix"));
+}
+
+bool App::Event_CancelClose() {
+    // When the main window is gone its changes have been dropped already: nothing to ask.
+    if (!frmMain::exists())
+        return false;
+    frmMain& window = frmMain::instance();
+    // Edits not yet applied in the inspector are changes too, and its own question says so.
+    if (!window.SidePanelMayClose())
+        return true;
+    if (!window.clock().isDirty())
+        return false;
+    const bool quit = UiServices::instance().askYesNo(
+        QString(), QStringLiteral("You have unsaved changes. Do you want to quit?"),
+        QStringLiteral("If you choose Yes, any changes will be lost."));
+    return !quit;
+}
+
+void App::Event_OpenDocument(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return;
+    frmMain& window = frmMain::instance();
+    const QString file = info.absoluteFilePath();
+    // A file that cannot be read leaves the open clock as it was, its document file included.
+    if (!window.canOpenDocument(file))
+        return;
+    window.clock().setDocumentFile(file);
+    window.LoadClock();
+}
+
+bool App::Event_UnhandledException(const ErrorDetails& details) {
+    for (QWidget* window : topLevelWidgets())
+        window->hide();
+    const QString text = details.text();
+    // On X11 the clipboard empties when the program ends, unless a clipboard manager keeps it.
+    details.keep();
+    clipboard()->setText(text);
+    UiServices::Message report{QStringLiteral("Error"), ErrorDetails::message(),   text,
+                               UiServices::Icon::Stop,  {QStringLiteral("Oops!")}, 0};
+    UiServices::instance().showMessage(report);
+    // Every window is hidden, so nothing would let the user quit: end here.
+    quitNow(1);
+    return true;
+}
+
+void App::requestQuit() {
+    if (Event_CancelClose())
+        return;
+    quitNow(0);
+}
+
+void App::quitNow(int exitCode) {
+    requestedExit = exitCode;
+    // Outside the event loop (tests) there is nothing to end.
+    if (looping)
+        QCoreApplication::exit(exitCode);
+}
+
+int App::run() {
+    looping = true;
+    const int code = exec();
+    looping = false;
+    return code;
+}
+
+bool App::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        if (!reporting) {
+            reporting = true;
+            Event_UnhandledException(ErrorDetails::fromException(error));
+            reporting = false;
+        }
+    } catch (...) {
+        if (!reporting) {
+            reporting = true;
+            Event_UnhandledException(ErrorDetails::fromUnknown());
+            reporting = false;
+        }
+    }
+    return true;
+}

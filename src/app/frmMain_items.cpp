@@ -1,0 +1,74 @@
+// The main window's item commands: Add, Insert, Edit, Copy and Delete.
+#include "app/frmMain.h"
+#include "editing/SegmentListView.h"
+#include "editing/frmAdd.h"
+#include "preferences/Preferences.h"
+#include "settings/dlgName.h"
+#include "ui-kit/UiServices.h"
+
+namespace {
+// The segment dialog opens only over an inspector without unapplied changes, which it closes.
+bool makeRoomForTheSegmentDialog(frmMain& window) {
+    if (window.SidePanelRefuses())
+        return false;
+    window.CloseSidePanel();
+    return true;
+}
+} // namespace
+
+void frmMain::AddItem() {
+    if (!makeRoomForTheSegmentDialog(*this))
+        return;
+    if (state.rows().count() == 0 && state.szClockName().isEmpty()) {
+        dlgName::ShowModal(state, this);
+        state.offerLogo();
+    }
+    frmAdd::ShowModal(state, frmAdd::Mode::Add, -1, this);
+}
+
+void frmMain::InsertItem() {
+    const int selected = lbClock_->selectedRow();
+    if (state.rows().count() == 0 || selected < 0)
+        return;
+    if (!makeRoomForTheSegmentDialog(*this))
+        return;
+    frmAdd::ShowModal(state, frmAdd::Mode::Insert, selected, this);
+}
+
+void frmMain::EditItem() {
+    if (state.rows().count() > 0) {
+        const int selected = lbClock_->selectedRow();
+        if (selected < 0) {
+            UiServices::instance().inform(QStringLiteral("Please select a row to edit"));
+        } else if (makeRoomForTheSegmentDialog(*this)) {
+            frmAdd::ShowModal(state, frmAdd::Mode::Modify, selected, this);
+        }
+    }
+    state.hideWhenEmpty();
+}
+
+void frmMain::CopyItem() {
+    if (state.rows().count() == 0)
+        return;
+    const int source = lbClock_->selectedRow();
+    if (source < 0) {
+        UiServices::instance().inform(QStringLiteral("Please select a row to copy"));
+        return;
+    }
+    if (const auto refusal = state.copySegment(source, Preferences::bAllowOverScheduling))
+        UiServices::instance().inform(*refusal);
+}
+
+void frmMain::DeleteItem() {
+    if (state.rows().count() > 0) {
+        const int selected = lbClock_->selectedRow();
+        if (selected < 0) {
+            UiServices::instance().inform(QStringLiteral("Please select a row to delete"));
+        } else {
+            state.removeSegment(selected);
+            // Nothing stays selected, so a second Delete asks for a row.
+            lbClock_->selectRow(-1);
+        }
+    }
+    state.hideWhenEmpty();
+}

@@ -1,0 +1,34 @@
+// The main window's Clock Properties and Preferences commands.
+#include "app/frmMain.h"
+#include "app/tbNew.h"
+#include "settings/dlgName.h"
+#include "settings/frmPreferences.h"
+#include "ui-kit/EventCanvas.h"
+
+#include <QMenuBar>
+
+namespace {
+// Where "Reset Windows" puts the main window (content area) and its clock canvas.
+constexpr QRect ResetMainWindow{120, 120, 920, 650};
+constexpr QRect ResetCanvas{296, 0, 620, 623};
+} // namespace
+
+void frmMain::NameClock() {
+    dlgName::ShowModal(state, this);
+}
+
+void frmMain::EditPreferences() {
+    frmPreferences& preferences = frmPreferences::instanceFor(state, this);
+    connect(&preferences, &frmPreferences::resetWindowsRequested, this, &frmMain::ResetWindows);
+    preferences.exec();
+}
+
+void frmMain::ResetWindows() {
+    // A maximised or full-screen window would ignore the new size.
+    if (isMaximized() || isFullScreen())
+        showNormal();
+    // The window's size is that of its content; menu bar and toolbar come on top.
+    const int chrome = menuBar()->sizeHint().height() + tbMain1_->sizeHint().height();
+    setGeometry(ResetMainWindow.adjusted(0, 0, 0, chrome));
+    setControlGeometry(Canvas1_, ResetCanvas);
+}

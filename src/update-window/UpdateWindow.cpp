@@ -1,0 +1,433 @@
+#include "update-window/UpdateWindow.h"
+
+#include "ui-kit/DialogParts.h"
+#include "ui-kit/UiServices.h"
+#include "ui-kit/WebPageViewer.h"
+#include "update/InstallerFile.h"
+#include "update/Transfer.h"
+#include "update/TransferEngine.h"
+#include "update/UpdaterEngine.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+
+namespace {
+
+// A release-notes page larger than this is not shown.
+constexpr qint64 MaximumPageBytes = 4 * 1024 * 1024;
+
+// The texts' placeholders are filled at their first occurrence only.
+QString replaceFirst(QString text, QLatin1String placeholder, const QString& value) {
+    const qsizetype at = text.indexOf(placeholder);
+    if (at >= 0)
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+int openWithDesktop(const QString& path) {
+    return UiServices::instance().openWithSystem(QUrl::fromLocalFile(path)) ? 0 : 1;
+}
+
+UpdateWindow::Opener& opener() {
+    static UpdateWindow::Opener open = openWithDesktop;
+    return open;
+}
+
+QString text(const char* source, const char* name) {
+    return QCoreApplication::translate("UpdateWindow", source, name);
+}
+
+// Black text that takes neither focus nor a selection, in the default font scaled.
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
+                  qreal sizeFactor) {
+    QLabel* label = DialogParts::makeLabel(parent, name, text, geometry);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * sizeFactor);
+    label->setFont(font);
+    return label;
+}
+} // namespace
+
+void UpdateWindow::setOpener(Opener open) {
+    opener() = open ? std::move(open) : Opener(openWithDesktop);
+}
+
+QString UpdateWindow::kUpdateWindowTitle() {
+    return text("Software Update", "kUpdateWindowTitle");
+}
+QString UpdateWindow::kNewUpdateAvailable() {
+    return text("A new version of % is available!", "kNewUpdateAvailable");
+}
+QString UpdateWindow::kXIsAvailable() {
+    return text("%1 %2 is now available\u2014you have %3. Would you like to download it now?",
+                "kXIsAvailable");
+}
+QString UpdateWindow::kReleaseNotesLabel() {
+    return text("Release notes:", "kReleaseNotesLabel");
+}
+QString UpdateWindow::kInstallUpdate() {
+    return text("Install Update", "kInstallUpdate");
+}
+QString UpdateWindow::kRemindMeLater() {
+    return text("Remind Me Later", "kRemindMeLater");
+}
+QString UpdateWindow::kSkipThisVersion() {
+    return text("Skip This Version", "kSkipThisVersion");
+}
+QString UpdateWindow::kCancel() {
+    return text("Cancel", "kCancel");
+}
+QString UpdateWindow::kNetworkError() {
+    return text("Download failed with a network error.", "kNetworkError");
+}
+QString UpdateWindow::kFailedToDownloadFile() {
+    return text("Failed to download file. We got less bytes than we should.",
+                "kFailedToDownloadFile");
+}
+QString UpdateWindow::kFailedToDownloadFile2() {
+    return text("Failed to download file. The file does not match the checksum.",
+                "kFailedToDownloadFile2");
+}
+QString UpdateWindow::kFailedToWriteUpdater() {
+    return text("Failed to write the updater to disc. No update was installed. ",
+                "kFailedToWriteUpdater");
+}
+QString UpdateWindow::kFailedToLaunchUpdater() {
+    return text("Failed to launch the updater. Error %", "kFailedToLaunchUpdater");
+}
+
+QString UpdateWindow::detailLine(int result, long status) {
+    switch (status) {
+    case 404:
+        return QStringLiteral("File not found on server.");
+    case 500:
+        return QStringLiteral("Internal Server Error.");
+    case 503:
+        return QStringLiteral("Service Unavailable.");
+    default:
+        break;
+    }
+    switch (result) {
+    case 5:
+        return QStringLiteral("Failed to find IP for proxy server.");
+    case 6:
+        return QStringLiteral("Failed to find IP for update server.");
+    case 7:
+        return QStringLiteral("Failed to connect to server.");
+    case 27:
+        return QStringLiteral("Out of memory.");
+    default:
+        return {};
+    }
+}
+
+QString UpdateWindow::networkFailureMessage(int result, long status) {
+    return kNetworkError() + QStringLiteral("\n\nResult: ") + QString::number(result) +
+           QStringLiteral(" Response: ") + QString::number(status) + u'\n' +
+           detailLine(result, status);
+}
+
+UpdateWindow::UpdateWindow() {
+    setObjectName(QStringLiteral("UpdateWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowTitle(kUpdateWindowTitle());
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(DesignSize);
+    CreateControls();
+}
+
+UpdateWindow::~UpdateWindow() {
+    discardInstaller();
+}
+
+void UpdateWindow::CreateControls() {
+    using DialogParts::makeButton;
+    using E = AnchorLayout::Edge;
+    Info1 = makeLabel(this, "Info1", kNewUpdateAvailable(), {20, 14, 560, 20}, 1.0);
+    QFont bold = Info1->font();
+    bold.setBold(true);
+    Info1->setFont(bold);
+    anchors.add(Info1, E::Left | E::Top | E::Right, DesignSize);
+
+    Info2 = makeLabel(this, "Info2", kXIsAvailable(), {20, 46, 560, 30}, 0.85);
+    Info2->setWordWrap(true);
+    Info2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    anchors.add(Info2, E::Left | E::Top | E::Right, DesignSize);
+
+    ReleaseNotesLabel =
+        makeLabel(this, "ReleaseNotesLabel", kReleaseNotesLabel(), {20, 82, 263, 16}, 0.85);
+    anchors.add(ReleaseNotesLabel, E::Left | E::Top | E::Right, DesignSize);
+
+    web = new WebPageViewer(this);
+    web->setObjectName(QStringLiteral("web"));
+    web->setGeometry(20, 110, 560, 238);
+    connect(web, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        // Links leave for the browser, and only over https.
+        const QUrl target = notesPage.resolved(link);
+        if (TransferEngine::isHttpsAddress(target))
+            UiServices::instance().openWithSystem(target);
+    });
+    anchors.add(web, E::AllEdges, DesignSize);
+
+    SkipButton = makeButton(this, "SkipButton", kSkipThisVersion(), {26, 360, 202, 20});
+    connect(SkipButton, &QPushButton::clicked, this, &UpdateWindow::SkipButton_Action);
+    anchors.add(SkipButton, E::Right | E::Bottom, DesignSize);
+
+    LaterButton = makeButton(this, "LaterButton", kRemindMeLater(), {240, 360, 150, 20});
+    connect(LaterButton, &QPushButton::clicked, this, &UpdateWindow::LaterButton_Action);
+    anchors.add(LaterButton, E::Right | E::Bottom, DesignSize);
+
+    InstallButton = makeButton(this, "InstallButton", kInstallUpdate(), {402, 360, 178, 20});
+    InstallButton->setDefault(true);
+    connect(InstallButton, &QPushButton::clicked, this, &UpdateWindow::InstallButton_Action);
+    anchors.add(InstallButton, E::Right | E::Bottom, DesignSize);
+
+    // The download view takes the place of the three choices, on their line.
+    const int choicesTop = SkipButton->y();
+    bar = new QProgressBar(this);
+    bar->setObjectName(QStringLiteral("bar"));
+    bar->setGeometry(20, choicesTop, 398, 20);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->hide();
+    anchors.add(bar, E::Left | E::Right | E::Bottom, DesignSize);
+
+    CancelButton = makeButton(this, "CancelButton", kCancel(), {430, choicesTop, 150, 20});
+    CancelButton->hide();
+    connect(CancelButton, &QPushButton::clicked, this, &UpdateWindow::CancelButton_Action);
+    anchors.add(CancelButton, E::Right | E::Bottom, DesignSize);
+
+    EnableCancelButtonTimer.setInterval(2000);
+    EnableCancelButtonTimer.setSingleShot(true);
+    connect(&EnableCancelButtonTimer, &QTimer::timeout, this,
+            &UpdateWindow::EnableCancelButtonTimer_Action);
+
+    setTabOrder(web, InstallButton);
+    setTabOrder(InstallButton, LaterButton);
+    setTabOrder(LaterButton, SkipButton);
+    setTabOrder(SkipButton, CancelButton);
+}
+
+void UpdateWindow::Init(const QString& version, const QString& releaseNotesLink,
+                        const QString& installerAddress, qint64 length, const QString& checksum,
+                        const QString& appname) {
+    setWindowTitle(kUpdateWindowTitle());
+    DownloadURL = installerAddress;
+    DownloadLength = length;
+    DownloadCheckSum = checksum;
+    Info1->setText(replaceFirst(kNewUpdateAvailable(), QLatin1String("%"), appname));
+    QString offer = kXIsAvailable();
+    offer = replaceFirst(offer, QLatin1String("%3"), UpdaterEngine::instance().runningVersion);
+    offer = replaceFirst(offer, QLatin1String("%2"), version);
+    offer = replaceFirst(offer, QLatin1String("%1"), appname);
+    Info2->setText(offer);
+    loadReleaseNotes(releaseNotesLink);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void UpdateWindow::loadReleaseNotes(const QString& link) {
+    // Only pages we fetch ourselves over https are shown; any other link leaves the viewer empty.
+    const QUrl page(link);
+    if (!TransferEngine::isHttpsAddress(page))
+        return;
+    notesPage = page;
+    UpdaterEngine& checker = UpdaterEngine::instance();
+    Transfer* transfer = checker.newTransfer(link, checker.proxyFor(page), MaximumPageBytes);
+    connect(transfer, &Transfer::finished, this, [this, transfer] {
+        if (transfer->succeeded() && !closed)
+            web->setHtml(QString::fromUtf8(transfer->body()));
+    });
+    TransferEngine::instance().CURLRun(transfer);
+    notesTransfer = transfer;
+}
+
+void UpdateWindow::InstallButton_Action() {
+    InstallButton->hide();
+    LaterButton->hide();
+    SkipButton->hide();
+    bar->show();
+    CancelButton->setEnabled(false);
+    CancelButton->show();
+    EnableCancelButtonTimer.start();
+    sock = UpdaterEngine::instance().proxyFor(QUrl(DownloadURL));
+    CURLStartDownload();
+}
+
+void UpdateWindow::EnableCancelButtonTimer_Action() {
+    CancelButton->setEnabled(true);
+}
+
+void UpdateWindow::LaterButton_Action() {
+    UpdaterEngine::instance().setLastUpdateVersion(QString());
+    close();
+}
+
+void UpdateWindow::SkipButton_Action() {
+    close();
+}
+
+void UpdateWindow::CancelButton_Action() {
+    close();
+}
+
+void UpdateWindow::CURLStartDownload() {
+    UpdaterEngine& checker = UpdaterEngine::instance();
+    // Written to its file as it arrives: memory stays small whatever length the feed announces.
+    installer = new QFile(FindTempFile(), this);
+    if (!InstallerFile::create(*installer)) {
+        delete installer;
+        installer = nullptr;
+        checker.setLastUpdateVersion(QString());
+        UiServices::instance().inform(kFailedToWriteUpdater());
+        return;
+    }
+    // The body may not grow past the announced length: a longer one stops the transfer.
+    Transfer* transfer =
+        checker.newTransfer(DownloadURL, sock, std::max<qint64>(DownloadLength, 0));
+    transfer->setBodyDevice(installer);
+    transfer->setFailureLog(checker.logFile);
+    connect(
+        transfer, &Transfer::progress, this,
+        [this](qint64, qint64, qint64, qint64, double completion) { CURLProgress(completion); });
+    connect(transfer, &Transfer::finished, this,
+            [this, transfer](int result) { CURLDownloadFinished(transfer, result); });
+    TransferEngine::instance().CURLRun(transfer);
+    CURLForDownload = transfer;
+}
+
+void UpdateWindow::CURLProgress(double completion) {
+    if (!closed)
+        bar->setValue(static_cast<int>(completion));
+}
+
+void UpdateWindow::CURLDownloadFinished(Transfer* transfer, int result) {
+    CURLForDownload = nullptr;
+    if (closed)
+        return; // the transfer has left its trace in the log when it failed
+    if (transfer->succeeded()) {
+        SockPageReceived();
+        return;
+    }
+    discardInstaller();
+    if (transfer->bodyTooLong()) {
+        UiServices::instance().inform(kFailedToDownloadFile());
+        return;
+    }
+    UpdaterEngine::instance().setLastUpdateVersion(QString());
+    if (transfer->bodyNotStored()) {
+        UiServices::instance().inform(kFailedToWriteUpdater());
+        return;
+    }
+    if (result == Transfer::AbortedResult)
+        return;
+    UiServices::instance().inform(networkFailureMessage(result, transfer->responseCode()));
+}
+
+void UpdateWindow::SockPageReceived() {
+    // What is still buffered must reach the disc before the file is measured.
+    if (!installer->flush()) {
+        discardInstaller();
+        UpdaterEngine::instance().setLastUpdateVersion(QString());
+        UiServices::instance().inform(kFailedToWriteUpdater());
+        return;
+    }
+    switch (InstallerFile::verify(*installer, DownloadLength, DownloadCheckSum)) {
+    case InstallerFile::Verdict::WrongLength:
+        discardInstaller();
+        UiServices::instance().inform(kFailedToDownloadFile());
+        return;
+    case InstallerFile::Verdict::WrongChecksum:
+        discardInstaller();
+        UiServices::instance().inform(kFailedToDownloadFile2());
+        return;
+    case InstallerFile::Verdict::Sound:
+        break;
+    }
+    // The sound installer stays for the system to run.
+    const QString file = installer->fileName();
+    installer->close();
+    delete installer;
+    installer = nullptr;
+    // Handed over as one argument, never through a shell.
+    const int error = opener()(file);
+    if (error != 0) {
+        UiServices::instance().inform(
+            replaceFirst(kFailedToLaunchUpdater(), QLatin1String("%"), QString::number(error)));
+        return;
+    }
+    emit installerOpened();
+}
+
+QString UpdateWindow::FindTempFile() {
+    const QString folder = InstallerFile::makePrivateFolder();
+    return folder.isEmpty() ? QString() : InstallerFile::FindTempFile(folder);
+}
+
+void UpdateWindow::Event_Close() {
+    closed = true;
+    if (CURLForDownload)
+        CURLForDownload->cancel();
+    if (notesTransfer)
+        notesTransfer->cancel();
+    discardInstaller();
+}
+
+void UpdateWindow::discardInstaller() {
+    if (!installer)
+        return;
+    InstallerFile::discard(*installer);
+    delete installer;
+    installer = nullptr;
+}
+
+void UpdateWindow::closeEvent(QCloseEvent* event) {
+    Event_Close();
+    event->accept();
+}
+
+void UpdateWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (InstallButton->isVisible()) {
+            InstallButton->click();
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        // Remind Me Later while offering, Cancel (once enabled) while downloading.
+        if (LaterButton->isVisible())
+            LaterButton->click();
+        else if (CancelButton->isVisible())
+            CancelButton->click();
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void UpdateWindow::resizeEvent(QResizeEvent* event) {
+    anchors.apply(size());
+    QWidget::resizeEvent(event);
+}

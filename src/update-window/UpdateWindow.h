@@ -1,0 +1,116 @@
+#pragma once
+
+#include "ui-kit/AnchorLayout.h"
+#include "ui-kit/OneWindow.h"
+#include "update/ProxyRule.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class QFile;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTextBrowser;
+class Transfer;
+
+// "Software Update": offers a newer version with its release notes, and on Install downloads
+// the installer with progress, verifies it, hands it to the system and asks to quit. Not modal.
+class UpdateWindow : public QWidget, public OneWindow<UpdateWindow> {
+    Q_OBJECT
+public:
+    static constexpr QSize DesignSize{600, 400};
+    // Opens a file with the system; returns 0, or an error code when it could not.
+    using Opener = std::function<int(const QString& path)>;
+    // Tests hand in their own; empty restores the desktop's (through UiServices).
+    static void setOpener(Opener opener);
+
+    // Texts.
+    static QString kUpdateWindowTitle();
+    static QString kNewUpdateAvailable();
+    static QString kXIsAvailable();
+    static QString kReleaseNotesLabel();
+    static QString kInstallUpdate();
+    static QString kRemindMeLater();
+    static QString kSkipThisVersion();
+    static QString kCancel();
+    static QString kNetworkError();
+    static QString kFailedToDownloadFile();
+    static QString kFailedToDownloadFile2();
+    static QString kFailedToWriteUpdater();
+    static QString kFailedToLaunchUpdater();
+
+    // The message of a failed download: kNetworkError, a blank line, "Result: r Response: s"
+    // and the detail line (a status of 404, 500 or 503 wins over the result's text).
+    static QString networkFailureMessage(int result, long status);
+    static QString detailLine(int result, long status);
+
+    // Controls.
+    QLabel* Info1 = nullptr;
+    QLabel* Info2 = nullptr;
+    QLabel* ReleaseNotesLabel = nullptr;
+    QTextBrowser* web = nullptr;
+    QPushButton* SkipButton = nullptr;
+    QPushButton* LaterButton = nullptr;
+    QPushButton* InstallButton = nullptr;
+    QProgressBar* bar = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QTimer EnableCancelButtonTimer;
+    ProxySetting sock; // the proxy for the download
+
+    // What the feed announced.
+    QString DownloadURL;
+    qint64 DownloadLength = 0;
+    QString DownloadCheckSum;
+    QPointer<Transfer> CURLForDownload;
+
+    // Fills the window and shows it; returns at once.
+    void Init(const QString& version, const QString& releaseNotesLink,
+              const QString& installerAddress, qint64 length, const QString& checksum,
+              const QString& appname);
+
+    void InstallButton_Action();
+    void EnableCancelButtonTimer_Action();
+    void LaterButton_Action();
+    void SkipButton_Action();
+    void CancelButton_Action();
+
+    void CURLStartDownload();
+    void CURLProgress(double completion);
+    void CURLDownloadFinished(Transfer* transfer, int result);
+    // Verifies the installer file the download wrote, then hands it to the system and asks to
+    // quit.
+    void SockPageReceived();
+    // A free file name in a private folder made for this download.
+    QString FindTempFile();
+
+signals:
+    // The installer is with the system; it runs once this application has quit.
+    void installerOpened();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class OneWindow<UpdateWindow>;
+    UpdateWindow();
+    ~UpdateWindow() override;
+    void CreateControls();
+    void loadReleaseNotes(const QString& link);
+    void Event_Close();
+    // Removes the installer file of a download that did not end in a launch.
+    void discardInstaller();
+
+    AnchorLayout anchors;
+    QPointer<Transfer> notesTransfer;
+    // The installer as it arrives, in a folder of its own; only while it is being downloaded
+    // and checked.
+    QFile* installer = nullptr;
+    QUrl notesPage;
+    bool closed = false;
+};

@@ -1,0 +1,131 @@
+#pragma once
+
+// Each test gets the application's update checker pointed at a fresh HTTPS server on 127.0.0.1
+// that trusts only the test CA, an in-memory store, a log file of its own and no proxy.
+
+#include "HttpsTestServer.h"
+#include "app/App.h"
+#include "preferences/Preferences.h"
+#include "support/FakeUiServices.h"
+#include "support/ScopedPreferenceStore.h"
+#include "update-window/UpdatePrompts.h"
+#include "update-window/UpdateWindow.h"
+#include "update/TransferEngine.h"
+#include "update/UpdaterEngine.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTest>
+#include <filesystem>
+
+class UpdateFixture : public testing::Test {
+protected:
+    static constexpr int WaitMs = 20000;
+
+    void SetUp() override {
+        UpdaterEngine& engine = checker();
+        engine.certificateBundle = TestCertificates::trusted().caFile();
+        engine.logFile = logDir.filePath(QStringLiteral("FernLark/Updater.log"));
+        engine.proxySource = [](ProxySetting&, const QUrl&) {
+        };
+        engine.loadExternalUpdater = ExternalUpdater::load;
+        engine.feedStallLimit = UpdaterEngine::FeedStallLimit;
+        engine.feedTimeLimit = UpdaterEngine::FeedTimeLimit;
+        static bool following = false;
+        if (!following) {
+            UpdatePrompts::follow(engine, [] { App::instance().requestQuit(); });
+            following = true;
+        }
+        App::instance().requestedExit.reset();
+    }
+
+    void TearDown() override {
+        EXPECT_TRUE(QTest::qWaitFor([] { return !checker().isChecking(); }, WaitMs));
+        if (UpdateWindow::exists())
+            UpdateWindow::instance().close();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return TransferEngine::instance().runningCount() == 0; }, WaitMs));
+        UpdateWindow::setOpener({});
+        for (const QString& folder : std::as_const(madeFolders))
+            QDir(folder).removeRecursively();
+    }
+
+    static UpdaterEngine& checker() { return UpdaterEngine::instance(); }
+
+    QString feedUrl() const { return server.url(QStringLiteral("/app-updates/appcast.xml")); }
+
+    // Serves a feed with one item and points the checker at it (a later launch, so the start-up
+    // check is due).
+    void serveFeed(const QByteArray& version, const QByteArray& download = "/install",
+                   qint64 length = 0, const QByteArray& checksum = {},
+                   const QByteArray& notes = "/notes.html") {
+        const QByteArray address =
+            download.startsWith('/') ? server.url(download).toUtf8() : download;
+        const QByteArray notesAddress = notes.startsWith('/') ? server.url(notes).toUtf8() : notes;
+        server.routes["/app-updates/appcast.xml"].body =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<rss version=\"2.0\" xmlns:sparkle=\"https://feeds.quarnix.example/xml-namespaces/"
+            "update\"><channel><title>Quarnix</title><item><title>Quarnix " +
+            version + "</title><sparkle:releaseNotesLink>" + notesAddress +
+            "</sparkle:releaseNotesLink><enclosure urlWin64=\"" + address +
+            "\" sparkle:shortVersionString=\"" + version + "\" lengthWin64=\"" +
+            QByteArray::number(length) + "\" MD5Win64=\"" + checksum +
+            "\"/></item></channel></rss>";
+        server.routes["/notes.html"].body =
+            "<html><body><h1>Quarnix " + version + "</h1><p>Faster clocks.</p></body></html>";
+    }
+
+    // Serves an installer and a feed that announces it.
+    void serveInstaller(const QByteArray& bytes, Route route = {}) {
+        route.body = bytes;
+        server.routes["/install"] = route;
+        serveFeed("3.1", "/install", bytes.size(), md5(bytes));
+    }
+
+    static QByteArray md5(const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+    }
+
+    // Runs the checker's own check as the menu command does and waits for its end.
+    void checkNow() {
+        checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+        checker().CheckForUpdates();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !checker().isChecking(); }, WaitMs));
+    }
+
+    // Offers the served feed's release in the update window.
+    UpdateWindow& offered() {
+        checkNow();
+        EXPECT_TRUE(QTest::qWaitFor([] { return UpdateWindow::exists(); }, WaitMs));
+        return UpdateWindow::instance();
+    }
+
+    // The system's opener, as the test sees it: records each file and answers with `code`.
+    void openerAnswers(int code) {
+        UpdateWindow::setOpener([this, code](const QString& path) {
+            opened.append(path);
+            madeFolders.append(QFileInfo(path).absolutePath());
+            return code;
+        });
+    }
+
+    bool logExists() const { return QFile::exists(checker().logFile); }
+    QByteArray logText() const {
+        QFile log(checker().logFile);
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
+
+    static int modeOf(const QString& path) {
+        const auto perms = std::filesystem::status(path.toStdString()).permissions();
+        return static_cast<int>(perms & std::filesystem::perms::mask);
+    }
+
+    MemoryStore store;
+    ScopedPreferenceStore storeInUse{store};
+    FakeUiServices ui;
+    QTemporaryDir logDir;
+    HttpsTestServer server;
+    QStringList madeFolders; // private installer folders to remove afterwards
+    QStringList opened;      // files handed to the opener
+};

@@ -1,0 +1,416 @@
+// Which update checks run, and what the user sees of a check: against a real HTTPS server.
+#include "UpdateFixture.h"
+#include "app/MenuBar1.h"
+#include "app/frmMain.h"
+#include "update/Transfer.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+const QString FailedToFind =
+    QStringLiteral("An error occurred in retrieving update information. Please try again later.");
+
+using UpdateChecks = UpdateFixture;
+
+// The start-up check: Init decides, the main window's schedule asks for it.
+TEST_F(UpdateChecks, FirstLaunchNeverChecksAndLaterLaunchesDo) {
+    serveFeed("3.0.2");
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    checker().StartupCheck();
+    EXPECT_FALSE(checker().isChecking());
+    EXPECT_EQ(store.value(QStringLiteral("SecondLaunchFlag")).toString(), "true");
+
+    store.writtenKeys.clear();
+    checker().Init(feedUrl(), QStringLiteral("Quarnix")); // the second start
+    EXPECT_FALSE(store.writtenKeys.contains(QStringLiteral("SecondLaunchFlag")))
+        << "a flag stored already is not written again";
+    checker().StartupCheck();
+    EXPECT_TRUE(checker().isChecking());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    checker().StartupCheck(); // at most once per start
+    EXPECT_FALSE(checker().isChecking());
+    EXPECT_EQ(server.requestedPaths, QList<QByteArray>{"/app-updates/appcast.xml"});
+    // Nothing newer, and nobody asked: nothing is said.
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(UpdateChecks, StoredSwitchTurnsTheStartUpCheckOff) {
+    const struct {
+        const char* stored;
+        bool checks;
+    } cases[] = {
+        {nullptr, true}, {"true", true}, {"anything", true}, {"false", false}, {"FALSE", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(absent)");
+        MemoryStore fresh;
+        ScopedPreferenceStore freshInUse(fresh);
+        fresh.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+        if (c.stored)
+            fresh.setStringValue(QStringLiteral("automaticallyChecksForUpdates"),
+                                 QString::fromUtf8(c.stored));
+        checker().Init(QStringLiteral("https:///app-updates/appcast.xml"), QString());
+        checker().StartupCheck();
+        EXPECT_EQ(checker().isChecking(), c.checks);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    }
+}
+
+TEST_F(UpdateChecks, MainWindowScheduleDecidesWhetherTheStartUpCheckRuns) {
+    const QDate today = QDate::currentDate();
+    const struct {
+        const char* name;
+        qint64 schedule;
+        QDate lastCheck;
+        bool checks;
+    } cases[] = {
+        {"On Startup", 0, {}, true},
+        {"Weekly, renewed", 1, today.addDays(-8), true},
+        {"Weekly, not due", 1, today.addDays(-3), false},
+        {"Weekly, last checked 35 days ago", 1, today.addDays(-35), true},
+        {"Manual", 2, {}, false},
+    };
+    serveFeed("3.0.2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.requestedPaths.clear();
+        store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
+        store.setIntegerValue(QStringLiteral("checkUpdates"), c.schedule);
+        store.setStringValue(QStringLiteral("LastCheck"),
+                             Preferences::sqlDate(c.lastCheck.startOfDay()));
+        store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+        Preferences::resetToInitial();
+        checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+        frmMain::instance();
+        EXPECT_EQ(checker().isChecking(), c.checks);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        EXPECT_EQ(server.requestedPaths.size(), c.checks ? 1 : 0);
+        delete &frmMain::instance();
+    }
+}
+
+TEST_F(UpdateChecks, CheckForUpdatesSaysWhatItFound) {
+    store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
+    store.setIntegerValue(QStringLiteral("checkUpdates"), 2);
+    Preferences::resetToInitial();
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    MenuBar1* bar = frmMain::instance().menuBar1();
+
+    serveFeed("3.0.2");
+    bar->item(QStringLiteral("mnuCheckUpdates"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_EQ(ui.messageTexts(), QStringList{"You have the newest version of Quarnix (3.0.2)."});
+    EXPECT_EQ(ui.messages.last().icon, UiServices::Icon::Note) << "news, not a warning";
+
+    server.routes.remove("/app-updates/appcast.xml"); // 404
+    bar->item(QStringLiteral("mnuCheckUpdates"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_EQ(ui.messageTexts().last(), FailedToFind);
+    EXPECT_EQ(ui.messages.last().icon, UiServices::Icon::Caution);
+    EXPECT_TRUE(logText().contains("HTTP/1.1 404"));
+    EXPECT_FALSE(logText().contains("not here")); // the body never reaches the log
+
+    serveFeed("3.1");
+    bar->item(QStringLiteral("mnuCheckUpdates"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return UpdateWindow::exists(); }, WaitMs));
+    EXPECT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
+    delete &frmMain::instance();
+}
+
+TEST_F(UpdateChecks, FeedAnswersAsTheUserSeesThem) {
+    struct Case {
+        const char* name;
+        Route route;
+        bool asked;
+        QStringList messages;
+        bool window;
+        bool log;
+    };
+    const Route notXml = Route::withStatus(200, "<html><body>Maintenance</body>");
+    const Route tooLong =
+        Route::withStatus(200, QByteArray(UpdaterEngine::MaximumFeedBytes + 1, 'x'));
+    const Case cases[] = {
+        {"404, at start-up", Route::withStatus(404, "not here"), false, {}, false, true},
+        {"500, at start-up", Route::withStatus(500, "broken"), false, {}, false, true},
+        {"500, asked", Route::withStatus(500, "broken"), true, {FailedToFind}, false, true},
+        {"not XML, at start-up", notXml, false, {FailedToFind}, false, false},
+        {"longer than a feed may be", tooLong, true, {FailedToFind}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(checker().logFile);
+        ui.messages.clear();
+        server.routes["/app-updates/appcast.xml"] = c.route;
+        store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+        checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+        if (c.asked)
+            checker().CheckForUpdates();
+        else
+            checker().StartupCheck();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        EXPECT_EQ(ui.messageTexts(), c.messages);
+        EXPECT_EQ(UpdateWindow::exists(), c.window);
+        EXPECT_EQ(logExists(), c.log);
+        if (c.log) {
+            EXPECT_EQ(modeOf(checker().logFile), 0600);
+        }
+    }
+}
+
+// A feed server that stops sending, or sends too slowly to be done in time, ends the check as
+// a failed one: the user who asked in the meantime is told, and the next check answers.
+TEST_F(UpdateChecks, StalledFeedEndsTheCheckAndTheNextCheckAnswers) {
+    serveFeed("3.0.2");
+    const Route whole = server.routes["/app-updates/appcast.xml"];
+    Route trickling = whole;
+    trickling.chunkBytes = 1; // ten bytes a second: never stalled, never whole in time
+    trickling.chunkDelayMs = 100;
+    const struct {
+        const char* name;
+        Route route;
+        std::chrono::seconds stallLimit;
+        std::chrono::seconds timeLimit;
+    } cases[] = {
+        {"stalls after the headers", Route::stallingAfterHeaders(whole.body),
+         std::chrono::seconds(1), std::chrono::seconds(60)},
+        {"trickles past the time limit", trickling, UpdaterEngine::FeedStallLimit,
+         std::chrono::seconds(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        checker().feedStallLimit = c.stallLimit;
+        checker().feedTimeLimit = c.timeLimit;
+        ui.messages.clear();
+        QFile::remove(checker().logFile);
+        server.routes["/app-updates/appcast.xml"] = c.route;
+        const qsizetype requests = server.requestedPaths.size();
+        store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+        checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+        checker().StartupCheck();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this, requests] { return server.requestedPaths.size() > requests; }, WaitMs));
+        checker().CheckForUpdates(); // the user asks while the start-up check hangs
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, 10000));
+        EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+        EXPECT_TRUE(logExists());
+
+        server.routes["/app-updates/appcast.xml"] = whole;
+        checker().CheckForUpdates();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        EXPECT_EQ(ui.messageTexts(),
+                  (QStringList{FailedToFind, "You have the newest version of Quarnix (3.0.2)."}));
+    }
+}
+
+// Check for Updates while a check runs: the running check answers the user, once.
+TEST_F(UpdateChecks, CheckForUpdatesDuringARunningCheckAnswersOnce) {
+    const struct {
+        const char* name;
+        QByteArray version; // empty: the feed is missing
+        QStringList messages;
+        bool window;
+    } cases[] = {
+        {"nothing newer", "3.0.2", {"You have the newest version of Quarnix (3.0.2)."}, false},
+        {"a newer release", "3.1", {}, true},
+        {"no feed", {}, {FailedToFind}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        server.routes.clear();
+        if (c.version.isEmpty())
+            server.routes["/app-updates/appcast.xml"] = Route::withStatus(404, "not here");
+        else
+            serveFeed(c.version);
+        Route& slow = server.routes["/app-updates/appcast.xml"];
+        slow.chunkBytes = 100;
+        slow.chunkDelayMs = 50;
+        server.requestedPaths.clear();
+        store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+        checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+        checker().StartupCheck();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requestedPaths.isEmpty(); }, WaitMs));
+        ASSERT_TRUE(checker().isChecking());
+        checker().CheckForUpdates();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        QTest::qWait(200); // room for an answer too many
+        EXPECT_EQ(ui.messageTexts(), c.messages);
+        EXPECT_EQ(UpdateWindow::exists(), c.window);
+        EXPECT_EQ(server.requestedPaths.count("/app-updates/appcast.xml"), 1);
+        if (UpdateWindow::exists())
+            UpdateWindow::instance().close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+    }
+}
+
+// Credentials in the feed's address go to the server, never into the log.
+TEST_F(UpdateChecks, CredentialsStayOutOfTheLog) {
+    QString address = feedUrl();
+    address.replace(QLatin1String("https://"), QLatin1String("https://user:pass@"));
+    server.routes["/app-updates/appcast.xml"] = Route::withStatus(404, "not here");
+    checker().Init(address, QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    ASSERT_EQ(server.requestHeads.size(), 1);
+    EXPECT_TRUE(server.requestHeads[0].contains("Authorization: Basic dXNlcjpwYXNz"));
+    const QByteArray log = logText();
+    EXPECT_TRUE(log.contains("GET /app-updates/appcast.xml")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Authorization: [hidden]\n")) << log.toStdString();
+    EXPECT_FALSE(log.contains("dXNlcjpwYXNz")) << log.toStdString();
+    EXPECT_FALSE(log.contains("user:pass")) << log.toStdString();
+}
+
+// An address that is refused is logged without its password, and never at any length.
+TEST_F(UpdateChecks, RefusedAddressIsLoggedShortAndWithoutItsPassword) {
+    const QString address =
+        QStringLiteral("http://user:secret@127.0.0.1:1/") + QString(20000, u'a') + u'z';
+    checker().Init(address, QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+    const QByteArray log = logText();
+    EXPECT_TRUE(log.startsWith("Refused to fetch http://127.0.0.1:1/aaaa")) << log.toStdString();
+    EXPECT_LT(log.size(), 1000);
+    EXPECT_FALSE(log.contains("secret"));
+    EXPECT_FALSE(log.contains("az"));
+}
+
+TEST_F(UpdateChecks, RedirectsStayOnHttps) {
+    serveFeed("3.1");
+    server.routes["/moved"] = Route::redirectTo(server.url("/app-updates/appcast.xml").toUtf8());
+    checker().Init(server.url("/moved"), QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requestedPaths.size() == 3; }, WaitMs));
+    EXPECT_EQ(server.requestedPaths,
+              (QList<QByteArray>{"/moved", "/app-updates/appcast.xml", "/notes.html"}));
+    UpdateWindow::instance().close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+
+    // A plain listener where the redirect points: no connection may reach it.
+    QTcpServer plainListener;
+    ASSERT_TRUE(plainListener.listen(QHostAddress::LocalHost));
+    int plainConnections = 0;
+    QObject::connect(&plainListener, &QTcpServer::newConnection, [&] { ++plainConnections; });
+    server.requestedPaths.clear();
+    const QByteArray plain = "http://127.0.0.1:" + QByteArray::number(plainListener.serverPort()) +
+                             "/app-updates/appcast.xml";
+    server.routes["/moved"] = Route::redirectTo(plain);
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(plainConnections, 0);
+    EXPECT_EQ(server.requestedPaths, QList<QByteArray>{"/moved"});
+    EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+    EXPECT_FALSE(UpdateWindow::exists());
+    EXPECT_TRUE(logText().contains("302"));
+}
+
+// The system's proxy carries the check: the tunnel to the feed's host is asked of it.
+TEST_F(UpdateChecks, TheSystemProxyCarriesTheCheck) {
+    serveFeed("3.1");
+    QTcpServer proxy;
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    QByteArray asked;
+    QObject::connect(&proxy, &QTcpServer::newConnection, [&] {
+        QTcpSocket* client = proxy.nextPendingConnection();
+        QObject::connect(client, &QTcpSocket::readyRead, [&asked, client] {
+            asked += client->readAll();
+            if (asked.contains("\r\n\r\n"))
+                client->close(); // no tunnel: the check ends as a failed one
+        });
+    });
+    const quint16 proxyPort = proxy.serverPort();
+    checker().proxySource = [proxyPort](ProxySetting& setting, const QUrl&) {
+        setting.HTTPProxyAddress = QStringLiteral("127.0.0.1");
+        setting.HTTPProxyPort = proxyPort;
+    };
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_TRUE(asked.startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server.serverPort())))
+        << asked.toStdString();
+    EXPECT_TRUE(server.requestedPaths.isEmpty());
+    EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+}
+
+TEST_F(UpdateChecks, ServerOutsideTheTrustedBundleIsRefused) {
+    HttpsTestServer stranger(TestCertificates::stranger());
+    stranger.routes["/app-updates/appcast.xml"].body = "<rss/>";
+    checker().Init(stranger.url("/app-updates/appcast.xml"), QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_TRUE(stranger.requestedPaths.isEmpty());
+    EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+    EXPECT_TRUE(logExists());
+}
+
+TEST_F(UpdateChecks, HostThatDoesNotResolveEndsTheCheck) {
+    checker().Init(QStringLiteral("https:///app-updates/appcast.xml"), QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+    EXPECT_FALSE(logExists()); // no transfer was made
+}
+
+TEST_F(UpdateChecks, OneMultiHandleAndOneTimerForEveryTransfer) {
+    serveFeed("3.0.2");
+    checkNow();
+    TransferEngine& engine = TransferEngine::instance();
+    ASSERT_TRUE(engine.hasMultiHandle());
+    const QTimer* timer = engine.timer();
+    EXPECT_EQ(timer->interval(), TransferEngine::TickMs);
+    EXPECT_TRUE(timer->isActive());
+    checkNow();
+    EXPECT_EQ(engine.timer(), timer);
+    EXPECT_EQ(engine.findChildren<QTimer*>().size(), 1);
+}
+
+// A framework that would take update checking over, as the platform layer hands it in.
+class FakeExternalUpdater : public ExternalUpdater {
+public:
+    struct Calls {
+        int background = 0;
+        int interactive = 0;
+        bool downloads = false;
+        bool checks = false;
+    };
+    explicit FakeExternalUpdater(Calls& calls) : calls(calls) {}
+    void setAutomaticallyDownloadsUpdates(bool on) override { calls.downloads = on; }
+    void setAutomaticallyChecksForUpdates(bool on) override { calls.checks = on; }
+    bool automaticallyChecksForUpdates() const override { return calls.checks; }
+    void checkForUpdatesInBackground() override { ++calls.background; }
+    void checkForUpdates() override { ++calls.interactive; }
+    Calls& calls;
+};
+
+TEST_F(UpdateChecks, ExternalFrameworkTakesTheChecksOver) {
+    FakeExternalUpdater::Calls calls;
+    checker().loadExternalUpdater = [&calls] {
+        return std::make_unique<FakeExternalUpdater>(calls);
+    };
+    store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+    serveFeed("3.1");
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    checker().StartupCheck();
+    checker().CheckForUpdates();
+    EXPECT_FALSE(checker().isChecking());
+    EXPECT_TRUE(calls.downloads);
+    EXPECT_EQ(calls.background, 1);
+    EXPECT_EQ(calls.interactive, 1);
+    EXPECT_EQ(store.value(QStringLiteral("SecondLaunchFlag")).toString(), "true");
+    EXPECT_TRUE(server.requestedPaths.isEmpty());
+    checker().loadExternalUpdater = ExternalUpdater::load;
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    EXPECT_EQ(checker().updaterRef, nullptr);
+}
+
+TEST_F(UpdateChecks, EmptyNameComesFromTheExecutable) {
+    checker().Init(feedUrl(), QString());
+    EXPECT_EQ(checker().appname, QStringLiteral("test_update-window"));
+    EXPECT_EQ(checker().URL, feedUrl());
+    EXPECT_EQ(checker().domainName, server.host());
+}
+
+} // namespace

@@ -1,0 +1,421 @@
+// The "Software Update" window: its offer, its choices and the installer download against a
+// real HTTPS server, down to the file handed to the system and the quit, and the messages of a
+// failed download.
+#include "UpdateFixture.h"
+#include "app/frmMain.h"
+#include "support/LocalPictureProbe.h"
+#include "update/InstallerFile.h"
+#include "update/Transfer.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <optional>
+
+namespace {
+
+using UpdateWindowTest = UpdateFixture;
+
+// The system's temporary folder is `folder` while this lives.
+class ScopedTemporaryFolder {
+public:
+    explicit ScopedTemporaryFolder(const QString& folder) : previous(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~ScopedTemporaryFolder() {
+        if (previous.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previous);
+    }
+
+private:
+    QByteArray previous;
+};
+
+const QByteArray Installer = QByteArray("QUARNIX-INSTALLER-") + QByteArray(20000, 'q') + "-END";
+
+TEST_F(UpdateWindowTest, OffersTheNewVersionWithItsNotes) {
+    serveFeed("3.1");
+    UpdateWindow& window = offered();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "Software Update");
+    EXPECT_EQ(window.size(), QSize(600, 400));
+    EXPECT_EQ(window.Info1->text(), "A new version of Quarnix is available!");
+    EXPECT_EQ(window.Info2->text(), QString::fromUtf8("Quarnix 3.1 is now available\u2014you have "
+                                                      "3.0.2. Would you like to download it now?"));
+    EXPECT_TRUE(window.Info1->font().bold());
+    EXPECT_EQ(window.ReleaseNotesLabel->text(), "Release notes:");
+    for (QPushButton* button : {window.InstallButton, window.LaterButton, window.SkipButton})
+        EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
+    EXPECT_EQ(window.InstallButton->text(), "Install Update");
+    EXPECT_EQ(window.LaterButton->text(), "Remind Me Later");
+    EXPECT_EQ(window.SkipButton->text(), "Skip This Version");
+    EXPECT_FALSE(window.bar->isVisible());
+    EXPECT_FALSE(window.CancelButton->isVisible());
+    EXPECT_EQ(window.bar->y(), window.SkipButton->y());
+    EXPECT_EQ(window.CancelButton->y(), window.SkipButton->y());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&window] { return window.web->toPlainText().contains("Faster clocks."); }, WaitMs));
+    EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
+}
+
+// The version comes from the feed: it is shown as written, never read as markup.
+TEST_F(UpdateWindowTest, TheFeedsVersionIsShownAsPlainText) {
+    const RedPictureFile picture({300, 12});
+    const QString version = QStringLiteral("3.1<br>") + picture.markup();
+    serveFeed(version.toHtmlEscaped().toUtf8());
+    UpdateWindow& window = offered();
+    EXPECT_EQ(window.Info2->text(),
+              QStringLiteral("Quarnix %1 is now available\u2014you have 3.0.2. Would you like to "
+                             "download it now?")
+                  .arg(version));
+    for (QLabel* label : {window.Info1, window.Info2, window.ReleaseNotesLabel}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_FALSE(showsRed(label->grab().toImage()))
+            << "the picture the version names was drawn";
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+}
+
+TEST_F(UpdateWindowTest, GrowsWithTheWindow) {
+    serveFeed("3.1");
+    UpdateWindow& window = offered();
+    window.InstallButton->click(); // the download view's controls are placed too
+    window.resize(800, 500);
+    const QSize grown(200, 100);
+    EXPECT_EQ(window.web->geometry(), QRect(QPoint(20, 110), QSize(560, 238) + grown));
+    EXPECT_EQ(window.Info2->width(), 560 + grown.width());
+    EXPECT_EQ(window.InstallButton->geometry(), QRect(602, 460, 178, 20));
+    EXPECT_EQ(window.SkipButton->geometry(), QRect(226, 460, 202, 20));
+    EXPECT_EQ(window.bar->geometry(), QRect(20, 460, 598, 20));
+    EXPECT_EQ(window.CancelButton->geometry(), QRect(630, 460, 150, 20));
+}
+
+TEST_F(UpdateWindowTest, ReleaseNotesOnlyFromHttpsAndLinksOnlyToHttps) {
+    serveFeed("3.1", "/install", 0, {}, "http://127.0.0.1:1/notes.html");
+    UpdateWindow& window = offered();
+    EXPECT_EQ(server.requestedPaths, QList<QByteArray>{"/app-updates/appcast.xml"});
+    EXPECT_TRUE(window.web->toPlainText().isEmpty());
+    window.web->setHtml("<a href=\"http://plain.example/\">plain</a>"
+                        "<a href=\"https://secure.example/\">secure</a>");
+    emit window.web->anchorClicked(QUrl("http://plain.example/"));
+    emit window.web->anchorClicked(QUrl("file:///etc/passwd"));
+    emit window.web->anchorClicked(QUrl("https://secure.example/"));
+    EXPECT_EQ(ui.openedUrls, QList<QUrl>{QUrl("https://secure.example/")});
+}
+
+TEST_F(UpdateWindowTest, ReleaseNotesReadNothingTheyNameFromThisComputer) {
+    serveFeed("3.1");
+    EXPECT_FALSE(readsLocalPicture(*offered().web));
+}
+
+TEST_F(UpdateWindowTest, ChoicesAndKeys) {
+    struct Case {
+        const char* name;
+        std::function<void(UpdateWindow&)> act;
+        const char* storedVersion;
+    };
+    const Case cases[] = {
+        {"Remind Me Later", [](UpdateWindow& w) { w.LaterButton->click(); }, ""},
+        {"Escape is Remind Me Later", [](UpdateWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+         ""},
+        {"Skip This Version", [](UpdateWindow& w) { w.SkipButton->click(); }, "3.1"},
+        {"close box", [](UpdateWindow& w) { w.close(); }, "3.1"},
+    };
+    serveFeed("3.1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act(offered());
+        EXPECT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+        EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(),
+                  QString::fromUtf8(c.storedVersion));
+        EXPECT_FALSE(server.requestedPaths.contains("/install"));
+    }
+}
+
+TEST_F(UpdateWindowTest, InstallDownloadsVerifiesWritesOpensAndQuits) {
+    serveInstaller(Installer);
+    openerAnswers(0);
+    UpdateWindow& window = offered();
+    QTest::keyClick(&window, Qt::Key_Return); // Return is Install Update
+    EXPECT_FALSE(window.InstallButton->isVisible());
+    EXPECT_FALSE(window.LaterButton->isVisible());
+    EXPECT_TRUE(window.bar->isVisible());
+    EXPECT_TRUE(window.CancelButton->isVisible());
+    EXPECT_FALSE(window.CancelButton->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([] { return App::instance().requestedExit.has_value(); }, WaitMs));
+    EXPECT_EQ(App::instance().requestedExit, 0);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0]).fileName(), "install.exe");
+    EXPECT_EQ(modeOf(opened[0]), 0600);
+    EXPECT_EQ(modeOf(QFileInfo(opened[0]).absolutePath()), 0700);
+    QFile file(opened[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Installer);
+    EXPECT_EQ(window.bar->value(), 100);
+    EXPECT_FALSE(logExists());
+}
+
+TEST_F(UpdateWindowTest, TheDesktopOpenerGetsTheFileAsOneAddress) {
+    serveInstaller(Installer);
+    offered().InstallButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return App::instance().requestedExit.has_value(); }, WaitMs));
+    ASSERT_EQ(ui.openedUrls.size(), 1);
+    const QUrl url = ui.openedUrls.first();
+    EXPECT_TRUE(url.isLocalFile());
+    madeFolders.append(QFileInfo(url.toLocalFile()).absolutePath());
+    QFile file(url.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Installer);
+}
+
+TEST_F(UpdateWindowTest, DownloadFailuresAreReportedAndNothingIsOpened) {
+    const QByteArray body = Installer;
+    const QByteArray port = QByteArray::number(server.serverPort());
+    struct Case {
+        const char* name;
+        Route route;
+        qint64 announcedLength;
+        QByteArray checksum;
+        QByteArray address;
+        QString message;
+        const char* storedVersion;
+        bool log;
+    };
+    const QString network = QStringLiteral("Download failed with a network error.\n\n");
+    const QString shortMessage =
+        QStringLiteral("Failed to download file. We got less bytes than we should.");
+    const QString checksumMessage =
+        QStringLiteral("Failed to download file. The file does not match the checksum.");
+    const Case cases[] = {
+        {"shorter than announced", Route{}, body.size() + 10, md5(body), "/install", shortMessage,
+         "3.1", false},
+        {"longer than announced", Route{}, body.size() - 10, md5(body), "/install", shortMessage,
+         "3.1", true},
+        {"wrong checksum", Route{}, body.size(), md5("other"), "/install", checksumMessage, "3.1",
+         false},
+        {"no checksum", Route{}, body.size(), {}, "/install", checksumMessage, "3.1", false},
+        {"not found", Route::withStatus(404, "gone"), body.size(), md5(body), "/install",
+         network + "Result: 0 Response: 404\nFile not found on server.", "", true},
+        {"server error", Route::withStatus(500, "oops"), body.size(), md5(body), "/install",
+         network + "Result: 0 Response: 500\nInternal Server Error.", "", true},
+        {"closes early", Route::closingEarly(), body.size(), md5(body), "/install",
+         network + "Result: 18 Response: 200\n", "", true},
+        {"redirect to http", Route::redirectTo("http://127.0.0.1:" + port + "/install"),
+         body.size(), md5(body), "/install", network + "Result: 1 Response: 302\n", "", true},
+        {"address not https", Route{}, body.size(), md5(body),
+         "http://127.0.0.1:" + port + "/install", network + "Result: 1 Response: 0\n", "", true},
+    };
+    openerAnswers(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(checker().logFile);
+        ui.messages.clear();
+        server.requestedPaths.clear();
+        Route route = c.route;
+        if (route.body.isNull())
+            route.body = body;
+        server.routes["/install"] = route;
+        serveFeed("3.1", c.address, c.announcedLength, c.checksum);
+        UpdateWindow& window = offered();
+        window.InstallButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs));
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.message});
+        EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(),
+                  QString::fromUtf8(c.storedVersion));
+        EXPECT_EQ(logExists(), c.log);
+        if (c.log) {
+            EXPECT_FALSE(logText().contains("QUARNIX-INSTALLER"));
+        }
+        // The window keeps its download view; the choices do not come back.
+        EXPECT_TRUE(window.bar->isVisible());
+        EXPECT_FALSE(window.InstallButton->isVisible());
+        window.close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(App::instance().requestedExit.has_value());
+}
+
+// The installer goes to its file as it arrives: whatever length the feed announces, the
+// transfer keeps none of it in memory; the failures stay as they were and leave no file behind.
+TEST_F(UpdateWindowTest, TheInstallerIsNotHeldInMemory) {
+    const QByteArray body(3 * 1024 * 1024, 'i');
+    Route gigabyte; // the server announces a gigabyte too, then ends after three megabytes
+    gigabyte.announcedLength = qint64(1) << 30;
+    const struct {
+        const char* name;
+        Route route;
+        qint64 feedLength;
+        QString message;
+    } cases[] = {
+        {"a gigabyte announced, three megabytes sent", gigabyte, qint64(1) << 30,
+         QStringLiteral("Download failed with a network error.\n\nResult: 18 Response: 200\n")},
+        {"more sent than announced", Route{}, 2 * 1024 * 1024,
+         QStringLiteral("Failed to download file. We got less bytes than we should.")},
+    };
+    QTemporaryDir temporary;
+    const ScopedTemporaryFolder inUse(temporary.path());
+    openerAnswers(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        Route route = c.route;
+        route.body = body;
+        server.routes["/install"] = route;
+        serveFeed("3.1", "/install", c.feedLength, md5(body));
+        UpdateWindow& window = offered();
+        window.InstallButton->click();
+        ASSERT_TRUE(window.CURLForDownload);
+        Transfer* transfer = window.CURLForDownload;
+        qint64 held = -1;
+        QObject::connect(transfer, &Transfer::finished, transfer,
+                         [&held, transfer] { held = transfer->body().size(); });
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs));
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.message});
+        EXPECT_EQ(held, 0);
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "no file is left behind";
+        window.close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+    }
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// Bytes that cannot be stored where the body goes stop the transfer as a failed one.
+TEST_F(UpdateWindowTest, ABodyThatCannotBeStoredFailsItsTransfer) {
+    server.routes["/install"].body = Installer;
+    QBuffer readOnly;
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
+    Transfer* transfer = checker().newTransfer(server.url("/install"), {}, Installer.size());
+    transfer->setBodyDevice(&readOnly);
+    std::optional<int> result;
+    bool notStored = false;
+    QObject::connect(transfer, &Transfer::finished, transfer,
+                     [&result, &notStored, transfer](int r) {
+                         result = r;
+                         notStored = transfer->bodyNotStored();
+                     });
+    TransferEngine::instance().CURLRun(transfer);
+    ASSERT_TRUE(QTest::qWaitFor([&result] { return result.has_value(); }, WaitMs));
+    EXPECT_EQ(*result, 23); // libcurl's write error
+    EXPECT_TRUE(notStored);
+}
+
+TEST_F(UpdateWindowTest, CancelDuringASlowDownloadStopsIt) {
+    Route slow;
+    slow.chunkBytes = 1000;
+    slow.chunkDelayMs = 100;
+    serveInstaller(QByteArray(400000, 'z'), slow);
+    QTemporaryDir temporary;
+    const ScopedTemporaryFolder inUse(temporary.path());
+    openerAnswers(0);
+    UpdateWindow& window = offered();
+    window.InstallButton->click();
+    // Cancel is shown at once but does nothing for two seconds; Escape neither.
+    window.CancelButton->click();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(UpdateWindow::exists());
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.bar->value() > 0; }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.CancelButton->isEnabled(); }, WaitMs));
+    EXPECT_TRUE(window.CURLForDownload);
+    window.CancelButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return TransferEngine::instance().runningCount() == 0; }, WaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return server.openConnections == 0; }, WaitMs));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "the part that arrived is removed";
+    EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
+    // The aborted transfer still leaves its trace, without the body's bytes.
+    ASSERT_TRUE(logExists());
+    EXPECT_TRUE(logText().contains("GET /install"));
+    EXPECT_FALSE(logText().contains("zzzz"));
+}
+
+TEST_F(UpdateWindowTest, LaunchFailureKeepsQuarnixRunning) {
+    serveInstaller(Installer);
+    openerAnswers(5);
+    offered().InstallButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Failed to launch the updater. Error 5"});
+    EXPECT_FALSE(App::instance().requestedExit.has_value());
+    EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
+}
+
+TEST_F(UpdateWindowTest, InstallerThatCannotBeWrittenIsReported) {
+    serveInstaller(Installer);
+    const QByteArray previous = qgetenv("TMPDIR");
+    QTemporaryDir gone;
+    const QString missing = gone.filePath("missing/folder");
+    qputenv("TMPDIR", missing.toUtf8());
+    openerAnswers(0);
+    offered().InstallButton->click();
+    const bool told = QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs);
+    qputenv("TMPDIR", previous);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{"Failed to write the updater to disc. No update was installed. "});
+    EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "");
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(UpdateWindowTest, UnsavedChangesGetTheQuitQuestionFirst) {
+    store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
+    store.setIntegerValue(QStringLiteral("checkUpdates"), 2);
+    Preferences::resetToInitial();
+    ASSERT_FALSE(frmMain::instance().clock().addSegment(SegmentRow::ofDuration(60), false));
+    ASSERT_TRUE(frmMain::instance().clock().isDirty());
+    serveInstaller(Installer);
+    openerAnswers(0);
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        ui.messages.clear();
+        ui.buttonAnswers.enqueue(QString::fromUtf8(answer));
+        offered().InstallButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs));
+        EXPECT_EQ(ui.messageTexts(), QStringList{"You have unsaved changes. Do you want to quit?"});
+        EXPECT_EQ(App::instance().requestedExit.has_value(), QByteArray(answer) == "Yes");
+        UpdateWindow::instance().close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+    }
+    EXPECT_EQ(opened.size(), 2);
+    delete &frmMain::instance();
+}
+
+TEST(UpdateWindowTexts, NetworkFailureMessages) {
+    const struct {
+        int result;
+        long status;
+        const char* expected;
+    } cases[] = {
+        {0, 404,
+         "Download failed with a network error.\n\nResult: 0 Response: 404\n"
+         "File not found on server."},
+        {7, 503,
+         "Download failed with a network error.\n\nResult: 7 Response: 503\n"
+         "Service Unavailable."},
+        {6, 0,
+         "Download failed with a network error.\n\nResult: 6 Response: 0\n"
+         "Failed to find IP for update server."},
+        {5, 0,
+         "Download failed with a network error.\n\nResult: 5 Response: 0\n"
+         "Failed to find IP for proxy server."},
+        {27, 0, "Download failed with a network error.\n\nResult: 27 Response: 0\nOut of memory."},
+        {28, 0, "Download failed with a network error.\n\nResult: 28 Response: 0\n"},
+        {0, 500,
+         "Download failed with a network error.\n\nResult: 0 Response: 500\n"
+         "Internal Server Error."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdateWindow::networkFailureMessage(c.result, c.status),
+                  QString::fromUtf8(c.expected));
+}
+
+} // namespace
