@@ -1,0 +1,2 @@
+#include "document/Clock.h"
+#include "settings/Dialog.h"

@@ -1,0 +1,3 @@
+#include "app/Window.h"
+#include "editing/List.h"
+#include "quarnix/BuildSettings.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "document/Clock.h"
+#include "ui-kit/Parts.h"
