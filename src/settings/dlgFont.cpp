@@ -31,6 +31,20 @@ int selectedRow(const QListWidget* list) {
 }
 } // namespace
 
+void chooseFont(QWidget* caller, cmFont& working, QLabel* label,
+                QString (*labelText)(const cmFont&)) {
+    dlgFont& chooser = dlgFont::instanceFor(working, caller);
+    QObject::connect(&chooser, &dlgFont::fontChosen, caller,
+                     [&working, label, labelText](const cmFont& chosen) {
+                         working = chosen;
+                         label->setText(labelText(chosen));
+                     });
+    chooser.exec();
+    // Not every window system hands the activation back when the chooser closes; asking for
+    // it makes the return an activation everywhere (none when already active).
+    caller->activateWindow();
+}
+
 QString FontLabel::colonText(const cmFont& font) {
     return font.FontName() + QStringLiteral(" : ") + QString::number(font.FontSize);
 }

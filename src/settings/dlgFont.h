@@ -21,6 +21,12 @@ QString pointsText(const cmFont& font);
 QFont displayFont(const cmFont& font);
 } // namespace FontLabel
 
+// Asks for a font, starting from `working`, over the window `caller`. A choice goes into
+// `working` and into `label` in the caller's text form before the chooser closes, so that the
+// caller, active again, draws the label in the new font.
+void chooseFont(QWidget* caller, cmFont& working, QLabel* label,
+                QString (*labelText)(const cmFont&));
+
 // The "Select a Font" dialog. It is handed the font to start from; OK hands back the font
 // chosen (fontChosen) before the dialog closes, and the caller puts it into its own working
 // copy and label. There is at most one, made by instanceFor() and destroyed when it closes.

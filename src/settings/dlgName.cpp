@@ -149,28 +149,11 @@ void dlgName::reject() {
 }
 
 void dlgName::btnClockFont_Action() {
-    chooseFont(tmpFontClock, lblClockFont);
+    // The label takes the chooser's form of the name, not this dialog's opening form.
+    chooseFont(this, tmpFontClock, lblClockFont, FontLabel::colonText);
     modClock::SendToLog(QStringLiteral("Dialog Closed"));
 }
 
 void dlgName::btnAnnotationFont_Action() {
-    chooseFont(tmpFontAnnotation, lblAnnotationFont);
-}
-
-void dlgName::chooseFont(cmFont& working, QLabel* label) {
-    dlgFont& chooser = dlgFont::instanceFor(working, this);
-    // Taken before the chooser closes, so that the return here draws the label in the new font.
-    // The label takes the chooser's form of the name, not this dialog's opening form.
-    connect(&chooser, &dlgFont::fontChosen, this, [&working, label](const cmFont& chosen) {
-        working = chosen;
-        label->setText(FontLabel::colonText(chosen));
-    });
-    chooser.exec();
-    takeBackFocus();
-}
-
-void dlgName::takeBackFocus() {
-    // Not every window system hands the activation back when the chooser closes; asking for
-    // it makes the return to this dialog an activation everywhere (none when already active).
-    activateWindow();
+    chooseFont(this, tmpFontAnnotation, lblAnnotationFont, FontLabel::colonText);
 }

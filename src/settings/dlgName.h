@@ -67,9 +67,6 @@ private:
     void Event_Activate();
     // The length of the row chosen in cboClock, in seconds.
     qint64 chosenLength() const;
-    // Opens the font chooser on a working copy; its choice goes into the copy and the label.
-    void chooseFont(cmFont& working, QLabel* label);
-    void takeBackFocus();
 
     ClockState& clock;
 };

@@ -181,22 +181,9 @@ void frmPreferences::slRadius_ValueChanged(int value) {
 }
 
 void frmPreferences::btnClockFont_Action() {
-    chooseFont(tmpFontClock, lblClockFont);
+    chooseFont(this, tmpFontClock, lblClockFont, FontLabel::pointsText);
 }
 
 void frmPreferences::btnAnnotationFont_Action() {
-    chooseFont(tmpFontAnnotation, lblAnnotationFont);
-}
-
-void frmPreferences::chooseFont(cmFont& working, QLabel* label) {
-    dlgFont& chooser = dlgFont::instanceFor(working, this);
-    // Taken before the chooser closes, so that the return here draws the label in the new font.
-    connect(&chooser, &dlgFont::fontChosen, this, [&working, label](const cmFont& chosen) {
-        working = chosen;
-        label->setText(FontLabel::pointsText(chosen));
-    });
-    chooser.exec();
-    // Not every window system hands the activation back when the chooser closes; asking for
-    // it makes the return an activation everywhere, so the labels take their new fonts.
-    activateWindow();
+    chooseFont(this, tmpFontAnnotation, lblAnnotationFont, FontLabel::pointsText);
 }

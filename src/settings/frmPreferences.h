@@ -74,8 +74,6 @@ private:
     void CreateControls();
     void Event_Open();
     void Event_Activate();
-    // Opens the font chooser on a working copy; its choice goes into the copy and the label.
-    void chooseFont(cmFont& working, QLabel* label);
 
     ClockState& clock;
 };
