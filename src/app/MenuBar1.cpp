@@ -42,27 +42,15 @@ bool canPerform(EditCommand command, QLineEdit* edit) {
     return false;
 }
 
-void perform(EditCommand command, QLineEdit* edit) {
-    switch (command) {
-    case EditCommand::Undo:
-        edit->undo();
-        break;
-    case EditCommand::Cut:
-        edit->cut();
-        break;
-    case EditCommand::Copy:
-        edit->copy();
-        break;
-    case EditCommand::Paste:
-        edit->paste();
-        break;
-    case EditCommand::Clear:
-        edit->del();
-        break;
-    case EditCommand::SelectAll:
-        edit->selectAll();
-        break;
-    }
+// Deletes the selection: a line edit has its own call, text areas go through their cursor.
+void deleteSelection(QLineEdit* edit) {
+    edit->del();
+}
+
+template <typename TextControl> void deleteSelection(TextControl* edit) {
+    QTextCursor cursor = edit->textCursor();
+    cursor.removeSelectedText();
+    edit->setTextCursor(cursor);
 }
 
 // QTextEdit (the page viewer included) and QPlainTextEdit share these operations.
@@ -85,6 +73,7 @@ template <typename TextControl> bool canPerform(EditCommand command, TextControl
     return false;
 }
 
+// Every text control offers these under the same names.
 template <typename TextControl> void perform(EditCommand command, TextControl* edit) {
     switch (command) {
     case EditCommand::Undo:
@@ -99,12 +88,9 @@ template <typename TextControl> void perform(EditCommand command, TextControl* e
     case EditCommand::Paste:
         edit->paste();
         break;
-    case EditCommand::Clear: {
-        QTextCursor cursor = edit->textCursor();
-        cursor.removeSelectedText();
-        edit->setTextCursor(cursor);
+    case EditCommand::Clear:
+        deleteSelection(edit);
         break;
-    }
     case EditCommand::SelectAll:
         edit->selectAll();
         break;

@@ -31,6 +31,14 @@ inline bool writeAll(const QString& path, const QByteArray& bytes) {
 }
 
 // A row as the segment editors write it: an integer tag, "True"/"False" flag text.
+// The start time of every row, in clock order.
+inline QStringList startTimes(const ClockState& clock) {
+    QStringList starts;
+    for (int i = 0; i < clock.rows().count(); ++i)
+        starts.append(clock.rows().cell(i, SegmentRow::StartTime));
+    return starts;
+}
+
 inline SegmentRow editorRow(qlonglong seconds, const QString& description,
                             const QString& color = QStringLiteral("&h00FF8000"),
                             const QString& flag = QStringLiteral("False")) {

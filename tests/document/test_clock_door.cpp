@@ -46,13 +46,6 @@ std::vector<double> durations(const ClockState& clock) {
     return seconds;
 }
 
-QStringList startTimes(const ClockState& clock) {
-    QStringList starts;
-    for (int i = 0; i < clock.rows().count(); ++i)
-        starts.append(clock.rows().cell(i, SegmentRow::StartTime));
-    return starts;
-}
-
 // The start times a clock holding the same rows gets afresh.
 QStringList startTimesAfresh(const ClockState& clock) {
     ClockState afresh;

@@ -1,4 +1,5 @@
 // The timing rule: start times, running time and remaining time after every change.
+#include "DocumentTestSupport.h"
 #include "document/ClockState.h"
 #include "document/TextForms.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+using DocumentTestSupport::startTimes;
 
 // A row as a document writes it: the tag is a double and column 4 keeps the fraction.
 SegmentRow documentRow(double seconds) {
@@ -44,13 +46,6 @@ std::vector<SegmentRow> documentRows(const std::vector<double>& durations) {
     for (double d : durations)
         rows.push_back(documentRow(d));
     return rows;
-}
-
-QStringList startTimes(const ClockState& clock) {
-    QStringList starts;
-    for (int i = 0; i < clock.rows().count(); ++i)
-        starts.append(clock.rows().cell(i, SegmentRow::StartTime));
-    return starts;
 }
 
 TEST_P(TimingRule, StartTimesRunningAndRemaining) {
