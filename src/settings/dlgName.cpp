@@ -93,6 +93,7 @@ void dlgName::Event_Open() {
     btnClockOrientation->setSelected(clock.iClockOrientation() == 1 ? 1 : 0, true);
 }
 
+// Intended: each activation (a return from the font chooser too) reloads the name and length.
 void dlgName::Event_Activate() {
     // A longer stored name is shown whole; the keyboard limit holds for typed names.
     edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, clock.szClockName().size()));
