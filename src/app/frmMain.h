@@ -160,6 +160,9 @@ private:
     // The commands the clock allows are enabled, on the menus and on the toolbar alike.
     void enableCommands();
     void repaintFaceWhenChanged();
+    // New and Open: the inspector's question, then the unsaved-changes question titled `title`;
+    // true when both let the open clock go.
+    bool mayReplaceClock(const QString& title, const QString& question);
     // What the canvas draws the face on, as it is now.
     FaceLayout::Surface faceSurface() const;
     // The inspector ran its closing steps: the canvas and its frame get their room back.

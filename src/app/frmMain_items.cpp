@@ -20,10 +20,10 @@ void frmMain::AddItem() {
     if (!makeRoomForTheSegmentDialog(*this))
         return;
     if (state.rows().count() == 0 && state.szClockName().isEmpty()) {
-        dlgName::ShowModal(state, this);
+        dlgName::ShowModal(state, Preferences::bAllowOverScheduling, this);
         state.offerLogo();
     }
-    frmAdd::ShowModal(state, frmAdd::Mode::Add, -1, this);
+    frmAdd::ShowModal(state, Preferences::bAllowOverScheduling, frmAdd::Mode::Add, -1, this);
 }
 
 void frmMain::InsertItem() {
@@ -32,7 +32,8 @@ void frmMain::InsertItem() {
         return;
     if (!makeRoomForTheSegmentDialog(*this))
         return;
-    frmAdd::ShowModal(state, frmAdd::Mode::Insert, selected, this);
+    frmAdd::ShowModal(state, Preferences::bAllowOverScheduling, frmAdd::Mode::Insert, selected,
+                      this);
 }
 
 void frmMain::EditItem() {
@@ -41,7 +42,8 @@ void frmMain::EditItem() {
         if (selected < 0) {
             UiServices::instance().inform(QStringLiteral("Please select a row to edit"));
         } else if (makeRoomForTheSegmentDialog(*this)) {
-            frmAdd::ShowModal(state, frmAdd::Mode::Modify, selected, this);
+            frmAdd::ShowModal(state, Preferences::bAllowOverScheduling, frmAdd::Mode::Modify,
+                              selected, this);
         }
     }
     state.hideWhenEmpty();

@@ -4,6 +4,7 @@
 #include "editing/SegmentCard.h"
 #include "editing/SegmentListView.h"
 #include "editing/contInspector.h"
+#include "preferences/Preferences.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
 #include "ui-kit/ImageResources.h"
@@ -75,6 +76,7 @@ bool frmMain::lbClock_CellClick(int row, int, int, int) {
         inspector->move(width() - inspector->width(), 10);
         inspector->show();
         inspector->raise();
+        inspector->setAllowOverScheduling(Preferences::bAllowOverScheduling);
         inspector->newData = QVariantMap{};
         inspector->originalData = QVariantMap{};
         setControlWidth(Canvas1_, Canvas1_->width() - inspector->width());

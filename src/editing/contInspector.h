@@ -57,6 +57,9 @@ public:
     void setSegment(ClockState& clock, int row);
     // The row the panel was filled from where it stands now; -1 once it is gone.
     int inspectedRow() const;
+    // Whether Update may make the clock run over its length. The window hands it over when it
+    // shows the panel and again after the preferences changed.
+    void setAllowOverScheduling(bool allowed) { allowOverScheduling = allowed; }
 
     // Asks the close question while the panel holds unapplied edits and carries out "Update
     // Segment Info", but leaves the panel up: false when it must stay (Cancel, or the update
@@ -136,17 +139,16 @@ private:
     bool recordChange(const QString& key, const QVariant& value);
     // Update: writes the panel to its row, which becomes the panel's new baseline.
     bool applyEdits();
-    void showDuration();
     // The segment dictionary of what the controls show.
     QVariantMap shownSegment() const;
-    bool pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target, const QString& key,
-                     const QString& logLine);
+    bool pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target, const QString& key);
     void anchorTo(QWidget* newContainer);
     void followContainer(QSize containerSize);
 
     SegmentFields fields;
     ClockState* clock = nullptr;
     QPersistentModelIndex segment;
+    bool allowOverScheduling = false;
     QPointer<QWidget> container;
     int rightMargin = 0;
     int bottomMargin = 0;

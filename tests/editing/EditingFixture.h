@@ -32,8 +32,7 @@ protected:
         ClockState& c = clock();
         c.setDocumentFile(QString());
         c.takeDocument({.name = QStringLiteral("Morning")});
-        if (myNSColorPanel* panel = modClock::builtColPicker())
-            panel->closePanel();
+        myNSColorPanel::closeShared();
     }
     void TearDown() override {
         if (frmAdd::exists())

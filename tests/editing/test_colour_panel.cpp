@@ -1,6 +1,7 @@
 // The one colour panel: swatch presses, targets, and picking colours while the dialog is modal.
 #include "editing/ColorSwatch.h"
 #include "editing/EditingFixture.h"
+#include "support/DiagnosticLines.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -9,7 +10,7 @@ namespace {
 
 class ColourPanelTest : public EditingTest {
 protected:
-    static myNSColorPanel& panel() { return *modClock::colPicker(); }
+    static myNSColorPanel& panel() { return *myNSColorPanel::shared(); }
     // The panel's grid of basic colours (its first colour well).
     static QWidget* basicColours() {
         for (QWidget* child : panel().findChildren<QWidget*>())
@@ -20,7 +21,7 @@ protected:
 };
 
 TEST_F(ColourPanelTest, CreatedHiddenWithoutATarget) {
-    ASSERT_NE(modClock::colPicker(), nullptr);
+    ASSERT_NE(myNSColorPanel::shared(), nullptr);
     EXPECT_FALSE(panel().isVisible());
     EXPECT_EQ(panel().iChoice, 99);
     EXPECT_TRUE(panel().testOption(QColorDialog::NoButtons));
@@ -160,6 +161,38 @@ TEST_F(ColourPanelTest, AClosedInspectorsSwatchReceivesNothingNorDoesTheNextUnti
     click(second->btnColor);
     panel().setCurrentColor(QColor(0x14, 0x15, 0x16));
     EXPECT_EQ(second->btnColor->fillColor(), QColor(0x14, 0x15, 0x16));
+}
+
+TEST_F(ColourPanelTest, SwatchPressesAreDiagnosticLinesForADeveloperOnly) {
+    setSegments({60});
+    for (const bool turnedOn : {false, true}) {
+        SCOPED_TRACE(turnedOn);
+        DiagnosticLines log(turnedOn);
+        runDialog([] { window().AddItem(); },
+                  [](frmAdd& d) {
+                      click(d.btnColor);
+                      click(d.btnTextColor);
+                      click(d.btnCancel);
+                  });
+        clickCard(0);
+        contInspector* inspector = window().findChild<contInspector*>();
+        ASSERT_NE(inspector, nullptr);
+        click(inspector->btnTextColor);
+        window().CloseSidePanel();
+        myNSColorPanel::closeShared();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QStringList presses;
+        for (const QString& line : log.lines)
+            if (line.endsWith(QStringLiteral(" Clicked")) || line.contains(QStringLiteral("Show")))
+                presses.append(line);
+        const QStringList shown{"btnColor Clicked",      "Color Panel MBS Shown",
+                                "ColPicker Show Called", "btnTextColor Clicked",
+                                "btnTextColor Clicked",  "Color Panel MBS Shown",
+                                "ColPicker Show Called"};
+        EXPECT_EQ(presses, turnedOn ? shown : QStringList());
+        EXPECT_EQ(log.lines.isEmpty(), !turnedOn);
+    }
 }
 
 } // namespace

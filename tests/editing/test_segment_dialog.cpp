@@ -252,7 +252,7 @@ TEST_F(SegmentDialogTest, HandedAClockAndARowItShowsItAndWritesTheEditThere) {
         }
         handed.takeDocument({.rows = segments});
         bool written = false;
-        runDialog([&] { written = frmAdd::ShowModal(handed, c.mode, c.row, &window()); },
+        runDialog([&] { written = frmAdd::ShowModal(handed, false, c.mode, c.row, &window()); },
                   [&](frmAdd& d) {
                       EXPECT_EQ(d.windowTitle(), c.title);
                       EXPECT_EQ(d.mode(), c.mode);
@@ -274,7 +274,7 @@ TEST_F(SegmentDialogTest, HandedAClockAndARowItShowsItAndWritesTheEditThere) {
     // Cancel writes nothing and says so.
     ClockState handed;
     bool written = true;
-    runDialog([&] { written = frmAdd::ShowModal(handed, frmAdd::Mode::Add, -1, &window()); },
+    runDialog([&] { written = frmAdd::ShowModal(handed, false, frmAdd::Mode::Add, -1, &window()); },
               [](frmAdd& d) { click(d.btnCancel); });
     EXPECT_FALSE(written);
     EXPECT_EQ(handed.rows().count(), 0);
