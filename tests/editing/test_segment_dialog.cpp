@@ -71,6 +71,28 @@ TEST_F(SegmentDialogTest, DurationLabelFollowsThePopups) {
         });
 }
 
+TEST_F(SegmentDialogTest, TextAreaTipsAndColoursInTheDialogAndTheInspector) {
+    const QString annotationTip =
+        QStringLiteral("Enter text to annotate this entry in the clock. These can printed with or "
+                       "without the annotations.");
+    runDialog([] { window().AddItem(); },
+              [&](frmAdd& d) {
+                  EXPECT_EQ(d.txtAnnotation->toolTip(), annotationTip);
+                  EXPECT_EQ(d.txtNotes->toolTip(),
+                            "Enter text to add a note to this entry. These are not shown on the "
+                            "clock nor printed. Just for reference only. ");
+                  click(d.btnCancel);
+              });
+    const contInspector panel;
+    EXPECT_EQ(panel.txtAnnotation->toolTip(), annotationTip);
+    EXPECT_EQ(panel.txtNotes->toolTip(), annotationTip) << "the inspector's notes take it too";
+    for (const QWidget* field : std::initializer_list<const QWidget*>{
+             panel.txtAnnotation, panel.txtNotes, panel.txtDescription}) {
+        EXPECT_EQ(field->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(field->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+}
+
 TEST_F(SegmentDialogTest, TypingAnAnnotationTicksTheFlag) {
     runDialog([] { window().AddItem(); },
               [](frmAdd& d) {
