@@ -24,7 +24,6 @@ bool confirmDiscard(const QString& title, const QString& question) {
 }
 
 QString clockFilter() {
-    FileTypes::_InitFileTypes(); // nothing happens when start-up built them already
     return FileTypes1::QuarnixClocks()->filter();
 }
 
