@@ -45,7 +45,8 @@ bool openDocument(QFile& file, const QString& path) {
         return false;
     }
     if (file.size() > ClockReader::MaxDocumentBytes) {
-        UiServices::instance().inform(ClockReader::notAClockMessage());
+        UiServices::instance().inform(ClockReader::notAClockMessage(),
+                                      ClockReader::tooLargeReason());
         return false;
     }
     return true;
@@ -121,7 +122,7 @@ void frmMain::LoadClock() {
     } else {
         // The refused file is not this clock's document: a later Save must not replace it.
         state.takeUnreadableDocument();
-        UiServices::instance().inform(ClockReader::notAClockMessage());
+        UiServices::instance().inform(ClockReader::notAClockMessage(), reader.errorString());
     }
 
     if (!FontAvailable(state.fntClock().FontName()) ||
