@@ -83,29 +83,26 @@ TEST(LabelPictures, ARepaintMakesNoLabel) {
     EXPECT_EQ(labels.made(), 2 * made);
 }
 
-TEST(LabelPictures, BeyondItsSlackTheStoreKeepsOnlyTheLabelsOfTheLastPaint) {
+TEST(LabelPictures, AfterAPaintTheStoreHoldsOnlyTheLabelsItDrew) {
     const std::vector<Clock> all = ReferenceFaces::clocks();
     const Clock& light = all[0];
-    const Clock& dark = all[1]; // other colours and angles: other labels
-    LabelPictures unbounded(LabelPictures::DefaultCapacityBytes,
-                            LabelPictures::DefaultCapacityBytes);
-    LabelPictures slackless(LabelPictures::DefaultCapacityBytes, 0);
-    for (LabelPictures* labels : {&unbounded, &slackless}) {
-        paint(light, labels);
-        paint(dark, labels);
-    }
-    EXPECT_GT(unbounded.count(), slackless.count());
-    LabelPictures darkOnly;
-    paint(dark, &darkOnly);
-    EXPECT_EQ(slackless.count(), darkOnly.count());
+    const Clock& twoHours = all[3]; // more segments: the light face's texts and others
+    LabelPictures lightOnly;
+    paint(light, &lightOnly);
+    LabelPictures labels;
+    paint(twoHours, &labels);
+    ASSERT_GT(labels.count(), lightOnly.count());
+    paint(light, &labels);
+    EXPECT_EQ(labels.count(), lightOnly.count());
+    EXPECT_EQ(labels.usedBytes(), lightOnly.usedBytes());
     // Repaints keep what they draw.
-    const qint64 made = slackless.made();
-    paint(dark, &slackless);
-    paint(dark, &slackless);
-    EXPECT_EQ(slackless.made(), made);
-    // The light face comes back as it was, its labels made again.
-    const QImage again = paint(light, &slackless);
-    const QImage afresh = paint(light, nullptr);
+    const qint64 made = labels.made();
+    paint(light, &labels);
+    paint(light, &labels);
+    EXPECT_EQ(labels.made(), made);
+    // The other face comes back as it was, its labels made again.
+    const QImage again = paint(twoHours, &labels);
+    const QImage afresh = paint(twoHours, nullptr);
     EXPECT_EQ(again, afresh) << firstDifference(again, afresh);
 }
 
@@ -117,21 +114,61 @@ TEST(LabelPictures, StoreStaysWithinItsBoundAndTheFaceStaysTheSame) {
         const QImage face = paint(clock, &small);
         EXPECT_LE(small.usedBytes(), 256 * 1024);
         EXPECT_GT(small.count(), 0);
-        EXPECT_LT(small.count(), 64); // a label takes 4 KiB and more
+        EXPECT_LT(small.count(), 64); // a label takes 8 KiB and more
         EXPECT_EQ(face, afresh) << firstDifference(face, afresh);
     }
 }
 
-TEST(LabelPictures, ABlackLabelIsKeptAsItsCoverageOnly) {
-    const QFont font = LabelDrawing::font();
-    LabelPictures labels;
-    const auto kept = [&](const QColor& colour) {
-        return labels.finished({QStringLiteral("Local news"), font, colour.rgba64(), 30.0, 1.0},
-                               1000);
+// Long coloured labels, slanted every way: each is kept as its unturned strip of coverage, the
+// text's width by the label's height, one byte a pixel; the same texts in another colour, at
+// other angles, take the strips already kept.
+TEST(LabelPictures, ALabelIsKeptAsItsUnturnedCoverageWhateverItsColourAndAngle) {
+    const QString text = QStringLiteral("Morning show with traffic, weather and the news "
+                                        "headlines, read live in studio %1 with guests");
+    const QSize canvas(948, 669);
+    const auto clock = [&](qint64 length, QColor colour) {
+        std::vector<DialSegment> segments;
+        for (int i = 0; i < 12; ++i)
+            segments.push_back({300, Qt::white, text.arg(i), colour});
+        return ClockFace::layout(length, 3600, segments, canvas);
     };
-    EXPECT_EQ(kept(Qt::black).turned.format(), QImage::Format_Alpha8);
-    EXPECT_EQ(kept(QColor(0, 0, 0, 140)).turned.format(), QImage::Format_Alpha8);
-    EXPECT_EQ(kept(QColor(0, 0, 1)).turned.format(), QImage::Format_ARGB32_Premultiplied);
+    LabelPictures labels;
+    const auto paintFace = [&](const ClockFace& face) {
+        QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        ClockFacePainter(painter, false, &labels).paint(face, canvas);
+    };
+    const ClockFace blue = clock(3600, QColor(0, 0, 0x80));
+    paintFace(blue);
+    EXPECT_EQ(labels.made(), 12);
+    qint64 strips = 0;
+    const QFont font = LabelDrawing::font();
+    for (const DialWedge& wedge : blue.wedges) {
+        const LabelPictures::Picture* kept =
+            labels.kept({wedge.text, font, 1.0}, ClockFacePainter::labelWidthLimit(canvas));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->coverage.format(), QImage::Format_Alpha8);
+        EXPECT_EQ(kept->coverage.size(), QSize(kept->width, LabelDrawing::TextSize));
+        strips += (kept->bytes() + 1023) / 1024 * 1024;
+    }
+    EXPECT_EQ(labels.usedBytes(), strips);
+    paintFace(clock(7200, QColor(200, 30, 90, 160)));
+    EXPECT_EQ(labels.made(), 12);
+}
+
+TEST(LabelPictures, ALabelWhollyOffTheCanvasIsNeitherMadeNorDrawn) {
+    const Clock clock = ReferenceFaces::clocks().front();
+    ClockFace face = ReferenceFaces::layout(clock);
+    for (DialWedge& wedge : face.wedges)
+        wedge.labelCentre += QPoint(3000, 0);
+    // Level, its left end reaches in.
+    face.wedges.front().labelCentre = QPoint(clock.canvas.width() + 40, 200);
+    face.wedges.front().labelAngle = 0;
+    LabelPictures labels;
+    QImage image(clock.canvas, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    ClockFacePainter(painter, false, &labels).paint(face, clock.canvas);
+    EXPECT_EQ(labels.made(), 1);
 }
 
 // How many pixels of `image` within `area` (in points) the ink of a dark text covers all but
