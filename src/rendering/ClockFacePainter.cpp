@@ -170,7 +170,7 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
         std::remainder(angle > -270.0 && angle < -90.0 ? 180.0 + angle : angle, 360.0);
     const QPoint centre(x, y);
     const qreal pixelRatio = g.device() ? g.device()->devicePixelRatio() : 1.0;
-    const LabelPictures::Key key{shown, labelFont, pixelRatio};
+    const LabelPictures::Key key{shown, labelFont, turn, pixelRatio};
     const LabelPictures::Picture* label = labels ? labels->kept(key, maxWidth) : nullptr;
     const int textWidth = label
                               ? label->textWidth
@@ -180,13 +180,16 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
         return;
     if (canvasRect && !LabelDrawing::turnedFrame(centre, turn, width).intersects(*canvasRect))
         return;
-    QImage madeHere;
-    if (!label && labels)
-        label = &labels->make(key, textWidth, width);
-    else if (!label)
-        madeHere = LabelDrawing::textCoverage(shown, width, labelFont, pixelRatio);
-    g.save();
-    g.translate(centre);
-    turnedLabels.draw(g, label ? label->coverage : madeHere, color, turn);
-    g.restore();
+    const QRect visible = canvasRect.value_or(QRect());
+    if (labels) {
+        if (!label)
+            label = &labels->make(key, textWidth, width);
+        labels->drawing().draw(g, label->label, color, centre, visible);
+        return;
+    }
+    turnedLabels.draw(
+        g,
+        LabelDrawing::turned(LabelDrawing::textCoverage(shown, width, labelFont, pixelRatio), turn,
+                             pixelRatio),
+        color, centre, visible);
 }

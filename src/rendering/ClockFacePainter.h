@@ -58,6 +58,6 @@ private:
     QFont labelFont;
     QFont numberFont;
     QFont boldNumberFont;
-    std::optional<QRect> canvasRect; // of the paint under way
-    LabelDrawing::TurnedDrawing turnedLabels;
+    std::optional<QRect> canvasRect;          // of the paint under way
+    LabelDrawing::TurnedDrawing turnedLabels; // without kept labels
 };

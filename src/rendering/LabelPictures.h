@@ -21,19 +21,42 @@ constexpr int TextSize = 30;
 // "Arial" at the label size.
 QFont font();
 // How much of each pixel the text covers, one byte a pixel, on a clear strip `width` points
-// wide. On a screen of more than two pixels a point the strip has more pixels, so that the
-// label stays sharp; shown at half size, one pixel a point is all a screen of two shows.
+// wide, with a clear pixel around it. On a screen of more than two pixels a point the strip has
+// more pixels, so that the label stays sharp; shown at half size, one pixel a point is all a
+// screen of two shows.
 QImage textCoverage(const QString& text, int width, const QFont& font, qreal pixelRatio);
 // The rectangle, in points, that a strip `width` points wide covers turned by `turn` degrees
 // about `centre` and shown at half size.
 QRect turnedFrame(QPoint centre, double turn, int width);
 
-// Draws strips of coverage in a colour, turned about the painter's origin at half size. The
-// coloured strip is made in memory kept from one label to the next, only as large as the
-// label being drawn.
+// A label as it lands on a screen: how much of each pixel it covers, one byte a pixel, row by
+// row and in each row only from its first to its last touched pixel, so that a slanted label
+// costs no more than a level one.
+struct TurnedCoverage {
+    struct Row {
+        int first = 0; // column, in the screen's pixels from the label's centre
+        int count = 0; // of its pixels, whose coverage follows the rows' before it
+    };
+    int top = 0; // the first row, in the screen's pixels from the label's centre
+    std::vector<Row> rows;
+    std::vector<uchar> coverage;
+
+    qint64 bytes() const {
+        return qint64(rows.size() * sizeof(Row) + coverage.size() + sizeof(TurnedCoverage));
+    }
+};
+
+// The strip turned by `turn` degrees (anticlockwise) about its centre and shown at half size, on
+// a screen of `pixelRatio` pixels a point.
+TurnedCoverage turned(const QImage& strip, double turn, qreal pixelRatio);
+
+// Draws turned labels in a colour, a band of rows at a time, in memory kept from one label to
+// the next that is only as large as the band.
 class TurnedDrawing {
 public:
-    void draw(QPainter& target, const QImage& coverage, const QColor& color, double turn);
+    // Only what lies within `visible` (in points; all of it when null) is drawn.
+    void draw(QPainter& target, const TurnedCoverage& label, const QColor& color, QPoint centre,
+              const QRect& visible = {});
 
 private:
     std::vector<quint32> pixels;
@@ -41,9 +64,9 @@ private:
 
 } // namespace LabelDrawing
 
-// Labels kept between paints: setting a text costs many times more than drawing it, and a
-// repaint draws the same labels again. Each label is kept as its unturned strip of coverage,
-// so one label costs the same in any colour and at any angle, and is turned as it is drawn. One
+// Labels kept between paints: setting a text and turning it costs many times more than drawing
+// the result, and a repaint draws the same labels again. A label is kept as the coverage of its
+// own pixels, one byte each, so that it costs the same in any colour and at any angle. One
 // store, bounded in memory, least recently drawn first out; after each paint it holds only the
 // labels that paint drew.
 class LabelPictures {
@@ -51,22 +74,23 @@ public:
     // Room for ten thousand labels of a few dozen characters.
     static constexpr qint64 DefaultCapacityBytes = 192LL * 1024 * 1024;
 
-    // What makes one strip differ from another.
+    // What makes one label's coverage differ from another's.
     struct Key {
         QString text;
         QFont font;
+        double turn = 0.0; // degrees, anticlockwise
         qreal pixelRatio = 1.0;
 
         bool operator==(const Key&) const = default;
     };
 
     struct Picture {
-        QImage coverage;   // the text's strip, one byte a pixel
+        LabelDrawing::TurnedCoverage label;
         int textWidth = 0; // the text's full width in the label font
         int width = 0;     // the strip's width: the text's, cut to the limit it was made for
         quint64 paint = 0; // the paint that last drew it
 
-        qint64 bytes() const { return coverage.sizeInBytes(); }
+        qint64 bytes() const { return label.bytes(); }
     };
 
     explicit LabelPictures(qint64 capacityBytes = DefaultCapacityBytes);
@@ -77,7 +101,7 @@ public:
     // The label of `key` with its strip no wider than `widthLimit`, when it is kept; counts as
     // drawn by the paint under way.
     const Picture* kept(const Key& key, int widthLimit);
-    // The label of `key` made with a strip `width` wide (the text's width, `textWidth`, cut to
+    // The label of `key` made from a strip `width` wide (the text's width, `textWidth`, cut to
     // the limit), and kept. Valid until the next call.
     const Picture& make(const Key& key, int textWidth, int width);
     // A paint of the face is done: labels it did not draw belong to faces no longer shown (the
@@ -89,13 +113,17 @@ public:
     int count() const { return pictures.count(); }
     // How many labels this store has made.
     qint64 made() const { return madeCount; }
+    // Drawing kept from one paint to the next.
+    LabelDrawing::TurnedDrawing& drawing() { return turnedDrawing; }
 
 private:
     qint64 capacityKiB;
     QCache<Key, Picture> pictures;
     quint64 paint = 1;             // the paint under way
+    int drawnThisPaint = 0;        // how many kept labels it has drawn so far
     std::optional<Picture> unkept; // the last label too large to keep
     qint64 madeCount = 0;
+    LabelDrawing::TurnedDrawing turnedDrawing;
 };
 
 size_t qHash(const LabelPictures::Key& key, size_t seed = 0) noexcept;

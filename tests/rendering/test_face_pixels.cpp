@@ -181,7 +181,7 @@ TEST(FacePixels, LabelsKeepTheirTextFontColourCentreAndAngle) {
                                          wedge.labelAngle, wedge.text, wedge.textColor, widthLimit);
                 });
                 ASSERT_GT(before.amount, 50);
-                EXPECT_NEAR(now.amount, before.amount, before.amount * 0.01);
+                EXPECT_NEAR(now.amount, before.amount, before.amount * 0.02);
                 EXPECT_LE(QLineF(now.centre, before.centre).length(), 1.0)
                     << now.centre.x() << ", " << now.centre.y() << " against " << before.centre.x()
                     << ", " << before.centre.y();

@@ -6,6 +6,7 @@
 #include "rendering/LabelPictures.h"
 #include "rendering/ReferenceFaces.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -108,52 +109,44 @@ TEST(LabelPictures, AfterAPaintTheStoreHoldsOnlyTheLabelsItDrew) {
 
 TEST(LabelPictures, StoreStaysWithinItsBoundAndTheFaceStaysTheSame) {
     const Clock clock = ReferenceFaces::clocks().back(); // the crowded one
-    LabelPictures small(256 * 1024);
+    LabelPictures small(128 * 1024);
     const QImage afresh = paint(clock, nullptr);
     for (int i = 0; i < 2; ++i) {
         const QImage face = paint(clock, &small);
-        EXPECT_LE(small.usedBytes(), 256 * 1024);
+        EXPECT_LE(small.usedBytes(), 128 * 1024);
         EXPECT_GT(small.count(), 0);
-        EXPECT_LT(small.count(), 64); // a label takes 8 KiB and more
+        EXPECT_LT(small.count(), 64); // of the face's 128, each taking 3 KiB
         EXPECT_EQ(face, afresh) << firstDifference(face, afresh);
     }
 }
 
-// Long coloured labels, slanted every way: each is kept as its unturned strip of coverage, the
-// text's width by the label's height, one byte a pixel; the same texts in another colour, at
-// other angles, take the strips already kept.
-TEST(LabelPictures, ALabelIsKeptAsItsUnturnedCoverageWhateverItsColourAndAngle) {
+// A long coloured label is kept as the coverage of the pixels it covers, one byte each: slanted
+// it costs what it costs level, and in another colour it is not made again.
+TEST(LabelPictures, ALabelCostsItsOwnPixelsAtAnyAngleAndInAnyColour) {
     const QString text = QStringLiteral("Morning show with traffic, weather and the news "
-                                        "headlines, read live in studio %1 with guests");
+                                        "headlines, read live in studio 7 with guests");
     const QSize canvas(948, 669);
-    const auto clock = [&](qint64 length, QColor colour) {
-        std::vector<DialSegment> segments;
-        for (int i = 0; i < 12; ++i)
-            segments.push_back({300, Qt::white, text.arg(i), colour});
-        return ClockFace::layout(length, 3600, segments, canvas);
-    };
-    LabelPictures labels;
-    const auto paintFace = [&](const ClockFace& face) {
-        QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        ClockFacePainter(painter, false, &labels).paint(face, canvas);
-    };
-    const ClockFace blue = clock(3600, QColor(0, 0, 0x80));
-    paintFace(blue);
-    EXPECT_EQ(labels.made(), 12);
-    qint64 strips = 0;
-    const QFont font = LabelDrawing::font();
-    for (const DialWedge& wedge : blue.wedges) {
-        const LabelPictures::Picture* kept =
-            labels.kept({wedge.text, font, 1.0}, ClockFacePainter::labelWidthLimit(canvas));
-        ASSERT_NE(kept, nullptr);
-        EXPECT_EQ(kept->coverage.format(), QImage::Format_Alpha8);
-        EXPECT_EQ(kept->coverage.size(), QSize(kept->width, LabelDrawing::TextSize));
-        strips += (kept->bytes() + 1023) / 1024 * 1024;
+    const int widthLimit = ClockFacePainter::labelWidthLimit(canvas);
+    for (qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage image(canvas * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        const auto keep = [&](LabelPictures& labels, double angle, const QColor& colour) {
+            QPainter painter(&image);
+            ClockFacePainter(painter, false, &labels)
+                .drawRotatedText(474, 334, angle, text, colour, widthLimit);
+        };
+        const double width = QFontMetricsF(LabelDrawing::font()).horizontalAdvance(text);
+        const double shownPixels = width / 2 * ratio * LabelDrawing::TextSize / 2 * ratio;
+        for (double angle : {0.0, 45.0, -100.0}) {
+            SCOPED_TRACE(angle);
+            LabelPictures labels;
+            keep(labels, angle, QColor(0, 0, 0x80));
+            EXPECT_LE(labels.usedBytes(), 2 * shownPixels);
+            keep(labels, angle, QColor(200, 30, 90, 160));
+            EXPECT_EQ(labels.made(), 1);
+        }
     }
-    EXPECT_EQ(labels.usedBytes(), strips);
-    paintFace(clock(7200, QColor(200, 30, 90, 160)));
-    EXPECT_EQ(labels.made(), 12);
 }
 
 TEST(LabelPictures, ALabelWhollyOffTheCanvasIsNeitherMadeNorDrawn) {
