@@ -74,11 +74,13 @@ bool App::Event_UnhandledException(const ErrorDetails& details) {
     for (QWidget* window : topLevelWidgets())
         window->hide();
     const QString text = details.text();
-    // On X11 the clipboard empties when the program ends, unless a clipboard manager keeps it.
-    details.keep();
+    // On X11 the clipboard empties when the program ends, unless a clipboard manager keeps it:
+    // the dialog names the file that outlives it.
+    const bool kept = details.keep();
     clipboard()->setText(text);
-    UiServices::Message report{QStringLiteral("Error"), ErrorDetails::message(),   text,
-                               UiServices::Icon::Stop,  {QStringLiteral("Oops!")}, 0};
+    UiServices::Message report{
+        QStringLiteral("Error"), ErrorDetails::message(),   text + ErrorDetails::keptLine(kept),
+        UiServices::Icon::Stop,  {QStringLiteral("Oops!")}, 0};
     UiServices::instance().showMessage(report);
     // Every window is hidden, so nothing would let the user quit: end here.
     quitNow(1);
