@@ -48,7 +48,7 @@ public:
     QWidget* contentArea() const { return centralWidget(); }
     QAction* mnuPreference() const { return mnuPreference_; }
     // The side-panel inspector while it is shown, else null.
-    contInspector* conSidePanel = nullptr;
+    contInspector* conSidePanel() const { return conSidePanel_; }
 
     // --- Document commands (frmMain_document.cpp) ---
     void NewClock();
@@ -109,15 +109,6 @@ public:
     bool lbClock_MouseDown(int x, int y);
     // A row chosen with the keys; true refuses the move.
     bool lbClock_KeySelect(int row);
-    // Takes the side-panel inspector down without asking and gives the canvas its width back.
-    void CloseSidePanel();
-    // Asks the inspector's close question while it holds unapplied edits, leaving it up;
-    // false when the user kept it. A command that then goes ahead calls
-    // CloseConfirmedSidePanel() once it is sure to.
-    bool SidePanelMayClose();
-    void CloseConfirmedSidePanel();
-    // True, after saying so, while the inspector holds changes not yet applied.
-    bool SidePanelRefuses();
     void wireListEvents();
     // Paints one cell of the list: the segment's card in the visible column.
     bool lbClock_CellBackgroundPaint(QPainter& g, QSize cell, int row, int column);
@@ -162,8 +153,14 @@ private:
     void repaintFaceWhenChanged();
     // What the canvas draws the face on, as it is now.
     FaceLayout::Surface faceSurface() const;
-    // The inspector ran its closing steps: the canvas and its frame get their room back.
-    void SidePanelClosed();
+    // True, after saying so, while a shown inspector holds edits not yet applied: the list
+    // and the segment dialog wait until they are applied or cancelled.
+    bool inspectorRefusesWhileChanged();
+    // Takes a shown inspector down without asking, unless it holds unapplied edits, which
+    // refuse as above; false then.
+    bool closeInspectorUnlessChanged();
+    // The inspector went: the canvas and its frame get their room back.
+    void inspectorClosed();
     void setControlWidth(QWidget* control, int width);
 
     ClockState state;
@@ -178,6 +175,7 @@ private:
     SegmentListView* lbClock_ = nullptr;
     CommandActions* commands = nullptr;
     QAction* mnuPreference_ = nullptr;
+    contInspector* conSidePanel_ = nullptr;
     qint64 shownLogo = 0; // the logo the logo area was last painted with (its cache key)
     FaceLayout shownFace; // the face the canvas was last painted with
     bool faceCheckDue = false;
