@@ -164,7 +164,6 @@ void frmMain::wireEvents() {
 }
 
 void frmMain::Event_Open() {
-    mnuPreference_->setText(QStringLiteral("Preferences"));
     // In light appearance the layout's look stands.
     if (Appearance::isDarkMode())
         applyLook(true);

@@ -128,8 +128,8 @@ void frmMain::LoadClock() {
         UiServices::instance().inform(ClockReader::notAClockMessage());
     }
 
-    if (!FontAvailable(state.fntClock().FontName()) ||
-        !FontAvailable(state.fntAnnotation().FontName())) {
+    if (!InstalledFonts::isAvailable(state.fntClock().FontName()) ||
+        !InstalledFonts::isAvailable(state.fntAnnotation().FontName())) {
         UiServices::instance().inform(MissingFontsWarning);
         state.standInForMissingFonts();
     }
@@ -166,8 +166,4 @@ void frmMain::SaveAsClock() {
     request.suggestedName = QStringLiteral("mainclock.clock");
     request.filter = clockFilter();
     SaveClock(UiServices::instance().chooseFileToSave(request));
-}
-
-bool frmMain::FontAvailable(const QString& family) {
-    return InstalledFonts::isAvailable(family);
 }
