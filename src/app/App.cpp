@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/frmMain.h"
+#include "editing/contInspector.h"
 #include "quarnix/BuildSettings.h"
 #include "ui-kit/UiServices.h"
 #include "update-window/UpdatePrompts.h"
@@ -47,7 +48,7 @@ bool App::Event_CancelClose() {
         return false;
     frmMain& window = frmMain::instance();
     // Edits not yet applied in the inspector are changes too, and its own question says so.
-    if (!window.SidePanelMayClose())
+    if (contInspector* inspector = window.conSidePanel(); inspector && !inspector->askToClose())
         return true;
     if (!window.clock().isDirty())
         return false;
