@@ -24,8 +24,8 @@ void frmMain::EditPreferences() {
     connect(&preferences, &frmPreferences::resetWindowsRequested, this, &frmMain::ResetWindows);
     preferences.exec();
     // A shown inspector applies its edits under the preferences as they now stand.
-    if (conSidePanel)
-        conSidePanel->setAllowOverScheduling(Preferences::bAllowOverScheduling);
+    if (conSidePanel_)
+        conSidePanel_->setAllowOverScheduling(Preferences::bAllowOverScheduling);
 }
 
 void frmMain::ResetWindows() {

@@ -1,12 +1,12 @@
 // The Preferences window, driven as a user would while it runs modally.
 #include "app/frmMain.h"
-#include "editing/SegmentListView.h"
 #include "editing/contInspector.h"
 #include "preferences/Preferences.h"
 #include "settings/dlgFont.h"
 #include "settings/frmPreferences.h"
 #include "support/FakeUiServices.h"
 #include "support/ScopedPreferenceStore.h"
+#include "support/SegmentListClicks.h"
 #include "ui-kit/EventCanvas.h"
 #include "ui-kit/SegmentedControl.h"
 
@@ -465,10 +465,8 @@ TEST_F(PreferencesWindowTest, AShownInspectorUpdatesUnderThePreferencesAsChanged
         Preferences::bAllowOverScheduling = !allowed;
         clock().takeDocument({.length = 3600, .rows = {SegmentRow::ofDuration(3600)}});
         frmMain& main = frmMain::instance();
-        // A click on the row's card.
-        QTest::mouseClick(main.lbClock()->viewport(), Qt::LeftButton, {},
-                          QPoint(100, SegmentListView::RowHeight / 2));
-        auto* inspector = main.findChild<contInspector*>();
+        SegmentListClicks::clickCard(0);
+        contInspector* inspector = main.conSidePanel();
         ASSERT_NE(inspector, nullptr);
         inspector->popSecs->setCurrentIndex(30); // 60:30 in a clock of 60 minutes
 
@@ -480,7 +478,7 @@ TEST_F(PreferencesWindowTest, AShownInspectorUpdatesUnderThePreferencesAsChanged
         click(inspector->btnUpdate);
         EXPECT_EQ(clock().rows().cellTag(0).toLongLong(), allowed ? 3630 : 3600);
         EXPECT_EQ(ui.messages.size(), allowed ? 0 : 1);
-        main.CloseSidePanel();
+        inspector->takeDown(contInspector::Closing::WithoutQuestion);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
