@@ -58,8 +58,6 @@ protected:
     void TearDown() override {
         if (dlgName::exists())
             delete &dlgName::instance();
-        if (frmMain::exists())
-            delete &frmMain::instance();
         Preferences::resetToInitial();
     }
 

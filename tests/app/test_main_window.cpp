@@ -39,11 +39,7 @@ protected:
         Preferences::resetToInitial();
         App::instance().requestedExit.reset();
     }
-    void TearDown() override {
-        if (frmMain::exists())
-            delete &frmMain::instance();
-        Appearance::force(std::nullopt);
-    }
+    void TearDown() override { Appearance::force(std::nullopt); }
 
     frmMain& window() { return frmMain::instance(); }
 

@@ -34,8 +34,6 @@ protected:
         });
     }
     void TearDown() override {
-        if (frmMain::exists())
-            delete &frmMain::instance();
         ModalWindows::setRunner([](QDialog&) {});
         dlgNew::setPageSource([](const QUrl&, QObject*, auto) {});
     }

@@ -209,10 +209,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         fillClock(frmMain::instance().clock());
     }
-    void TearDown() override {
-        delete &frmMain::instance();
-        Preferences::resetToInitial();
-    }
+    void TearDown() override { Preferences::resetToInitial(); }
     QTemporaryDir dir;
     FakeUiServices ui;
 };
