@@ -2,9 +2,12 @@
 // the background, then the face, its layout kept from the paint before, with a black
 // document-style label of 26 characters on each segment ("Local news and sport 00017"), into a
 // picture of one or of two pixels a point. Every kind of paint is timed in rounds, turn about,
-// and the goals are given as ratios of the medians measured in this run.
+// and the goals are given as ratios of the medians measured in this run. Then clocks of short,
+// long and many dark-blue labels are painted twice each: what their kept labels take, and
+// whether the second paint made any label anew.
 //
 //   bench_rendering [--rounds N]
+#include "BenchClocks.h"
 #include "document/ClockState.h"
 #include "document/TextForms.h"
 #include "rendering/ClockFacePainter.h"
@@ -27,17 +30,16 @@ namespace {
 
 const QSize Canvas{948, 669};
 
-// `count` segments filling one hour, each with its own colour and a 26-character label.
-void fillRows(ClockState& clock, int count) {
+// `count` segments filling one hour, each with its own colour and a label.
+void fillRows(ClockState& clock, int count, const BenchClocks::Labels& labels = {}) {
     std::vector<SegmentRow> rows(count);
     const double seconds = 3600.0 / count;
     for (int i = 0; i < count; ++i) {
         rows[i][SegmentRow::Seconds] = TextForms::decimalText(seconds);
         rows[i].durationTag = seconds;
-        rows[i][SegmentRow::Description] =
-            QStringLiteral("Local news and sport %1").arg(i + 1, 5, 10, QLatin1Char('0'));
+        rows[i][SegmentRow::Description] = BenchClocks::description(i, labels.length);
         rows[i][SegmentRow::Color] = TextForms::colorText(QColor::fromHsv((i * 37) % 360, 90, 240));
-        rows[i][SegmentRow::TextColor] = TextForms::colorText(Qt::black);
+        rows[i][SegmentRow::TextColor] = TextForms::colorText(labels.colour);
     }
     clock.takeDocument({.rows = std::move(rows)});
 }
@@ -155,5 +157,28 @@ int main(int argc, char** argv) {
     for (const Goal& goal : goals)
         std::printf("  %-62s %6.2f  (at most %g: %s)\n", goal.what, goal.ratio, goal.atMost,
                     goal.ratio <= goal.atMost ? "met" : "NOT MET");
+
+    std::printf("Kept labels of dark-blue clocks, painted twice:\n");
+    bool noneAnew = true;
+    for (qreal ratio : {1.0, 2.0}) {
+        for (auto [segments, length] :
+             {std::pair{60, 3}, {60, 128}, {20, 3}, {20, 310}, {2000, 30}}) {
+            ClockState clock;
+            fillRows(clock, segments, {length, QColor(0x00, 0x00, 0x80)});
+            QImage image = canvasPicture(ratio);
+            LabelPictures labels;
+            FaceLayout layout;
+            timedPaint(image, clock, layout, &labels);
+            const qint64 first = labels.made();
+            timedPaint(image, clock, layout, &labels);
+            const qint64 anew = labels.made() - first;
+            noneAnew = noneAnew && anew == 0;
+            std::printf("  %5d segments, %3d-character labels, %g pixel(s) a point: %6.2f MB "
+                        "kept, %lld labels made, %lld anew\n",
+                        segments, length, ratio, static_cast<double>(labels.usedBytes()) / 1e6,
+                        static_cast<long long>(first), static_cast<long long>(anew));
+        }
+    }
+    std::printf("  a repeated paint makes no label anew: %s\n", noneAnew ? "met" : "NOT MET");
     return 0;
 }

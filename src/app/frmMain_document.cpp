@@ -24,7 +24,6 @@ bool confirmDiscard(const QString& title, const QString& question) {
 }
 
 QString clockFilter() {
-    FileTypes::_InitFileTypes(); // nothing happens when start-up built them already
     return FileTypes1::QuarnixClocks()->filter();
 }
 
@@ -46,7 +45,8 @@ bool openDocument(QFile& file, const QString& path) {
         return false;
     }
     if (file.size() > ClockReader::MaxDocumentBytes) {
-        UiServices::instance().inform(ClockReader::notAClockMessage());
+        UiServices::instance().inform(ClockReader::notAClockMessage(),
+                                      ClockReader::tooLargeReason());
         return false;
     }
     return true;
@@ -122,7 +122,7 @@ void frmMain::LoadClock() {
     } else {
         // The refused file is not this clock's document: a later Save must not replace it.
         state.takeUnreadableDocument();
-        UiServices::instance().inform(ClockReader::notAClockMessage());
+        UiServices::instance().inform(ClockReader::notAClockMessage(), reader.errorString());
     }
 
     if (!FontAvailable(state.fntClock().FontName()) ||

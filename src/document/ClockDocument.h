@@ -10,6 +10,11 @@
 
 // What a clock document holds, read and checked: the open clock takes it whole.
 struct ClockDocument {
+    // The most segments a clock holds, read or edited: a two-hour clock cut into one-second
+    // segments has 7200; each row costs some hundred bytes and its share of every repaint of
+    // the list. The reader refuses a document of more, so no edit may make a clock of more.
+    static constexpr int MaxSegments = 10000;
+
     QString name{};
     qint64 length = 3600;   // 1800, 3600 or 7200 seconds
     qint64 orientation = 0; // as the document gives it; 0 portrait, 1 landscape

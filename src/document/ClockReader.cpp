@@ -31,6 +31,7 @@ struct Gathered {
     std::optional<QXmlStreamAttributes> fonts;
     std::vector<SegmentRow> rows;
     std::vector<QString> durations; // the Duration text of each row, read once the version is known
+    QString beyondLimit; // why reading stopped at a limit of the reader; empty when it did not
 };
 
 // Every text is read as valid Unicode, as the writer would store it.
@@ -102,8 +103,8 @@ bool gather(QXmlStreamReader& xml, Gathered& into) {
         if (token != QXmlStreamReader::StartElement)
             continue;
         if (isRoot.size() == ClockReader::MaxDepth) {
-            xml.raiseError(
-                QStringLiteral("Elements are nested more than %1 deep").arg(ClockReader::MaxDepth));
+            into.beyondLimit =
+                QStringLiteral("Elements are nested more than %1 deep").arg(ClockReader::MaxDepth);
             break;
         }
         const bool underRoot = !isRoot.isEmpty() && isRoot.last();
@@ -113,8 +114,7 @@ bool gather(QXmlStreamReader& xml, Gathered& into) {
             continue;
         if (name == N::Entry) {
             if (into.rows.size() == static_cast<size_t>(ClockReader::MaxEntries)) {
-                xml.raiseError(
-                    QStringLiteral("More than %1 segments").arg(ClockReader::MaxEntries));
+                into.beyondLimit = ClockReader::tooManySegmentsReason();
                 break;
             }
             gatherEntry(xml.attributes(), into);
@@ -127,7 +127,7 @@ bool gather(QXmlStreamReader& xml, Gathered& into) {
         else if (name == N::Fonts && !into.fonts)
             into.fonts = xml.attributes();
     }
-    return !xml.hasError();
+    return into.beyondLimit.isEmpty() && !xml.hasError();
 }
 
 // The logo picture from its uuencoded PNG text; none when the text does not decode to one.
@@ -166,8 +166,7 @@ std::optional<cmFont> readFont(const QXmlStreamAttributes& fonts, const QString&
 }
 
 // Gives each row its duration from its Duration text, read as the document's version reads
-// it; the version is known once the whole document is read. Part of gathering, so that a
-// large clock's rows are worked out where it is read, not where it is put into the clock.
+// it; the version is known once the whole document is read.
 void settleDurations(Gathered& document) {
     const bool firstVersion = DocumentRules::documentVersion(document.id->value(N::Version)) == 1;
     for (size_t i = 0; i < document.rows.size(); ++i) {
@@ -224,6 +223,16 @@ QString ClockReader::cannotOpenMessage(const QString& path) {
         .arg(QDir::toNativeSeparators(path));
 }
 
+QString ClockReader::tooLargeReason() {
+    return QStringLiteral("The document is larger than %1 MiB")
+        .arg(MaxDocumentBytes / (1024 * 1024));
+}
+
+QString ClockReader::tooManySegmentsReason() {
+    static_assert(MaxEntries == 10000, "the reason names the limit");
+    return QStringLiteral("The document has more than 10,000 segments");
+}
+
 QString ClockReader::logoTooLargeMessage() {
     return QStringLiteral("The logo of this clock is too large to be shown, so the clock is "
                           "shown without it. Saving the clock keeps the logo as it is.");
@@ -235,28 +244,15 @@ bool ClockReader::fail(Failure kind, const QString& reason) {
     return false;
 }
 
-struct ClockReader::Contents::Data {
-    Gathered document;
-    Failure failure = Failure::None;
-    QString error;
-};
-
-ClockReader::Contents::Contents() : data(std::make_unique<Data>()) {}
-ClockReader::Contents::Contents(Contents&&) noexcept = default;
-ClockReader::Contents& ClockReader::Contents::operator=(Contents&&) noexcept = default;
-ClockReader::Contents::~Contents() = default;
-
-ClockReader::Contents ClockReader::refused(Failure kind, const QString& reason) {
-    Contents contents;
-    contents.data->failure = kind;
-    contents.data->error = reason;
-    return contents;
-}
-
-ClockReader::Contents ClockReader::gather(QIODevice* device) {
-    if (!device || !device->isReadable())
-        return refused(Failure::CannotOpen, QStringLiteral("The document is not open for reading"));
-    Contents contents;
+std::optional<ClockDocument> ClockReader::read(QIODevice* device) {
+    failed = Failure::None;
+    error.clear();
+    tooLargeLogo = false;
+    if (!device || !device->isReadable()) {
+        fail(Failure::CannotOpen, QStringLiteral("The document is not open for reading"));
+        return std::nullopt;
+    }
+    Gathered gathered;
     BudgetDevice bounded(device, MaxDocumentBytes);
     QXmlStreamReader xml(&bounded);
     // Room for as many rows as a file of this size can hold, taken at once: grown a row at a
@@ -265,44 +261,38 @@ ClockReader::Contents ClockReader::gather(QIODevice* device) {
     if (!device->isSequential() && device->size() > 0) {
         const qint64 mostRows =
             std::min<qint64>(ClockReader::MaxEntries, device->size() / LeastEntryBytes + 1);
-        contents.data->document.rows.reserve(static_cast<size_t>(mostRows));
-        contents.data->document.durations.reserve(static_cast<size_t>(mostRows));
+        gathered.rows.reserve(static_cast<size_t>(mostRows));
+        gathered.durations.reserve(static_cast<size_t>(mostRows));
     }
-    const bool wellFormed = ::gather(xml, contents.data->document);
-    if (bounded.exceeded())
-        return refused(Failure::NotAClock, QStringLiteral("The document is larger than %1 MiB")
-                                               .arg(MaxDocumentBytes / (1024 * 1024)));
-    if (!wellFormed)
-        return refused(Failure::NotAClock, QStringLiteral("Line %1, column %2: %3")
-                                               .arg(xml.lineNumber())
-                                               .arg(xml.columnNumber())
-                                               .arg(xml.errorString()));
-    if (!contents.data->document.id)
-        return refused(Failure::NotAClock, QStringLiteral("No ID element under a Quarnix element"));
-    settleDurations(contents.data->document);
-    return contents;
-}
-
-std::optional<ClockDocument> ClockReader::document(Contents contents) {
-    Contents::Data& data = *contents.data;
-    failed = Failure::None;
-    error.clear();
-    tooLargeLogo = false;
-    if (data.failure != Failure::None) {
-        fail(data.failure, data.error);
+    const bool wellFormed = gather(xml, gathered);
+    if (bounded.exceeded()) {
+        fail(Failure::NotAClock, tooLargeReason());
         return std::nullopt;
     }
-    return settled(data.document, tooLargeLogo);
-}
-
-std::optional<ClockDocument> ClockReader::read(QIODevice* device) {
-    return document(gather(device));
+    if (!gathered.beyondLimit.isEmpty()) {
+        fail(Failure::NotAClock, gathered.beyondLimit);
+        return std::nullopt;
+    }
+    if (!wellFormed) {
+        fail(Failure::NotAClock, QStringLiteral("Line %1, column %2: %3")
+                                     .arg(xml.lineNumber())
+                                     .arg(xml.columnNumber())
+                                     .arg(xml.errorString()));
+        return std::nullopt;
+    }
+    if (!gathered.id) {
+        fail(Failure::NotAClock, QStringLiteral("No ID element under a Quarnix element"));
+        return std::nullopt;
+    }
+    settleDurations(gathered);
+    return settled(gathered, tooLargeLogo);
 }
 
 std::optional<ClockDocument> ClockReader::readFile(const QString& path) {
     QFile file;
     QString reason;
     if (!RegularFile::openForReading(file, path, &reason)) {
+        tooLargeLogo = false;
         fail(Failure::CannotOpen, reason);
         return std::nullopt;
     }

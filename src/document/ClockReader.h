@@ -3,7 +3,6 @@
 #include "document/ClockDocument.h"
 
 #include <QString>
-#include <memory>
 #include <optional>
 
 class QIODevice;
@@ -24,9 +23,8 @@ public:
     static constexpr qsizetype MaxLogoTextLength = 16 * 1024 * 1024;
     // A clock document needs three levels of elements.
     static constexpr int MaxDepth = 256;
-    // A two-hour clock cut into one-second segments has 7200; each row costs some hundred
-    // bytes and its share of every repaint of the list, however short its element.
-    static constexpr int MaxEntries = 10000;
+    // However short its elements, a document brings no more segments than a clock may hold.
+    static constexpr int MaxEntries = ClockDocument::MaxSegments;
 
     enum class Failure {
         None,
@@ -38,29 +36,14 @@ public:
     static QString notAClockMessage();
     // What the user is told about a file that cannot be opened at all.
     static QString cannotOpenMessage(const QString& path);
+    // Why a document beyond MaxDocumentBytes, or with more than MaxEntries segments, is refused.
+    static QString tooLargeReason();
+    static QString tooManySegmentsReason();
     // What the user is told about a logo text too long to decode.
     static QString logoTooLargeMessage();
 
-    // What a document holds, read from its bytes and checked, with nothing of any clock
-    // touched yet: the part of reading that takes time, which may run on any thread.
-    class Contents {
-    public:
-        Contents();
-        Contents(Contents&&) noexcept;
-        Contents& operator=(Contents&&) noexcept;
-        ~Contents();
-
-    private:
-        friend class ClockReader;
-        struct Data;
-        std::unique_ptr<Data> data;
-    };
-    static Contents gather(QIODevice* device);
-
-    // The document the gathered contents hold, or none when they are refused as `read`
-    // would refuse them.
-    std::optional<ClockDocument> document(Contents contents);
-    // The document, or none when it is refused (failure() and errorString() tell why).
+    // The document, or none when it is refused (failure() tells how, errorString() why, in
+    // words the user may be shown).
     std::optional<ClockDocument> read(QIODevice* device);
     // Reads only a regular file (see RegularFile).
     std::optional<ClockDocument> readFile(const QString& path);
@@ -72,7 +55,6 @@ public:
     bool logoTooLarge() const { return tooLargeLogo; }
 
 private:
-    static Contents refused(Failure kind, const QString& reason);
     bool fail(Failure kind, const QString& reason);
 
     Failure failed = Failure::None;

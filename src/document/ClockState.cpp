@@ -31,12 +31,21 @@ void ClockState::segmentsEdited() {
     emit changed();
 }
 
+ClockState::Refusal ClockState::refusalToGrow() const {
+    static_assert(ClockDocument::MaxSegments == 10000, "the message names the limit");
+    if (table.count() >= ClockDocument::MaxSegments)
+        return TooManySegmentsMessage;
+    return std::nullopt;
+}
+
 ClockState::Refusal ClockState::addSegment(const SegmentRow& row, bool allowOverScheduling) {
     return insertSegment(table.count(), row, allowOverScheduling);
 }
 
 ClockState::Refusal ClockState::insertSegment(int index, const SegmentRow& row,
                                               bool allowOverScheduling) {
+    if (Refusal refusal = refusalToGrow())
+        return refusal;
     if (Refusal refusal = ClockLengthCheck::refusalToWrite(Clock::of(*this, allowOverScheduling),
                                                            row.durationSeconds(), 0.0))
         return refusal;
@@ -64,6 +73,8 @@ ClockState::Refusal ClockState::replaceSegment(int index, const SegmentRow& row,
 ClockState::Refusal ClockState::copySegment(int index, bool allowOverScheduling) {
     if (!isRow(index))
         return std::nullopt;
+    if (Refusal refusal = refusalToGrow())
+        return refusal;
     const SegmentRow& original = table.row(index);
     if (Refusal refusal = ClockLengthCheck::refusalToCopy(Clock::of(*this, allowOverScheduling),
                                                           original.durationSeconds()))

@@ -24,6 +24,9 @@ public:
     inline static const QString AppTitle = QStringLiteral("Quarnix");
     inline static const QString DirtySuffix = QStringLiteral(":*");
     inline static const QString BlankNameMessage = QStringLiteral("Clockname cannot be blank");
+    inline static const QString TooManySegmentsMessage =
+        QStringLiteral("This clock cannot have more than 10,000 segments, either delete some "
+                       "entries or start a new clock");
 
     // Why an edit was refused, in the words the user is shown; none when it was made.
     using Refusal = std::optional<QString>;
@@ -63,7 +66,8 @@ public:
 
     // --- Segment edits ---
     // The checks of the clock's length apply unless `allowOverScheduling`. An index outside
-    // the rows leaves the clock as it is.
+    // the rows leaves the clock as it is. No edit makes a clock of more segments than
+    // ClockDocument::MaxSegments, so every clock saved can be opened again.
     Refusal addSegment(const SegmentRow& row, bool allowOverScheduling);
     // The rows from `index` on move down by one.
     Refusal insertSegment(int index, const SegmentRow& row, bool allowOverScheduling);
@@ -148,6 +152,8 @@ private:
     // A written segment: the times, the dirty mark, the announcement.
     void segmentsEdited();
     bool isRow(int index) const { return index >= 0 && index < table.count(); }
+    // Refuses a new row when the clock has as many as it may hold.
+    Refusal refusalToGrow() const;
     void useDefaultFonts();
     void forgetLogo();
 

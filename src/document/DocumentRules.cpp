@@ -23,11 +23,6 @@ int secondsOfHundredths(int hundredths) {
     return 0;
 }
 
-bool isXmlCharacter(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 constexpr quint64 LargestSeconds = std::numeric_limits<qint64>::max();
 
 // minutes * 60 + seconds for non-negative parts, saturating at `limit` instead of overflowing.
@@ -100,6 +95,11 @@ qint64 secondsFromDurationText(QStringView durationText) {
     return result;
 }
 
+bool isDocumentCharacter(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 QString documentText(const QString& text) {
     QString safe;
     qsizetype copied = 0;
@@ -110,7 +110,7 @@ QString documentText(const QString& text) {
             ++i;
             continue;
         }
-        if (isXmlCharacter(c.unicode()))
+        if (isDocumentCharacter(c.unicode()))
             continue;
         safe += QStringView(text).mid(copied, i - copied);
         safe += QChar::ReplacementCharacter;

@@ -27,6 +27,9 @@ qint64 secondsFromDurationText(QStringView durationText);
 // tag exactly, any other rounded to whole seconds.
 QString durationAttribute(const QVariant& tag);
 
+// Whether a clock document can carry the character (XML 1.0 allows it).
+bool isDocumentCharacter(char32_t c);
+
 // A text as a clock document can carry it: what XML cannot hold at all (lone surrogates, most
 // control characters, U+FFFE, U+FFFF) becomes U+FFFD. The reader applies it to every value it
 // reads and the writer to every value it writes, so a save never changes what was shown.

@@ -18,16 +18,6 @@ struct TypeSet {
     }
 };
 
-TypeSet& documentTypes() {
-    static TypeSet set;
-    return set;
-}
-
-TypeSet& logoTypes() {
-    static TypeSet set;
-    return set;
-}
-
 FileType makeType(const char* name, const char* extensions, const char* macType,
                   const char* macCreator, bool imported, const char* conformsTo,
                   const QString& uti) {
@@ -41,6 +31,38 @@ FileType makeType(const char* name, const char* extensions, const char* macType,
     type.ConformsTo = QString::fromUtf8(conformsTo);
     type.UTI = uti;
     return type;
+}
+
+// Each set is built the first time anything asks for it, so that no caller has to remember
+// to build it first; the members never change afterwards.
+const TypeSet& documentTypes() {
+    static const TypeSet set = [] {
+        TypeSet built;
+        built.add(makeType("Quarnix Clocks", ".clock", "HZQ", "", false, ", public.data",
+                           FileTypes::BundleIdentifier + QStringLiteral("-Quarnix-Clocks")));
+        built.add(makeType("text/plain",
+                           ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;"
+                           ".mak;.text;.txt",
+                           "TEXT", "????", true, ", public.data", QStringLiteral("public.text")));
+        built.add(makeType("application/pdf", ".pdf", "PDF", "prvw", true, ", public.data",
+                           QStringLiteral("com.adobe.pdf")));
+        return built;
+    }();
+    return set;
+}
+
+const TypeSet& logoTypes() {
+    static const TypeSet set = [] {
+        TypeSet built;
+        built.add(makeType("image/jpeg", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "prvw", true,
+                           "public.image, public.data", QStringLiteral("public.jpeg")));
+        built.add(makeType("image/png", ".png", "PNGf", "ogle", true, "public.image, public.data",
+                           QStringLiteral("public.png")));
+        built.add(makeType("Images", ".jpg;.jpeg;.png", "", "", true, "public.content, public.data",
+                           QStringLiteral("public.image")));
+        return built;
+    }();
+    return set;
 }
 } // namespace
 
@@ -76,17 +98,7 @@ QList<const FileType*> members() {
     return documentTypes().members;
 }
 void _Initialize() {
-    TypeSet& set = documentTypes();
-    if (!set.members.isEmpty())
-        return;
-    set.add(makeType("Quarnix Clocks", ".clock", "HZQ", "", false, ", public.data",
-                     FileTypes::BundleIdentifier + QStringLiteral("-Quarnix-Clocks")));
-    set.add(makeType("text/plain",
-                     ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;"
-                     ".text;.txt",
-                     "TEXT", "????", true, ", public.data", QStringLiteral("public.text")));
-    set.add(makeType("application/pdf", ".pdf", "PDF", "prvw", true, ", public.data",
-                     QStringLiteral("com.adobe.pdf")));
+    documentTypes();
 }
 } // namespace FileTypes1
 
@@ -107,15 +119,7 @@ QString All() {
     return QStringLiteral("image/jpeg;image/png;Images");
 }
 void _Initialize() {
-    TypeSet& set = logoTypes();
-    if (!set.members.isEmpty())
-        return;
-    set.add(makeType("image/jpeg", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "prvw", true,
-                     "public.image, public.data", QStringLiteral("public.jpeg")));
-    set.add(makeType("image/png", ".png", "PNGf", "ogle", true, "public.image, public.data",
-                     QStringLiteral("public.png")));
-    set.add(makeType("Images", ".jpg;.jpeg;.png", "", "", true, "public.content, public.data",
-                     QStringLiteral("public.image")));
+    logoTypes();
 }
 } // namespace filetypesLogo
 

@@ -23,16 +23,18 @@ struct FileType {
     bool matches(const QString& fileName) const;
 };
 
-// The application's own documents, plain text and PDF.
+// The application's own documents, plain text and PDF. Every accessor gives its type from the
+// first call on, the same object on every call.
 namespace FileTypes1 {
 const FileType* QuarnixClocks();
 const FileType* Text();
 const FileType* Pdf();
 QList<const FileType*> members();
+// Builds the set now; the accessors would on first use.
 void _Initialize();
 } // namespace FileTypes1
 
-// The logo pictures.
+// The logo pictures; built on first use like FileTypes1.
 namespace filetypesLogo {
 const FileType* Jpeg();
 const FileType* Png();
@@ -44,7 +46,8 @@ void _Initialize();
 } // namespace filetypesLogo
 
 namespace FileTypes {
-// Builds both sets once, FileTypes1 first; later calls change nothing.
+// Builds both sets, FileTypes1 first, as start-up does; later calls, and use of a set already
+// built, change nothing.
 void _InitFileTypes();
 // The name of the first declared type that lists the file's extension, in declaration
 // order (so a ".jpg" file is "image/jpeg"); empty when none does.

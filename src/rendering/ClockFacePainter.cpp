@@ -60,11 +60,8 @@ void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
     // the picture, pixel by pixel, with the sum a blend of spans works out: the same pixels
     // in a third of the time. Nothing of the face lies outside the canvas.
     if (!g.hasClipping() && g.paintEngine() && g.paintEngine()->type() == QPaintEngine::Raster)
-        g.setClipRect(canvasRect);
-    // Finished labels are copied at whole pixels: unsmoothed, Qt blends such a copy in one go
-    // (smoothed, it takes them apart in spans, on threads of its own), to the same pixels.
+        g.setClipRect(*canvasRect);
     g.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    g.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (!face.wedges.empty()) {
         g.save();
         paintWedges(face, canvas);
@@ -78,6 +75,7 @@ void ClockFacePainter::paint(const ClockFace& face, QSize canvas) {
     paintMarkers(face);
     paintMarks(face);
     g.restore();
+    canvasRect.reset();
     if (labels)
         labels->paintEnded();
 }
@@ -171,32 +169,27 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
     const double turn =
         std::remainder(angle > -270.0 && angle < -90.0 ? 180.0 + angle : angle, 360.0);
     const QPoint centre(x, y);
-    if (!labels) {
-        const int width =
-            std::min(static_cast<int>(QFontMetricsF(labelFont).horizontalAdvance(shown)), maxWidth);
-        if (width > 0)
-            drawTurnedLabel(centre, turn, shown, width, color);
+    const qreal pixelRatio = g.device() ? g.device()->devicePixelRatio() : 1.0;
+    const LabelPictures::Key key{shown, labelFont, turn, pixelRatio};
+    const LabelPictures::Picture* label = labels ? labels->kept(key, maxWidth) : nullptr;
+    const int textWidth = label
+                              ? label->textWidth
+                              : static_cast<int>(QFontMetricsF(labelFont).horizontalAdvance(shown));
+    const int width = std::min(textWidth, maxWidth);
+    if (width <= 0)
+        return;
+    if (canvasRect && !LabelDrawing::turnedFrame(centre, turn, width).intersects(*canvasRect))
+        return;
+    const QRect visible = canvasRect.value_or(QRect());
+    if (labels) {
+        if (!label)
+            label = &labels->make(key, textWidth, width);
+        labels->drawing().draw(g, label->label, color, centre, visible);
         return;
     }
-    const qreal pixelRatio = g.device() ? g.device()->devicePixelRatio() : 1.0;
-    const LabelPictures::Picture& label =
-        labels->finished({shown, labelFont, color.rgba64(), turn, pixelRatio}, maxWidth);
-    if (label.width <= 0)
-        return;
-    // Qt turns a picture that the canvas cuts a pixel step or so differently from one it holds
-    // whole, so such a label is turned onto the face, as a paint without kept labels does.
-    if (canvasRect.contains(label.frame(centre)))
-        labels->draw(g, label, centre);
-    else
-        drawTurnedLabel(centre, turn, shown, label.width, color);
-}
-
-void ClockFacePainter::drawTurnedLabel(QPoint centre, double turn, const QString& text, int width,
-                                       const QColor& color) {
-    const qreal pixelRatio = g.device() ? g.device()->devicePixelRatio() : 1.0;
-    g.save();
-    g.translate(centre);
-    LabelDrawing::drawTurned(
-        g, LabelDrawing::textPicture(text, width, color, labelFont, pixelRatio), turn);
-    g.restore();
+    turnedLabels.draw(
+        g,
+        LabelDrawing::turned(LabelDrawing::textCoverage(shown, width, labelFont, pixelRatio), turn,
+                             pixelRatio),
+        color, centre, visible);
 }

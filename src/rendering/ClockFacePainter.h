@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 class QPainter;
 
@@ -21,8 +22,8 @@ public:
     static constexpr int LabelTextSize = LabelDrawing::TextSize; // set at this size, shown at half
     static constexpr int NumberTextSize = 10;                    // minute numbers
 
-    // Finished labels are taken from `labels`, where each is made once; without it every label
-    // is set, turned and halved on the spot. Either way the face looks the same.
+    // Labels are taken from `labels`, where each is made once; without it every label is set
+    // on the spot. Either way the face looks the same.
     ClockFacePainter(QPainter& painter, bool dark,
                      LabelPictures* labels = &LabelPictures::shared());
 
@@ -32,7 +33,8 @@ public:
 
     // One label rotated about its centre (x, y); angle in degrees, anticlockwise.
     // Labels on the left half are turned half a turn so that they never read upside down.
-    // The label picture is never wider than maxWidth pixels: what lies beyond is cut off.
+    // The label picture is never wider than maxWidth pixels: what lies beyond is cut off. A
+    // label that lies wholly off the canvas of the paint under way is neither made nor drawn.
     void drawRotatedText(int x, int y, double angle, const QString& text, const QColor& color,
                          int maxWidth);
 
@@ -49,10 +51,6 @@ private:
     void paintOverrun(const ClockFace& face);
     void paintMarkers(const ClockFace& face);
     void paintMarks(const ClockFace& face);
-    // The label set in `color` and turned onto the face, as a paint without kept labels draws
-    // every label.
-    void drawTurnedLabel(QPoint centre, double turn, const QString& text, int width,
-                         const QColor& color);
 
     QPainter& g;
     LabelPictures* labels;
@@ -60,5 +58,6 @@ private:
     QFont labelFont;
     QFont numberFont;
     QFont boldNumberFont;
-    QRect canvasRect; // of the paint under way
+    std::optional<QRect> canvasRect;          // of the paint under way
+    LabelDrawing::TurnedDrawing turnedLabels; // without kept labels
 };

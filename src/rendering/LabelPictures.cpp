@@ -1,15 +1,22 @@
 #include "rendering/LabelPictures.h"
 
 #include <QColor>
-#include <QFontMetricsF>
 #include <QHashFunctions>
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace LabelDrawing {
+
+namespace {
+
+// The clear pixels around a strip's text: drawing reads a strip within its outermost pixels.
+constexpr int StripBorder = 1;
+
+} // namespace
 
 QFont font() {
     QFont font(QStringLiteral("Arial"));
@@ -19,88 +26,206 @@ QFont font() {
     return font;
 }
 
-QImage textPicture(const QString& text, int width, const QColor& color, const QFont& font,
-                   qreal pixelRatio) {
-    // Shown at half size, a picture of one pixel a point has all the pixels a screen of two
-    // pixels a point shows.
+QImage textCoverage(const QString& text, int width, const QFont& font, qreal pixelRatio) {
     const qreal scale = std::max<qreal>(1.0, pixelRatio / 2.0);
-    QImage picture(static_cast<int>(std::ceil(width * scale)),
-                   static_cast<int>(std::ceil(TextSize * scale)),
+    QImage picture(static_cast<int>(std::ceil(width * scale)) + 2 * StripBorder,
+                   static_cast<int>(std::ceil(TextSize * scale)) + 2 * StripBorder,
                    QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(scale);
     picture.fill(Qt::transparent);
+    // Set in opaque black on a clear picture, the text's alpha is its coverage.
     QPainter label(&picture);
     label.setRenderHint(QPainter::TextAntialiasing);
     label.setFont(font);
-    label.setPen(color);
+    label.setPen(Qt::black);
+    label.translate(StripBorder / scale, StripBorder / scale);
+    label.setClipRect(
+        QRectF(0, 0, std::ceil(width * scale) / scale, std::ceil(TextSize * scale) / scale));
     label.drawText(QPointF(0, 25), text);
-    return picture;
+    label.end();
+    return picture.convertToFormat(QImage::Format_Alpha8);
 }
 
-void drawTurned(QPainter& target, const QImage& picture, double turn) {
-    // The picture's border is clear, so smoothing its edges would only cost time.
-    target.setRenderHint(QPainter::Antialiasing, false);
-    target.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    target.rotate(-turn);
-    target.scale(0.5, 0.5);
-    target.drawImage(QPointF(-picture.deviceIndependentSize().width() / 2.0, -TextSize / 2.0),
-                     picture);
-}
-
-} // namespace LabelDrawing
-
-QRect LabelPictures::Picture::frame(QPoint centre) const {
-    const qreal ratio = turned.devicePixelRatio();
-    return QRectF(QPointF(centre) + QPointF(offset) / ratio, turned.deviceIndependentSize())
-        .toAlignedRect();
+QRect turnedFrame(QPoint centre, double turn, int width) {
+    QTransform turning;
+    turning.translate(centre.x(), centre.y());
+    turning.rotate(-turn);
+    turning.scale(0.5, 0.5);
+    return turning.mapRect(QRectF(-width / 2.0, -TextSize / 2.0, width, TextSize))
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
 }
 
 namespace {
 
-// Black pixels of the given coverage: premultiplied, black is its alpha alone. Most of a turned
-// label is empty, which is passed eight pixels at a time.
-void blackFromCoverage(const uchar* coverage, quint32* pixels, int count) {
-    int x = 0;
-    for (; x + 8 <= count; x += 8) {
-        quint64 eight = 0;
-        std::memcpy(&eight, coverage + x, sizeof eight);
-        if (eight == 0) {
-            std::fill_n(pixels + x, 8, 0u);
-            continue;
-        }
-        for (int k = x; k < x + 8; ++k)
-            pixels[k] = quint32(coverage[k]) << 24;
+// A strip of coverage read at points between its pixels, weighed from the four nearest. The
+// points lie within the centres of its outermost pixels, which are clear.
+class CoverageReader {
+public:
+    static constexpr int FractionBits = 32;
+    static constexpr double Unit = 4294967296.0;
+
+    explicit CoverageReader(const QImage& coverage)
+        : bits(coverage.constBits()), stride(coverage.bytesPerLine()) {}
+
+    // The coverage at (x, y) / Unit pixels from the first pixel's centre.
+    uchar at(qint64 x, qint64 y) const {
+        const uchar* upper =
+            bits + (y >> FractionBits) * stride + static_cast<qsizetype>(x >> FractionBits);
+        const uchar* lower = upper + stride;
+        // Most of a strip is clear.
+        if ((upper[0] | upper[1] | lower[0] | lower[1]) == 0)
+            return 0;
+        const int ax = static_cast<int>((x >> (FractionBits - 8)) & 0xFF);
+        const int ay = static_cast<int>((y >> (FractionBits - 8)) & 0xFF);
+        const int top = upper[0] * (256 - ax) + upper[1] * ax;
+        const int bottom = lower[0] * (256 - ax) + lower[1] * ax;
+        return static_cast<uchar>((top * (256 - ay) + bottom * ay + 32768) >> 16);
     }
-    for (; x < count; ++x)
-        pixels[x] = quint32(coverage[x]) << 24;
+
+private:
+    const uchar* bits;
+    qsizetype stride;
+};
+
+// The columns [first, last] of a row, starting at `start` and stepping by `step`, where
+// `value` lies within [low, high].
+void narrow(double start, double step, double low, double high, double& first, double& last) {
+    if (step == 0) {
+        if (start < low || start > high)
+            last = first - 1;
+        return;
+    }
+    double from = (low - start) / step;
+    double to = (high - start) / step;
+    if (from > to)
+        std::swap(from, to);
+    first = std::max(first, std::ceil(from));
+    last = std::min(last, std::floor(to));
 }
 
 } // namespace
 
-void LabelPictures::draw(QPainter& g, const Picture& label, QPoint centre) {
-    const qreal ratio = label.turned.devicePixelRatio();
-    g.drawImage(QPointF(centre) + QPointF(label.offset) / ratio, pixelsOf(label));
+TurnedCoverage turned(const QImage& strip, double turn, qreal pixelRatio) {
+    const qreal scale = strip.devicePixelRatio();
+    // From the strip's pixels to the screen's, seen from the label's centre.
+    QTransform turning;
+    turning.scale(pixelRatio, pixelRatio);
+    turning.rotate(-turn);
+    turning.scale(0.5, 0.5);
+    turning.translate(-(strip.width() - 2 * StripBorder) / scale / 2.0, -TextSize / 2.0);
+    turning.scale(1 / scale, 1 / scale);
+    turning.translate(-StripBorder, -StripBorder);
+    const QRect frame = turning.mapRect(QRectF(QPointF(0, 0), QSizeF(strip.size())))
+                            .toAlignedRect()
+                            .adjusted(-1, -1, 1, 1);
+    const QTransform back = turning.inverted();
+    const CoverageReader reader(strip);
+    constexpr double Unit = CoverageReader::Unit;
+    const qint64 stepX = std::llround(back.m11() * Unit);
+    const qint64 stepY = std::llround(back.m12() * Unit);
+
+    TurnedCoverage label;
+    label.top = frame.top();
+    label.rows.resize(size_t(std::max(0, frame.height())));
+    std::vector<uchar> line(size_t(std::max(0, frame.width())));
+    for (int r = 0; r < frame.height(); ++r) {
+        const QPointF start = back.map(QPointF(frame.left() + 0.5, frame.top() + r + 0.5));
+        double from = 0;
+        double to = frame.width() - 1;
+        // Read within the centres of the strip's outermost pixels, with a little to spare.
+        narrow(start.x(), back.m11(), 0.51, strip.width() - 0.51, from, to);
+        narrow(start.y(), back.m12(), 0.51, strip.height() - 0.51, from, to);
+        int first = static_cast<int>(from);
+        int last = static_cast<int>(to);
+        qint64 x = std::llround((start.x() + first * back.m11() - 0.5) * Unit);
+        qint64 y = std::llround((start.y() + first * back.m12() - 0.5) * Unit);
+        for (int column = first; column <= last; ++column) {
+            line[size_t(column)] = reader.at(x, y);
+            x += stepX;
+            y += stepY;
+        }
+        while (first <= last && line[size_t(first)] == 0)
+            ++first;
+        while (last >= first && line[size_t(last)] == 0)
+            --last;
+        TurnedCoverage::Row& row = label.rows[size_t(r)];
+        row.first = frame.left() + first;
+        row.count = std::max(0, last - first + 1);
+        label.coverage.insert(label.coverage.end(), line.begin() + first,
+                              line.begin() + first + row.count);
+    }
+    label.coverage.shrink_to_fit();
+    return label;
 }
 
-const QImage& LabelPictures::pixelsOf(const Picture& label) {
-    if (&label == lastMade)
-        return lastMadePixels;
-    if (label.turned.format() != QImage::Format_Alpha8)
-        return label.turned;
-    const int width = label.turned.width();
-    const int height = label.turned.height();
-    blackPixels.resize(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        blackFromCoverage(label.turned.constScanLine(y), blackPixels.data() + size_t(y) * width,
-                          width);
-    black = QImage(reinterpret_cast<const uchar*>(blackPixels.data()), width, height,
-                   width * qsizetype(sizeof(quint32)), QImage::Format_ARGB32_Premultiplied);
-    black.setDevicePixelRatio(label.turned.devicePixelRatio());
-    return black;
+void TurnedDrawing::draw(QPainter& target, const TurnedCoverage& label, const QColor& color,
+                         QPoint centre, const QRect& visible) {
+    const qreal ratio = target.device() ? target.device()->devicePixelRatio() : 1.0;
+    QRect clip(QPoint(INT_MIN / 2, INT_MIN / 2), QPoint(INT_MAX / 2, INT_MAX / 2));
+    if (!visible.isNull())
+        clip = QRectF(QPointF(visible.topLeft() - centre) * ratio, QSizeF(visible.size()) * ratio)
+                   .toAlignedRect();
+    const int rowCount = static_cast<int>(label.rows.size());
+    const int firstRow = std::max(0, clip.top() - label.top);
+    const int endRow = std::min(rowCount, clip.bottom() + 1 - label.top);
+
+    // The colour at every coverage, premultiplied, as text set in it on a clear picture is.
+    const QRgb premultiplied = qPremultiply(color.rgba());
+    std::array<quint32, 256> shades;
+    for (quint32 a = 0; a < 256; ++a) {
+        const auto part = [a](quint32 channel) {
+            return (channel * a + 127) / 255;
+        };
+        shades[a] = part(qAlpha(premultiplied)) << 24 | part(qRed(premultiplied)) << 16 |
+                    part(qGreen(premultiplied)) << 8 | part(qBlue(premultiplied));
+    }
+
+    // A band of rows at a time, as wide as the label's pixels in it, copied onto the target at
+    // whole pixels: Qt copies such a picture in one go.
+    constexpr int BandRows = 32;
+    const uchar* coverage = label.coverage.data();
+    for (int r = 0; r < firstRow && r < rowCount; ++r)
+        coverage += label.rows[size_t(r)].count;
+    for (int bandTop = firstRow; bandTop < endRow; bandTop += BandRows) {
+        const int bandEnd = std::min(endRow, bandTop + BandRows);
+        int left = clip.right() + 1;
+        int right = clip.left() - 1;
+        for (int r = bandTop; r < bandEnd; ++r) {
+            const TurnedCoverage::Row& row = label.rows[size_t(r)];
+            if (row.count == 0)
+                continue;
+            left = std::min(left, std::max(row.first, clip.left()));
+            right = std::max(right, std::min(row.first + row.count - 1, clip.right()));
+        }
+        if (left > right) {
+            for (int r = bandTop; r < bandEnd; ++r)
+                coverage += label.rows[size_t(r)].count;
+            continue;
+        }
+        const int width = right - left + 1;
+        const int height = bandEnd - bandTop;
+        pixels.assign(size_t(width) * size_t(height), 0u);
+        for (int r = bandTop; r < bandEnd; ++r) {
+            const TurnedCoverage::Row& row = label.rows[size_t(r)];
+            const int from = std::max(row.first, left);
+            const int to = std::min(row.first + row.count - 1, right);
+            quint32* line = pixels.data() + size_t(r - bandTop) * size_t(width);
+            for (int x = from; x <= to; ++x)
+                line[x - left] = shades[coverage[x - row.first]];
+            coverage += row.count;
+        }
+        QImage band(reinterpret_cast<const uchar*>(pixels.data()), width, height,
+                    width * qsizetype(sizeof(quint32)), QImage::Format_ARGB32_Premultiplied);
+        band.setDevicePixelRatio(ratio);
+        target.drawImage(QPointF(centre) + QPointF(left, label.top + bandTop) / ratio, band);
+    }
 }
 
-LabelPictures::LabelPictures(qint64 capacityBytes, qint64 slackBytes)
-    : capacityKiB(std::max<qint64>(1, capacityBytes / 1024)), slackKiB(slackBytes / 1024) {
+} // namespace LabelDrawing
+
+LabelPictures::LabelPictures(qint64 capacityBytes)
+    : capacityKiB(std::max<qint64>(1, capacityBytes / 1024)) {
     pictures.setMaxCost(capacityKiB);
 }
 
@@ -109,85 +234,61 @@ LabelPictures& LabelPictures::shared() {
     return store;
 }
 
-const LabelPictures::Picture& LabelPictures::finished(const Key& key, int widthLimit) {
-    // A label made for another limit is kept under the same key: it serves when the limit
-    // cuts neither.
-    Picture* kept = pictures.object(key);
-    if (kept && kept->width == std::min(kept->textWidth, widthLimit)) {
-        kept->paint = paint;
-        return *kept;
-    }
-    Picture made = make(key, widthLimit, lastMadePixels);
-    made.paint = paint;
-    ++madeCount;
-    const qint64 cost = std::max<qint64>(1, (made.bytes() + 1023) / 1024);
-    // One giant label must not push out everything else.
-    if (cost <= capacityKiB / 16 && pictures.insert(key, new Picture(made), cost)) {
-        lastMade = pictures.object(key);
-    } else {
-        unkept = std::move(made);
-        lastMade = &*unkept;
-    }
-    return *lastMade;
-}
-
-LabelPictures::Picture LabelPictures::make(const Key& key, int widthLimit, QImage& pixels) {
-    Picture label;
-    label.textWidth = static_cast<int>(QFontMetricsF(key.font).horizontalAdvance(key.text));
-    label.width = std::min(label.textWidth, widthLimit);
-    pixels = QImage();
-    if (label.width <= 0)
-        return label;
-    // Turned onto a clear picture of its own at the screen's pixels, shifted by whole pixels from
-    // where it lands, the label gets the pixels it gets turned onto the face there.
-    QTransform turning;
-    turning.scale(key.pixelRatio, key.pixelRatio);
-    turning.rotate(-key.turn);
-    turning.scale(0.5, 0.5);
-    const QRect box = turning
-                          .mapRect(QRectF(-label.width / 2.0, -LabelDrawing::TextSize / 2.0,
-                                          label.width, LabelDrawing::TextSize))
-                          .toAlignedRect()
-                          .adjusted(-1, -1, 1, 1);
-    QImage turned(box.size(), QImage::Format_ARGB32_Premultiplied);
-    turned.fill(Qt::transparent);
-    QPainter turner(&turned);
-    turner.translate(-box.left(), -box.top());
-    turner.scale(key.pixelRatio, key.pixelRatio);
-    const QColor color = QColor::fromRgba64(key.color);
-    LabelDrawing::drawTurned(
-        turner, LabelDrawing::textPicture(key.text, label.width, color, key.font, key.pixelRatio),
-        key.turn);
-    turner.end();
-    turned.setDevicePixelRatio(key.pixelRatio);
-    pixels = turned;
-    if (color.red() == 0 && color.green() == 0 && color.blue() == 0)
-        turned = turned.convertToFormat(QImage::Format_Alpha8);
-    label.turned = std::move(turned);
-    label.offset = box.topLeft();
+const LabelPictures::Picture* LabelPictures::kept(const Key& key, int widthLimit) {
+    // A label made for another limit serves when the limit cuts neither.
+    Picture* label = pictures.object(key);
+    if (!label || label->width != std::min(label->textWidth, widthLimit))
+        return nullptr;
+    if (label->paint != paint)
+        ++drawnThisPaint;
+    label->paint = paint;
     return label;
 }
 
+const LabelPictures::Picture& LabelPictures::make(const Key& key, int textWidth, int width) {
+    Picture made;
+    made.textWidth = textWidth;
+    made.width = width;
+    made.paint = paint;
+    made.label =
+        LabelDrawing::turned(LabelDrawing::textCoverage(key.text, width, key.font, key.pixelRatio),
+                             key.turn, key.pixelRatio);
+    ++madeCount;
+    ++drawnThisPaint;
+    const qint64 cost = std::max<qint64>(1, (made.bytes() + 1023) / 1024);
+    // One giant label must not push out everything else.
+    if (cost <= capacityKiB / 16) {
+        pictures.insert(key, new Picture(std::move(made)), cost);
+        return *pictures.object(key);
+    }
+    unkept = std::move(made);
+    return *unkept;
+}
+
 void LabelPictures::paintEnded() {
-    lastMade = nullptr;
-    lastMadePixels = QImage();
-    if (pictures.totalCost() > slackKiB) {
-        const QList<Key> keys = pictures.keys();
-        for (const Key& key : keys) {
-            if (pictures.object(key)->paint != paint)
-                pictures.remove(key);
-        }
+    unkept.reset();
+    // The least recently drawn go first when the store is full, so when it holds no more
+    // labels than this paint drew, it holds only those.
+    if (pictures.count() <= drawnThisPaint) {
+        drawnThisPaint = 0;
+        ++paint;
+        return;
+    }
+    drawnThisPaint = 0;
+    const QList<Key> keys = pictures.keys();
+    for (const Key& key : keys) {
+        if (pictures.object(key)->paint != paint)
+            pictures.remove(key);
     }
     ++paint;
 }
 
 void LabelPictures::clear() {
     pictures.clear();
+    drawnThisPaint = 0;
     unkept.reset();
-    lastMade = nullptr;
-    lastMadePixels = QImage();
 }
 
 size_t qHash(const LabelPictures::Key& key, size_t seed) noexcept {
-    return qHashMulti(seed, key.text, key.font, quint64(key.color), key.turn, key.pixelRatio);
+    return qHashMulti(seed, key.text, key.font, key.turn, key.pixelRatio);
 }

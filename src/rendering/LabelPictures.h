@@ -3,9 +3,7 @@
 #include <QCache>
 #include <QFont>
 #include <QImage>
-#include <QPoint>
 #include <QRect>
-#include <QRgba64>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -14,7 +12,7 @@
 class QColor;
 class QPainter;
 
-// How a label is drawn: its text set at full size into a picture (baseline 25 of 30), which is
+// How a label is drawn: its text set at full size into a strip (baseline 25 of 30), which is
 // then turned about its centre and shown at half size.
 namespace LabelDrawing {
 
@@ -22,67 +20,92 @@ constexpr int TextSize = 30;
 
 // "Arial" at the label size.
 QFont font();
-// The text in `color` on a clear picture `width` pixels wide. On a screen of more than two
-// pixels a point the picture has more pixels, so that the label stays sharp.
-QImage textPicture(const QString& text, int width, const QColor& color, const QFont& font,
-                   qreal pixelRatio);
-// Draws the text picture turned by `turn` degrees (anticlockwise) about the painter's origin,
-// at half size.
-void drawTurned(QPainter& target, const QImage& picture, double turn);
+// How much of each pixel the text covers, one byte a pixel, on a clear strip `width` points
+// wide, with a clear pixel around it. On a screen of more than two pixels a point the strip has
+// more pixels, so that the label stays sharp; shown at half size, one pixel a point is all a
+// screen of two shows.
+QImage textCoverage(const QString& text, int width, const QFont& font, qreal pixelRatio);
+// The rectangle, in points, that a strip `width` points wide covers turned by `turn` degrees
+// about `centre` and shown at half size.
+QRect turnedFrame(QPoint centre, double turn, int width);
+
+// A label as it lands on a screen: how much of each pixel it covers, one byte a pixel, row by
+// row and in each row only from its first to its last touched pixel, so that a slanted label
+// costs no more than a level one.
+struct TurnedCoverage {
+    struct Row {
+        int first = 0; // column, in the screen's pixels from the label's centre
+        int count = 0; // of its pixels, whose coverage follows the rows' before it
+    };
+    int top = 0; // the first row, in the screen's pixels from the label's centre
+    std::vector<Row> rows;
+    std::vector<uchar> coverage;
+
+    qint64 bytes() const {
+        return qint64(rows.size() * sizeof(Row) + coverage.size() + sizeof(TurnedCoverage));
+    }
+};
+
+// The strip turned by `turn` degrees (anticlockwise) about its centre and shown at half size, on
+// a screen of `pixelRatio` pixels a point.
+TurnedCoverage turned(const QImage& strip, double turn, qreal pixelRatio);
+
+// Draws turned labels in a colour, a band of rows at a time, in memory kept from one label to
+// the next that is only as large as the band.
+class TurnedDrawing {
+public:
+    // Only what lies within `visible` (in points; all of it when null) is drawn.
+    void draw(QPainter& target, const TurnedCoverage& label, const QColor& color, QPoint centre,
+              const QRect& visible = {});
+
+private:
+    std::vector<quint32> pixels;
+};
 
 } // namespace LabelDrawing
 
-// Labels as they land on the face, kept between paints: a label set into its picture, turned and
-// halved costs many times more than drawing the finished result, and a repaint draws the same
-// labels again. One store, bounded in memory; the least recently drawn labels go first, and
-// once it holds more than a few faces' worth, the labels the last paint did not draw.
+// Labels kept between paints: setting a text and turning it costs many times more than drawing
+// the result, and a repaint draws the same labels again. A label is kept as the coverage of its
+// own pixels, one byte each, so that it costs the same in any colour and at any angle. One
+// store, bounded in memory, least recently drawn first out; after each paint it holds only the
+// labels that paint drew.
 class LabelPictures {
 public:
-    // Room for ten thousand black labels of a few dozen characters.
+    // Room for ten thousand labels of a few dozen characters.
     static constexpr qint64 DefaultCapacityBytes = 192LL * 1024 * 1024;
-    // What faces of a few hundred segments take, at one or two pixels a point.
-    static constexpr qint64 DefaultSlackBytes = 32LL * 1024 * 1024;
 
-    // What makes one label differ from another.
+    // What makes one label's coverage differ from another's.
     struct Key {
         QString text;
         QFont font;
-        QRgba64 color;
         double turn = 0.0; // degrees, anticlockwise
         qreal pixelRatio = 1.0;
 
         bool operator==(const Key&) const = default;
     };
 
-    // A finished label: the text picture turned and halved onto a clear picture of its own, at
-    // the screen's pixels. A black label keeps only its coverage, a quarter of the memory, which
-    // draws as the same black pixels.
     struct Picture {
-        QImage turned;
-        QPoint offset;     // where its top-left corner lies seen from the label's centre, in pixels
+        LabelDrawing::TurnedCoverage label;
         int textWidth = 0; // the text's full width in the label font
-        int width = 0;     // the text picture's width: the text's, cut to the limit it was made for
+        int width = 0;     // the strip's width: the text's, cut to the limit it was made for
         quint64 paint = 0; // the paint that last drew it
 
-        // The rectangle the turned picture covers, in points.
-        QRect frame(QPoint centre) const;
-        qint64 bytes() const { return turned.sizeInBytes(); }
+        qint64 bytes() const { return label.bytes(); }
     };
 
-    explicit LabelPictures(qint64 capacityBytes = DefaultCapacityBytes,
-                           qint64 slackBytes = DefaultSlackBytes);
+    explicit LabelPictures(qint64 capacityBytes = DefaultCapacityBytes);
 
     // The one store the canvas uses.
     static LabelPictures& shared();
 
-    // The label of `key`, its text picture no wider than `widthLimit`; made when it is not kept
-    // yet. Valid until the next call.
-    const Picture& finished(const Key& key, int widthLimit);
-    // Draws a label `finished` gave, centred on `centre`.
-    void draw(QPainter& g, const Picture& label, QPoint centre);
-    // A paint of the face is done. Labels it did not draw belong to faces no longer shown (the
-    // clock was edited, or another opened): beyond the slack they go, so that editing a clock
-    // for long does not fill the whole store.
+    // The label of `key` with its strip no wider than `widthLimit`, when it is kept; counts as
+    // drawn by the paint under way.
+    const Picture* kept(const Key& key, int widthLimit);
+    // The label of `key` made from a strip `width` wide (the text's width, `textWidth`, cut to
+    // the limit), and kept. Valid until the next call.
+    const Picture& make(const Key& key, int textWidth, int width);
+    // A paint of the face is done: labels it did not draw belong to faces no longer shown (the
+    // clock was edited, or another opened), and go.
     void paintEnded();
 
     void clear();
@@ -90,26 +113,17 @@ public:
     int count() const { return pictures.count(); }
     // How many labels this store has made.
     qint64 made() const { return madeCount; }
+    // Drawing kept from one paint to the next.
+    LabelDrawing::TurnedDrawing& drawing() { return turnedDrawing; }
 
 private:
-    // The label made, and its pixels of 32 bits as they were made (a black label is kept as its
-    // coverage only).
-    static Picture make(const Key& key, int widthLimit, QImage& pixels);
-    // The label's pixels of 32 bits: Qt blends a picture of coverage ten times slower.
-    const QImage& pixelsOf(const Picture& label);
-
     qint64 capacityKiB;
-    qint64 slackKiB;
     QCache<Key, Picture> pictures;
     quint64 paint = 1;             // the paint under way
+    int drawnThisPaint = 0;        // how many kept labels it has drawn so far
     std::optional<Picture> unkept; // the last label too large to keep
     qint64 madeCount = 0;
-    // The label made last, drawn from the pixels it was made from.
-    const Picture* lastMade = nullptr;
-    QImage lastMadePixels;
-    // A black label's pixels, made again from its coverage into memory kept for the next one.
-    std::vector<quint32> blackPixels;
-    QImage black;
+    LabelDrawing::TurnedDrawing turnedDrawing;
 };
 
 size_t qHash(const LabelPictures::Key& key, size_t seed = 0) noexcept;

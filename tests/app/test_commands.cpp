@@ -5,7 +5,6 @@
 #include "app/dlgNew.h"
 #include "app/frmMain.h"
 #include "app/tbNew.h"
-#include "document/FileTypes.h"
 #include "editing/SegmentListView.h"
 #include "editing/frmAdd.h"
 #include "pdf/PdfTools.h"
@@ -89,7 +88,6 @@ private:
 class Scene {
 public:
     Scene() {
-        FileTypes::_InitFileTypes(); // as start-up does, before any window
         Preferences::resetToInitial();
         store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
         frmMain& win = frmMain::instance();

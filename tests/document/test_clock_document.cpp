@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -186,6 +187,35 @@ TEST(ClockWriter, TextsXmlCannotCarryStillGiveAReadableDocument) {
     EXPECT_EQ(read.szClockName(), QStringLiteral("bell\uFFFDend\uFFFD"));
 }
 
+// Every character a text may hold is written as Qt's XML writer writes it in an attribute, in
+// a short value and in one long enough to be handed to the file in several blocks.
+TEST(ClockWriter, WritesEveryCharacterAsTheXmlWriterDoes) {
+    QString everyUnit;
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit)
+        everyUnit += QChar(static_cast<char16_t>(unit)); // lone surrogates too
+    const QString pairs = QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9D\x84\x9E");
+    QString longValue;
+    for (int i = 0; longValue.size() < 300000; ++i)
+        longValue += QStringLiteral("é&\n") + pairs.left(1 + i % 4) + QString(i % 7, u'x');
+    for (const QString& value : {everyUnit + pairs + pairs.left(1), longValue}) {
+        QByteArray reference;
+        QXmlStreamWriter xml(&reference);
+        xml.writeEmptyElement(QStringLiteral("x"));
+        xml.writeAttribute(QStringLiteral("a"), DocumentRules::documentText(value));
+        xml.writeEndDocument();
+        ASSERT_TRUE(reference.startsWith("<x a=\"") && reference.endsWith("\"/>\n"));
+        const QByteArray expected = reference.mid(6, reference.size() - 6 - 4);
+
+        ClockState clock;
+        clock.takeDocument({.name = value});
+        const QByteArray document = written(clock);
+        const qsizetype from = document.indexOf("<ID Name=\"") + 10;
+        const qsizetype to = document.indexOf("\" ClockDuration=");
+        ASSERT_GT(from, 10);
+        EXPECT_TRUE(document.mid(from, to - from) == expected) << value.size();
+    }
+}
+
 TEST(ClockWriter, AFailedWriteLeavesTheOldFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -269,38 +299,48 @@ bool fillUpTo(const QString& path, qint64 spare) {
 } // namespace
 
 // A real full disk: the save gets part of the way, then the disk has no more room. The
-// message says so, and the document that was there is left as it was.
+// message says so, and the document that was there is left as it was: for a document written
+// in one go, and for one large enough that blocks of it reached the disk before it filled.
 TEST(ClockWriter, ASaveThatFillsTheDiskSaysSoAndLeavesTheOldFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString disk = dir.filePath(QStringLiteral("disk"));
-    ASSERT_TRUE(QDir().mkpath(disk));
-    ClockState clock;
-    std::vector<SegmentRow> rows;
-    for (int i = 0; i < 300; ++i)
-        rows.push_back(editorRow(5, QStringLiteral("Segment %1").arg(i)));
-    clock.takeDocument({.rows = std::move(rows)});
-    const QByteArray document = written(clock);
-    ASSERT_GT(document.size(), 24 * 1024);
+    const struct {
+        int segments;
+        qint64 least;  // bytes of the document at least
+        int diskBytes; // size of the file system
+        qint64 spare;  // room left on it for the save
+    } cases[] = {{300, 24 * 1024, 64 * 1024, 8192}, {12000, 600 * 1024, 1024 * 1024, 256 * 1024}};
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString disk = dir.filePath(QStringLiteral("disk"));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        ClockState clock;
+        std::vector<SegmentRow> rows;
+        for (int i = 0; i < c.segments; ++i)
+            rows.push_back(editorRow(5, QStringLiteral("Segment %1").arg(i)));
+        clock.takeDocument({.rows = std::move(rows)});
+        const QByteArray document = written(clock);
+        ASSERT_GT(document.size(), c.least);
 
-    const QByteArray reply = inSmallFileSystem(disk, 64 * 1024, [&]() -> QByteArray {
-        const QString path = disk + QStringLiteral("/c.clock");
-        const QByteArray old = "<?xml version=\"1.0\"?><Quarnix><ID Name=\"Old\"/></Quarnix>";
-        if (!writeAll(path, old) || !fillUpTo(disk + QStringLiteral("/filler"), 8192))
-            return "skip: the small file system could not be prepared";
-        ClockWriter writer;
-        const bool saved = writer.writeFile(clock, path);
-        const bool oldIsWhole = readAll(path) == old;
-        const qsizetype files = QDir(disk).entryList(QDir::Files | QDir::Hidden).size();
-        return QByteArray(saved ? "saved" : "refused") + '\n' + writer.errorString().toUtf8() +
-               '\n' + (oldIsWhole ? "old file whole" : "old file changed") + '\n' +
-               QByteArray::number(files) + " files";
-    });
-    if (reply.startsWith("skip: "))
-        GTEST_SKIP() << reply.constData();
-    EXPECT_EQ(QString::fromUtf8(reply), QStringLiteral("refused\n") +
-                                            QString::fromLocal8Bit(std::strerror(ENOSPC)) +
-                                            QStringLiteral("\nold file whole\n2 files"));
+        const QByteArray reply = inSmallFileSystem(disk, c.diskBytes, [&]() -> QByteArray {
+            const QString path = disk + QStringLiteral("/c.clock");
+            const QByteArray old = "<?xml version=\"1.0\"?><Quarnix><ID Name=\"Old\"/></Quarnix>";
+            if (!writeAll(path, old) || !fillUpTo(disk + QStringLiteral("/filler"), c.spare))
+                return "skip: the small file system could not be prepared";
+            ClockWriter writer;
+            const bool saved = writer.writeFile(clock, path);
+            const bool oldIsWhole = readAll(path) == old;
+            const qsizetype files = QDir(disk).entryList(QDir::Files | QDir::Hidden).size();
+            return QByteArray(saved ? "saved" : "refused") + '\n' + writer.errorString().toUtf8() +
+                   '\n' + (oldIsWhole ? "old file whole" : "old file changed") + '\n' +
+                   QByteArray::number(files) + " files";
+        });
+        if (reply.startsWith("skip: "))
+            GTEST_SKIP() << reply.constData();
+        EXPECT_EQ(QString::fromUtf8(reply), QStringLiteral("refused\n") +
+                                                QString::fromLocal8Bit(std::strerror(ENOSPC)) +
+                                                QStringLiteral("\nold file whole\n2 files"))
+            << c.segments << " segments";
+    }
 }
 
 // ---- Reading ----

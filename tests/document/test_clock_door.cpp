@@ -1,6 +1,8 @@
 // The open clock's edits: each checks, writes, times, marks and announces itself once.
 #include "DocumentTestSupport.h"
 #include "document/ClockLengthCheck.h"
+#include "document/ClockReader.h"
+#include "document/ClockWriter.h"
 
 #include "support/QtPrinters.h"
 
@@ -8,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace DocumentTestSupport;
 
@@ -233,6 +236,52 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     ClockLengthCheck::Over30Message}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// A clock holding as many segments as a document may bring takes no more, whatever its length
+// allows; one short of that takes one, and the clock it makes opens again.
+TEST(SegmentLimit, AFullClockRefusesEveryNewSegmentAndChangesNothing) {
+    const auto clockOf = [](int segments) {
+        auto clock = std::make_unique<ClockState>();
+        clock->takeDocument({.rows = std::vector<SegmentRow>(static_cast<size_t>(segments),
+                                                             editorRow(0, QStringLiteral("m")))});
+        return clock;
+    };
+    const std::pair<const char*, std::function<ClockState::Refusal(ClockState&)>> edits[] = {
+        {"add",
+         [](ClockState& c) {
+             return c.addSegment(replacedBy(0), true);
+         }},
+        {"insert",
+         [](ClockState& c) {
+             return c.insertSegment(3, replacedBy(0), true);
+         }},
+        {"copy", [](ClockState& c) {
+             return c.copySegment(0, true);
+         }}};
+    for (const auto& [what, edit] : edits) {
+        const auto full = clockOf(ClockDocument::MaxSegments);
+        const Snapshot before = Snapshot::of(*full);
+        QSignalSpy changed(full.get(), &ClockState::changed);
+        EXPECT_EQ(edit(*full), ClockState::TooManySegmentsMessage) << what;
+        EXPECT_EQ(Snapshot::of(*full), before) << what;
+        EXPECT_EQ(changed.count(), 0) << what;
+
+        const auto nearlyFull = clockOf(ClockDocument::MaxSegments - 1);
+        EXPECT_EQ(edit(*nearlyFull), std::nullopt) << what;
+        QByteArray document;
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(ClockWriter().write(*nearlyFull, &buffer)) << what;
+        buffer.close();
+        buffer.open(QIODevice::ReadOnly);
+        const std::optional<ClockDocument> read = ClockReader().read(&buffer);
+        ASSERT_TRUE(read) << what;
+        EXPECT_EQ(read->rows.size(), static_cast<size_t>(ClockDocument::MaxSegments)) << what;
+    }
+    EXPECT_EQ(ClockState::TooManySegmentsMessage,
+              QStringLiteral("This clock cannot have more than 10,000 segments, either delete "
+                             "some entries or start a new clock"));
+}
 
 TEST_F(ClockDoor, ARefusedLengthKeepsANewNameAsAChange) {
     QSignalSpy changed(&clock, &ClockState::changed);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace DocumentTestSupport;
@@ -59,8 +60,21 @@ TEST(FileTypes, BothSetsHoldTheirMembersInOrder) {
     EXPECT_EQ(filetypesLogo::All(), QStringLiteral("image/jpeg;image/png;Images"));
 }
 
+// In a process of its own, where nothing has built the sets yet: the first use builds them.
+TEST(FileTypes, EveryAccessorGivesItsTypeWithoutBuildingFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto firstUse = [] {
+        const bool allThere =
+            FileTypes1::Pdf() && FileTypes1::QuarnixClocks() && FileTypes1::Text() &&
+            filetypesLogo::Jpeg() && filetypesLogo::Png() && filetypesLogo::Images() &&
+            FileTypes1::members().size() == 3 && filetypesLogo::members().size() == 3 &&
+            FileTypes::typeNameOf(QStringLiteral("a.pdf")) == QStringLiteral("application/pdf");
+        std::exit(allThere ? 0 : 1);
+    };
+    EXPECT_EXIT(firstUse(), testing::ExitedWithCode(0), "");
+}
+
 TEST(FileTypes, AFileIsReportedAsTheFirstTypeListingItsExtension) {
-    FileTypes::_InitFileTypes();
     const std::pair<const char*, const char*> cases[] = {
         {"logo.jpg", "image/jpeg"},  {"LOGO.JPEG", "image/jpeg"},   {"a.jfif", "image/jpeg"},
         {"logo.png", "image/png"},   {"x.clock", "Quarnix Clocks"}, {"out.pdf", "application/pdf"},

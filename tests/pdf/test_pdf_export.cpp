@@ -205,7 +205,6 @@ class PdfCommand : public testing::Test {
 protected:
     void SetUp() override {
         Preferences::resetToInitial();
-        FileTypes::_InitFileTypes(); // as the application's start-up does
         ASSERT_TRUE(dir.isValid());
         fillClock(frmMain::instance().clock());
     }

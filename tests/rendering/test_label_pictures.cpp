@@ -6,6 +6,7 @@
 #include "rendering/LabelPictures.h"
 #include "rendering/ReferenceFaces.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -83,55 +84,84 @@ TEST(LabelPictures, ARepaintMakesNoLabel) {
     EXPECT_EQ(labels.made(), 2 * made);
 }
 
-TEST(LabelPictures, BeyondItsSlackTheStoreKeepsOnlyTheLabelsOfTheLastPaint) {
+TEST(LabelPictures, AfterAPaintTheStoreHoldsOnlyTheLabelsItDrew) {
     const std::vector<Clock> all = ReferenceFaces::clocks();
     const Clock& light = all[0];
-    const Clock& dark = all[1]; // other colours and angles: other labels
-    LabelPictures unbounded(LabelPictures::DefaultCapacityBytes,
-                            LabelPictures::DefaultCapacityBytes);
-    LabelPictures slackless(LabelPictures::DefaultCapacityBytes, 0);
-    for (LabelPictures* labels : {&unbounded, &slackless}) {
-        paint(light, labels);
-        paint(dark, labels);
-    }
-    EXPECT_GT(unbounded.count(), slackless.count());
-    LabelPictures darkOnly;
-    paint(dark, &darkOnly);
-    EXPECT_EQ(slackless.count(), darkOnly.count());
+    const Clock& twoHours = all[3]; // more segments: the light face's texts and others
+    LabelPictures lightOnly;
+    paint(light, &lightOnly);
+    LabelPictures labels;
+    paint(twoHours, &labels);
+    ASSERT_GT(labels.count(), lightOnly.count());
+    paint(light, &labels);
+    EXPECT_EQ(labels.count(), lightOnly.count());
+    EXPECT_EQ(labels.usedBytes(), lightOnly.usedBytes());
     // Repaints keep what they draw.
-    const qint64 made = slackless.made();
-    paint(dark, &slackless);
-    paint(dark, &slackless);
-    EXPECT_EQ(slackless.made(), made);
-    // The light face comes back as it was, its labels made again.
-    const QImage again = paint(light, &slackless);
-    const QImage afresh = paint(light, nullptr);
+    const qint64 made = labels.made();
+    paint(light, &labels);
+    paint(light, &labels);
+    EXPECT_EQ(labels.made(), made);
+    // The other face comes back as it was, its labels made again.
+    const QImage again = paint(twoHours, &labels);
+    const QImage afresh = paint(twoHours, nullptr);
     EXPECT_EQ(again, afresh) << firstDifference(again, afresh);
 }
 
 TEST(LabelPictures, StoreStaysWithinItsBoundAndTheFaceStaysTheSame) {
     const Clock clock = ReferenceFaces::clocks().back(); // the crowded one
-    LabelPictures small(256 * 1024);
+    LabelPictures small(128 * 1024);
     const QImage afresh = paint(clock, nullptr);
     for (int i = 0; i < 2; ++i) {
         const QImage face = paint(clock, &small);
-        EXPECT_LE(small.usedBytes(), 256 * 1024);
+        EXPECT_LE(small.usedBytes(), 128 * 1024);
         EXPECT_GT(small.count(), 0);
-        EXPECT_LT(small.count(), 64); // a label takes 4 KiB and more
+        EXPECT_LT(small.count(), 64); // of the face's 128, each taking 3 KiB
         EXPECT_EQ(face, afresh) << firstDifference(face, afresh);
     }
 }
 
-TEST(LabelPictures, ABlackLabelIsKeptAsItsCoverageOnly) {
-    const QFont font = LabelDrawing::font();
+// A long coloured label is kept as the coverage of the pixels it covers, one byte each: slanted
+// it costs what it costs level, and in another colour it is not made again.
+TEST(LabelPictures, ALabelCostsItsOwnPixelsAtAnyAngleAndInAnyColour) {
+    const QString text = QStringLiteral("Morning show with traffic, weather and the news "
+                                        "headlines, read live in studio 7 with guests");
+    const QSize canvas(948, 669);
+    const int widthLimit = ClockFacePainter::labelWidthLimit(canvas);
+    for (qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage image(canvas * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        const auto keep = [&](LabelPictures& labels, double angle, const QColor& colour) {
+            QPainter painter(&image);
+            ClockFacePainter(painter, false, &labels)
+                .drawRotatedText(474, 334, angle, text, colour, widthLimit);
+        };
+        const double width = QFontMetricsF(LabelDrawing::font()).horizontalAdvance(text);
+        const double shownPixels = width / 2 * ratio * LabelDrawing::TextSize / 2 * ratio;
+        for (double angle : {0.0, 45.0, -100.0}) {
+            SCOPED_TRACE(angle);
+            LabelPictures labels;
+            keep(labels, angle, QColor(0, 0, 0x80));
+            EXPECT_LE(labels.usedBytes(), 2 * shownPixels);
+            keep(labels, angle, QColor(200, 30, 90, 160));
+            EXPECT_EQ(labels.made(), 1);
+        }
+    }
+}
+
+TEST(LabelPictures, ALabelWhollyOffTheCanvasIsNeitherMadeNorDrawn) {
+    const Clock clock = ReferenceFaces::clocks().front();
+    ClockFace face = ReferenceFaces::layout(clock);
+    for (DialWedge& wedge : face.wedges)
+        wedge.labelCentre += QPoint(3000, 0);
+    // Level, its left end reaches in.
+    face.wedges.front().labelCentre = QPoint(clock.canvas.width() + 40, 200);
+    face.wedges.front().labelAngle = 0;
     LabelPictures labels;
-    const auto kept = [&](const QColor& colour) {
-        return labels.finished({QStringLiteral("Local news"), font, colour.rgba64(), 30.0, 1.0},
-                               1000);
-    };
-    EXPECT_EQ(kept(Qt::black).turned.format(), QImage::Format_Alpha8);
-    EXPECT_EQ(kept(QColor(0, 0, 0, 140)).turned.format(), QImage::Format_Alpha8);
-    EXPECT_EQ(kept(QColor(0, 0, 1)).turned.format(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(clock.canvas, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    ClockFacePainter(painter, false, &labels).paint(face, clock.canvas);
+    EXPECT_EQ(labels.made(), 1);
 }
 
 // How many pixels of `image` within `area` (in points) the ink of a dark text covers all but

@@ -1,5 +1,4 @@
 // Logo files: fitting, the size limit, decoding and the uuencoded PNG text.
-#include "document/FileTypes.h"
 #include "document/Uuencode.h"
 #include "rendering/LogoArea.h"
 #include "rendering/LogoImport.h"
@@ -110,7 +109,6 @@ TEST(LogoImport, FilesThatAreNoPictureAreUnreadable) {
 }
 
 TEST(LogoImport, OnlyJpegAndPngFilesAreDroppableLogos) {
-    FileTypes::_InitFileTypes();
     const std::pair<const char*, bool> cases[] = {
         {"/a/b.png", true}, {"b.PNG", true},  {"c.jpg", true},      {"d.jpeg", true},
         {"e.JPE", true},    {"f.jfif", true}, {"g.gif", false},     {"h.tiff", false},

@@ -1,6 +1,5 @@
 // The main window's clock canvas, status bar and logo area, driven as a user would.
 #include "app/frmMain.h"
-#include "document/FileTypes.h"
 #include "document/TextForms.h"
 #include "document/Uuencode.h"
 #include "preferences/Preferences.h"
@@ -27,10 +26,7 @@ const QString Data = QStringLiteral(QUARNIX_TEST_DATA "/rendering/");
 
 class MainWindowRendering : public testing::Test {
 protected:
-    void SetUp() override {
-        FileTypes::_InitFileTypes();
-        Preferences::resetToInitial();
-    }
+    void SetUp() override { Preferences::resetToInitial(); }
     void TearDown() override {
         if (frmMain::exists())
             delete &frmMain::instance();
