@@ -34,6 +34,8 @@ protected:
         });
     }
     void TearDown() override {
+        if (dlgNew::exists())
+            delete &dlgNew::instance();
         ModalWindows::setRunner([](QDialog&) {});
         dlgNew::setPageSource([](const QUrl&, QObject*, auto) {});
     }
