@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -253,19 +254,21 @@ Measured timeInspectorUpdates(int segments, Field field, int repeats) {
     App::instance().Event_OpenDocument(clockFile(segments));
     settle();
     const int row = segments / 2;
-    window.lbClock_CellClick(row, SegmentRow::Card, 0, 0);
-    window.lbClock()->selectRow(row);
+    SegmentListView& list = *window.lbClock();
+    const QModelIndex card = list.model()->index(row, SegmentRow::Card);
+    list.scrollTo(card);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(card).center());
     settle();
     Measured measured;
     for (int i = 0; i < repeats; ++i) {
-        contInspector* inspector = window.conSidePanel;
+        contInspector* inspector = window.conSidePanel();
         const QString text = QStringLiteral("Edited %1").arg(i);
         if (field == Field::Description)
             inspector->txtDescription->setText(text);
         else
             inspector->txtNotes->setPlainText(text);
         settle();
-        timeCommand(measured, counter, [&] { inspector->btnUpdate_Action(); });
+        timeCommand(measured, counter, [&] { inspector->btnUpdate->click(); });
     }
     window.clock().startNewClock(0); // nothing to ask about when the window goes
     delete &window;

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/frmMain.h"
+#include "editing/contInspector.h"
 #include "quarnix/BuildSettings.h"
 #include "ui-kit/UiServices.h"
 #include "update-window/UpdatePrompts.h"
@@ -47,7 +48,7 @@ bool App::Event_CancelClose() {
         return false;
     frmMain& window = frmMain::instance();
     // Edits not yet applied in the inspector are changes too, and its own question says so.
-    if (!window.SidePanelMayClose())
+    if (contInspector* inspector = window.conSidePanel(); inspector && !inspector->askToClose())
         return true;
     if (!window.clock().isDirty())
         return false;
@@ -74,11 +75,13 @@ bool App::Event_UnhandledException(const ErrorDetails& details) {
     for (QWidget* window : topLevelWidgets())
         window->hide();
     const QString text = details.text();
-    // On X11 the clipboard empties when the program ends, unless a clipboard manager keeps it.
-    details.keep();
+    // On X11 the clipboard empties when the program ends, unless a clipboard manager keeps it:
+    // the dialog names the file that outlives it.
+    const bool kept = details.keep();
     clipboard()->setText(text);
-    UiServices::Message report{QStringLiteral("Error"), ErrorDetails::message(),   text,
-                               UiServices::Icon::Stop,  {QStringLiteral("Oops!")}, 0};
+    UiServices::Message report{
+        QStringLiteral("Error"), ErrorDetails::message(),   text + ErrorDetails::keptLine(kept),
+        UiServices::Icon::Stop,  {QStringLiteral("Oops!")}, 0};
     UiServices::instance().showMessage(report);
     // Every window is hidden, so nothing would let the user quit: end here.
     quitNow(1);

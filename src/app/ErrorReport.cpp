@@ -110,19 +110,24 @@ QString ErrorDetails::reportPath() {
     return QFileInfo(SettingsStore::userFile()).dir().filePath(QStringLiteral("ErrorReport.log"));
 }
 
-void ErrorDetails::keep() const {
+bool ErrorDetails::keep(const QString& path) const {
     const QByteArray details = text().toUtf8();
-    const QString path = reportPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
+    // commit() does not see a failure of the bytes it still holds: on a full disk it would put
+    // an empty report in place of the earlier one. They are flushed and checked first.
     const bool written = file.open(QIODevice::WriteOnly) &&
                          file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                         file.write(details) == details.size() && file.commit();
-    const QByteArray where =
-        written ? " (also kept in " + QFile::encodeName(QDir::toNativeSeparators(path)) + ")" : "";
-    std::fprintf(stderr, "Quarnix ended on an unexpected error%s:\n%s", where.constData(),
+                         file.write(details) == details.size() && file.flush() && file.commit();
+    if (!written)
+        file.cancelWriting();
+    const QByteArray where = QFile::encodeName(QDir::toNativeSeparators(path));
+    const QByteArray kept =
+        written ? " (also kept in " + where + ")" : " (it could not be kept in " + where + ")";
+    std::fprintf(stderr, "Quarnix ended on an unexpected error%s:\n%s", kept.constData(),
                  details.constData());
     std::fflush(stderr);
+    return written;
 }
 
 QString ErrorDetails::message() {
@@ -132,6 +137,12 @@ QString ErrorDetails::message() {
                           "like to contact Support, create an email to ") +
            QString::fromUtf8(BuildSettings::supportEmail) +
            QStringLiteral(" and copy the Clipboard. Sorry\n");
+}
+
+QString ErrorDetails::keptLine(bool kept, const QString& path) {
+    const QString file = QDir::toNativeSeparators(path);
+    return kept ? QStringLiteral("The details are also kept in %1").arg(file)
+                : QStringLiteral("The details could not be kept in %1").arg(file);
 }
 
 ErrorDetails ErrorDetails::fromException(const std::exception& error) {

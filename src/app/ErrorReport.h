@@ -12,12 +12,15 @@ struct ErrorDetails {
     // The type name, "Stack:", then one line per stack entry; every line ends with "\n".
     QString text() const;
     // Puts the text where it outlives the process and the clipboard: on standard error and
-    // into the report file, which it replaces.
-    void keep() const;
+    // into the report file at `path`, which it replaces. A report that cannot be written whole
+    // leaves the earlier file as it was, standard error says so, and false comes back.
+    bool keep(const QString& path = reportPath()) const;
     // The report file, beside Updater.log next to the user's settings file.
     static QString reportPath();
     // The dialog's message, naming the support address of this build.
     static QString message();
+    // The line below the details in the dialog: the file that keeps them, or that could not.
+    static QString keptLine(bool kept, const QString& path = reportPath());
 
     // Details of a caught exception, with the stack of the place that threw it (where that
     // is known; else the stack of the place that caught it).

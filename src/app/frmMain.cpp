@@ -164,7 +164,6 @@ void frmMain::wireEvents() {
 }
 
 void frmMain::Event_Open() {
-    mnuPreference_->setText(QStringLiteral("Preferences"));
     // In light appearance the layout's look stands.
     if (Appearance::isDarkMode())
         applyLook(true);
@@ -234,9 +233,9 @@ void frmMain::applyLook(bool dark) {
     centralWidget()->setPalette(palette);
     for (RoundedRect* frame : {rectCanvas_, rectListbox_, rectLogo_})
         frame->setFillColor(look.frameFill);
-    if (conSidePanel) {
-        conSidePanel->RoundRectangle1->setFillColor(look.inspectorInner);
-        conSidePanel->setBackgroundColor(look.inspectorBackground);
+    if (conSidePanel_) {
+        conSidePanel_->RoundRectangle1->setFillColor(look.inspectorInner);
+        conSidePanel_->setBackgroundColor(look.inspectorBackground);
     }
 }
 

@@ -13,8 +13,6 @@ class CommandActions;
 class contInspector;
 class EventCanvas;
 class MenuBar1;
-class QMenu;
-class QAction;
 class QPainter;
 class RoundedRect;
 class SegmentListView;
@@ -46,98 +44,43 @@ public:
     SegmentListView* lbClock() const { return lbClock_; }
     // The area the controls are laid out in (the window's content below the toolbar).
     QWidget* contentArea() const { return centralWidget(); }
-    QAction* mnuPreference() const { return mnuPreference_; }
+    MenuBar1* menuBar1() const;
     // The side-panel inspector while it is shown, else null.
-    contInspector* conSidePanel = nullptr;
+    contInspector* conSidePanel() const { return conSidePanel_; }
+
+    // Runs one command, whether a menu item, a toolbar button or its drop-down chose it
+    // (frmMain_commands.cpp).
+    void runCommand(Command command);
 
     // --- Document commands (frmMain_document.cpp) ---
     void NewClock();
     void OpenClock();
     void SaveClock(const QString& file);
     void SaveAsClock();
+    // The Save command: to the clock's document, or Save As when it has none.
+    void SaveCommand();
+    // Reads the clock's document file into the window.
     void LoadClock();
     // Whether a document the user chose or the desktop handed over can be read at all: only a
     // regular file within the reader's size. Otherwise the user is told and nothing changes.
     bool canOpenDocument(const QString& path);
-    // The Save command: to the clock's document, or Save As when it has none.
-    void SaveCommand();
-    // True when the family is installed or stood in for by a metric-compatible font.
-    static bool FontAvailable(const QString& family);
 
-    // --- Clock face, status bar and logo (frmMain_rendering.cpp) ---
-    void Canvas1_Paint(QPainter& painter);
-    // Draws the open clock's face for the screen.
-    void DrawClock(QPainter& g);
-    void Canvas1_Open();
-    // Writes the press position to the debug log (category "quarnix.canvas").
-    void Canvas1_MouseDown(int x, int y);
-    void StatusBar_Paint(QPainter& painter);
-    bool StatusBar_MouseDown(int x, int y);
-    void cLogo_Paint(QPainter& painter);
-    void cLogo_DragEnter(QDragEnterEvent* event);
-    void cLogo_DragExit();
-    void cLogo_DropObject(QDropEvent* event);
-    void cLogo_MouseDown();
-    void LoadPicture();
-    // Imports a logo file; false when it was refused (the user has been told why).
-    bool OpenPicture(const QString& path);
-    // Takes the logo picture away; its file path stays.
-    void ClearLogo();
-
-    // --- Clock properties and preferences (settings/) ---
-    void NameClock();
-    void EditPreferences();
-    // Puts the window and its clock canvas back to their fixed geometry ("Reset Windows").
-    void ResetWindows();
-
-    // --- PDF export (pdf/frmMain_pdf.cpp) ---
-    void CreatePDF(bool withAnnotations);
-
-    // --- Item commands (editing/frmMain_items.cpp) ---
+    // --- Item commands (frmMain_items.cpp) ---
     void AddItem();
     void InsertItem();
     void EditItem();
     void CopyItem();
     void DeleteItem();
-    // The Insert command: nothing on an empty list, Add without a selected row, else Insert.
-    void InsertCommand();
 
-    // --- Segment list events (editing/frmMain_list.cpp) ---
-    void lbClock_DragReorderRows(int from, int to);
-    bool lbClock_CellClick(int row, int column, int x, int y);
-    void lbClock_DoubleClick();
-    bool lbClock_MouseDown(int x, int y);
-    // A row chosen with the keys; true refuses the move.
-    bool lbClock_KeySelect(int row);
-    // Takes the side-panel inspector down without asking and gives the canvas its width back.
-    void CloseSidePanel();
-    // Asks the inspector's close question while it holds unapplied edits, leaving it up;
-    // false when the user kept it. A command that then goes ahead calls
-    // CloseConfirmedSidePanel() once it is sure to.
-    bool SidePanelMayClose();
-    void CloseConfirmedSidePanel();
-    // True, after saying so, while the inspector holds changes not yet applied.
-    bool SidePanelRefuses();
-    void wireListEvents();
-    // Paints one cell of the list: the segment's card in the visible column.
-    bool lbClock_CellBackgroundPaint(QPainter& g, QSize cell, int row, int column);
-
-    // --- Commands of the toolbar and the menus (frmMain_commands.cpp) ---
-    // Runs one command, whether a menu item, a toolbar button or its drop-down chose it.
-    void runCommand(Command command);
-    void tbMain1_Action(tbNew::Item item);
-    void tbMain1_DropDownMenuAction(tbNew::DropDownItem item);
-
-    // --- Menu bar (frmMain_menus.cpp) ---
-    MenuBar1* menuBar1() const;
-    // The update check entry: the start-up check when due (automatic), or a check at once.
-    void CheckVersion(bool automatic);
+    // --- Logo (frmMain_rendering.cpp), clock properties and preferences (frmMain_settings.cpp)
+    // and PDF export (frmMain_pdf.cpp) ---
+    void LoadPicture();
+    void NameClock();
+    void EditPreferences();
+    void CreatePDF(bool withAnnotations);
 
     // Gives the window, its toolbar and a shown inspector the whole light or dark look.
     void applyLook(bool dark);
-
-    // Moves or resizes an anchored control and keeps its new margins on later resizes.
-    void setControlGeometry(QWidget* control, const QRect& geometry);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -159,12 +102,62 @@ private:
     void clockWasModified();
     // The commands the clock allows are enabled, on the menus and on the toolbar alike.
     void enableCommands();
+    // The update check entry: the start-up check when due (automatic), or a check at once.
+    void CheckVersion(bool automatic);
+    // Moves or resizes an anchored control and keeps its new margins on later resizes.
+    void setControlGeometry(QWidget* control, const QRect& geometry);
+    void setControlWidth(QWidget* control, int width);
+
+    // --- Toolbar (frmMain_commands.cpp) ---
+    void tbMain1_Action(tbNew::Item item);
+    void tbMain1_DropDownMenuAction(tbNew::DropDownItem item);
+    // The Insert command: nothing on an empty list, Add without a selected row, else Insert.
+    void InsertCommand();
+
+    // --- Clock face, status bar and logo (frmMain_rendering.cpp) ---
+    void Canvas1_Paint(QPainter& painter);
+    // Draws the open clock's face for the screen.
+    void DrawClock(QPainter& g);
+    void Canvas1_Open();
+    // Writes the press position to the debug log (category "quarnix.canvas").
+    void Canvas1_MouseDown(int x, int y);
+    void StatusBar_Paint(QPainter& painter);
+    bool StatusBar_MouseDown(int x, int y);
+    void cLogo_Paint(QPainter& painter);
+    void cLogo_DragEnter(QDragEnterEvent* event);
+    void cLogo_DragExit();
+    void cLogo_DropObject(QDropEvent* event);
+    void cLogo_MouseDown();
+    // Imports a logo file; false when it was refused (the user has been told why).
+    bool OpenPicture(const QString& path);
+    // Takes the logo picture away; its file path stays.
+    void ClearLogo();
     void repaintFaceWhenChanged();
     // What the canvas draws the face on, as it is now.
     FaceLayout::Surface faceSurface() const;
-    // The inspector ran its closing steps: the canvas and its frame get their room back.
-    void SidePanelClosed();
-    void setControlWidth(QWidget* control, int width);
+
+    // --- Preferences (frmMain_settings.cpp) ---
+    // Puts the window and its clock canvas back to their fixed geometry ("Reset Windows").
+    void ResetWindows();
+
+    // --- Segment list events and the side-panel inspector (frmMain_list.cpp) ---
+    void wireListEvents();
+    void lbClock_DragReorderRows(int from, int to);
+    bool lbClock_CellClick(int row, int column, int x, int y);
+    void lbClock_DoubleClick();
+    bool lbClock_MouseDown(int x, int y);
+    // A row chosen with the keys; true refuses the move.
+    bool lbClock_KeySelect(int row);
+    // Paints one cell of the list: the segment's card in the visible column.
+    bool lbClock_CellBackgroundPaint(QPainter& g, QSize cell, int row, int column);
+    // True, after saying so, while a shown inspector holds edits not yet applied: the list
+    // and the segment dialog wait until they are applied or cancelled.
+    bool inspectorRefusesWhileChanged();
+    // Takes a shown inspector down without asking, unless it holds unapplied edits, which
+    // refuse as above; false then.
+    bool closeInspectorUnlessChanged();
+    // The inspector went: the canvas and its frame get their room back.
+    void inspectorClosed();
 
     ClockState state;
     AnchorLayout anchors;
@@ -177,7 +170,7 @@ private:
     RoundedRect* rectListbox_ = nullptr;
     SegmentListView* lbClock_ = nullptr;
     CommandActions* commands = nullptr;
-    QAction* mnuPreference_ = nullptr;
+    contInspector* conSidePanel_ = nullptr;
     qint64 shownLogo = 0; // the logo the logo area was last painted with (its cache key)
     FaceLayout shownFace; // the face the canvas was last painted with
     bool faceCheckDue = false;

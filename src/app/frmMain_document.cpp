@@ -5,6 +5,7 @@
 #include "document/FileTypes.h"
 #include "document/InstalledFonts.h"
 #include "document/RegularFile.h"
+#include "editing/contInspector.h"
 #include "preferences/Preferences.h"
 #include "settings/dlgName.h"
 #include "ui-kit/UiServices.h"
@@ -64,7 +65,7 @@ const QString MissingFontsWarning =
 void frmMain::NewClock() {
     // The inspector's segment belongs to the clock being replaced: its question comes first,
     // but it stays up until the new clock is sure to come.
-    if (!SidePanelMayClose())
+    if (conSidePanel_ && !conSidePanel_->askToClose())
         return;
     if (state.isDirty() &&
         !confirmDiscard(QStringLiteral("New Clock"),
@@ -73,13 +74,14 @@ void frmMain::NewClock() {
         return;
     if (!dlgName::ShowModal(state, this))
         return;
-    CloseConfirmedSidePanel();
+    if (conSidePanel_)
+        conSidePanel_->takeDown(contInspector::Closing::AfterQuestion);
     // Only the name typed in the dialog carries over; a new clock starts from the defaults.
     state.startNewClock(Preferences::iOrientation);
 }
 
 void frmMain::OpenClock() {
-    if (!SidePanelMayClose())
+    if (conSidePanel_ && !conSidePanel_->askToClose())
         return;
     if (state.isDirty() &&
         !confirmDiscard(QStringLiteral("Open Clock"),
@@ -95,7 +97,8 @@ void frmMain::OpenClock() {
     // A file that cannot even be opened changes nothing of the open clock.
     if (!canOpenDocument(chosen))
         return;
-    CloseConfirmedSidePanel();
+    if (conSidePanel_)
+        conSidePanel_->takeDown(contInspector::Closing::AfterQuestion);
     state.beginOpening(QFileInfo(chosen).absoluteFilePath());
     LoadClock();
 }
@@ -125,8 +128,8 @@ void frmMain::LoadClock() {
         UiServices::instance().inform(ClockReader::notAClockMessage(), reader.errorString());
     }
 
-    if (!FontAvailable(state.fntClock().FontName()) ||
-        !FontAvailable(state.fntAnnotation().FontName())) {
+    if (!InstalledFonts::isAvailable(state.fntClock().FontName()) ||
+        !InstalledFonts::isAvailable(state.fntAnnotation().FontName())) {
         UiServices::instance().inform(MissingFontsWarning);
         state.standInForMissingFonts();
     }
@@ -163,8 +166,4 @@ void frmMain::SaveAsClock() {
     request.suggestedName = QStringLiteral("mainclock.clock");
     request.filter = clockFilter();
     SaveClock(UiServices::instance().chooseFileToSave(request));
-}
-
-bool frmMain::FontAvailable(const QString& family) {
-    return InstalledFonts::isAvailable(family);
 }

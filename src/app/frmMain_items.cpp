@@ -1,4 +1,5 @@
-// The main window's item commands: Add, Insert, Edit, Copy and Delete.
+// The main window's item commands: Add, Insert, Edit, Copy and Delete. The segment dialog opens
+// only over an inspector without unapplied changes, which it closes.
 #include "app/frmMain.h"
 #include "editing/SegmentListView.h"
 #include "editing/frmAdd.h"
@@ -6,18 +7,8 @@
 #include "settings/dlgName.h"
 #include "ui-kit/UiServices.h"
 
-namespace {
-// The segment dialog opens only over an inspector without unapplied changes, which it closes.
-bool makeRoomForTheSegmentDialog(frmMain& window) {
-    if (window.SidePanelRefuses())
-        return false;
-    window.CloseSidePanel();
-    return true;
-}
-} // namespace
-
 void frmMain::AddItem() {
-    if (!makeRoomForTheSegmentDialog(*this))
+    if (!closeInspectorUnlessChanged())
         return;
     if (state.rows().count() == 0 && state.szClockName().isEmpty()) {
         dlgName::ShowModal(state, this);
@@ -30,7 +21,7 @@ void frmMain::InsertItem() {
     const int selected = lbClock_->selectedRow();
     if (state.rows().count() == 0 || selected < 0)
         return;
-    if (!makeRoomForTheSegmentDialog(*this))
+    if (!closeInspectorUnlessChanged())
         return;
     frmAdd::ShowModal(state, frmAdd::Mode::Insert, selected, this);
 }
@@ -40,7 +31,7 @@ void frmMain::EditItem() {
         const int selected = lbClock_->selectedRow();
         if (selected < 0) {
             UiServices::instance().inform(QStringLiteral("Please select a row to edit"));
-        } else if (makeRoomForTheSegmentDialog(*this)) {
+        } else if (closeInspectorUnlessChanged()) {
             frmAdd::ShowModal(state, frmAdd::Mode::Modify, selected, this);
         }
     }

@@ -46,73 +46,65 @@ void frmMain::wireListEvents() {
     };
     // A shown inspector whose segment is gone (deleted, or the whole clock replaced) closes.
     const auto closeWhenItsRowIsGone = [this] {
-        if (conSidePanel && conSidePanel->inspectedRow() < 0)
-            CloseSidePanel();
+        if (conSidePanel_ && conSidePanel_->inspectedRow() < 0)
+            conSidePanel_->takeDown(contInspector::Closing::WithoutQuestion);
     };
     connect(&state.rows(), &QAbstractItemModel::rowsRemoved, this, closeWhenItsRowIsGone);
     connect(&state.rows(), &QAbstractItemModel::modelReset, this, closeWhenItsRowIsGone);
 }
 
-bool frmMain::SidePanelRefuses() {
-    if (!conSidePanel || !conSidePanel->hasUnsavedChanges())
+bool frmMain::inspectorRefusesWhileChanged() {
+    if (!conSidePanel_ || !conSidePanel_->hasUnsavedChanges())
         return false;
     UiServices::instance().inform(UnsavedSidePanelMessage);
     return true;
 }
 
+bool frmMain::closeInspectorUnlessChanged() {
+    if (inspectorRefusesWhileChanged())
+        return false;
+    if (conSidePanel_)
+        conSidePanel_->takeDown(contInspector::Closing::WithoutQuestion);
+    return true;
+}
+
+void frmMain::inspectorClosed() {
+    setControlWidth(Canvas1_, width() - 326);
+    setControlWidth(rectCanvas_, width() - 320);
+    conSidePanel_ = nullptr;
+}
+
 bool frmMain::lbClock_CellClick(int row, int, int, int) {
-    if (SidePanelRefuses())
+    if (inspectorRefusesWhileChanged())
         return true;
     if (row < 0 || row >= state.rows().count())
         return false;
 
-    if (!conSidePanel) {
+    if (!conSidePanel_) {
         auto* inspector = new contInspector();
-        conSidePanel = inspector;
-        connect(inspector, &contInspector::closed, this, &frmMain::SidePanelClosed);
+        conSidePanel_ = inspector;
+        connect(inspector, &contInspector::closed, this, &frmMain::inspectorClosed);
         inspector->setParent(centralWidget());
         inspector->resize(contInspector::DesignSize);
         inspector->move(width() - inspector->width(), 10);
         inspector->show();
         inspector->raise();
-        inspector->newData = QVariantMap{};
-        inspector->originalData = QVariantMap{};
         setControlWidth(Canvas1_, Canvas1_->width() - inspector->width());
         setControlWidth(rectCanvas_, rectCanvas_->width() - inspector->width());
     }
-    conSidePanel->setSegment(state, row);
+    conSidePanel_->setSegment(state, row);
 
     modClock::SendToLog(QStringLiteral("Row Selected is ") + QString::number(row));
     return false;
 }
 
 bool frmMain::lbClock_KeySelect(int row) {
-    if (SidePanelRefuses())
+    if (inspectorRefusesWhileChanged())
         return true;
     // The keys move what the shown inspector edits along with the selection.
-    if (conSidePanel && row >= 0 && row < state.rows().count())
-        conSidePanel->setSegment(state, row);
+    if (conSidePanel_ && row >= 0 && row < state.rows().count())
+        conSidePanel_->setSegment(state, row);
     return false;
-}
-
-void frmMain::CloseSidePanel() {
-    if (conSidePanel)
-        conSidePanel->ClosingSteps();
-}
-
-bool frmMain::SidePanelMayClose() {
-    return !conSidePanel || conSidePanel->confirmClose();
-}
-
-void frmMain::CloseConfirmedSidePanel() {
-    if (conSidePanel)
-        conSidePanel->closeConfirmed();
-}
-
-void frmMain::SidePanelClosed() {
-    setControlWidth(Canvas1_, width() - 326);
-    setControlWidth(rectCanvas_, width() - 320);
-    conSidePanel = nullptr;
 }
 
 void frmMain::lbClock_DoubleClick() {
@@ -122,11 +114,8 @@ void frmMain::lbClock_DoubleClick() {
 bool frmMain::lbClock_MouseDown(int x, int y) {
     if (lbClock_->rowAtPoint(QPoint(x, y)) != -1)
         return false;
-    if (conSidePanel) {
-        if (SidePanelRefuses())
-            return true;
-        CloseSidePanel();
-    }
+    if (!closeInspectorUnlessChanged())
+        return true;
     modClock::SendToLog(QStringLiteral("Empty Row"));
     return false;
 }

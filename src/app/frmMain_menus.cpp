@@ -16,7 +16,6 @@ void frmMain::buildMenus() {
     connect(commands, &CommandActions::triggered, this, &frmMain::runCommand);
     auto* bar = new MenuBar1(*commands, this);
     setMenuBar(bar);
-    mnuPreference_ = bar->item(QStringLiteral("mnuPreference"));
 }
 
 MenuBar1* frmMain::menuBar1() const {

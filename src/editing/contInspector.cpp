@@ -310,9 +310,9 @@ bool contInspector::CompareDictionaries(const SegmentDictionary& first,
 }
 
 bool contInspector::recordChange(const QString& key, const QVariant& value) {
-    if (newData)
-        newData->insert(key, value);
-    const bool equal = CompareDictionaries(originalData, newData);
+    if (newData_)
+        newData_->insert(key, value);
+    const bool equal = CompareDictionaries(originalData_, newData_);
     lblUpdated->setText(equal ? QString() : kChanged);
     return !equal;
 }
@@ -377,13 +377,21 @@ bool contInspector::btnTextColor_MouseDown() {
 }
 
 bool contInspector::lblClose_MouseDown() {
-    if (!confirmClose())
+    if (!askToClose())
         return true;
-    closeConfirmed();
+    takeDown(Closing::AfterQuestion);
     return false;
 }
 
-bool contInspector::confirmClose() {
+void contInspector::btnCancel_Action() {
+    lblClose_MouseDown();
+}
+
+void contInspector::btnUpdate_Action() {
+    applyEdits();
+}
+
+bool contInspector::askToClose() {
     if (!hasUnsavedChanges())
         return true;
     UiServices::Message question;
@@ -402,42 +410,25 @@ bool contInspector::confirmClose() {
     }
 }
 
-void contInspector::closeConfirmed() {
-    // Edits still unapplied were dropped by choice, and the colour panel working on them goes.
-    if (hasUnsavedChanges())
+void contInspector::takeDown(Closing closing) {
+    if (closing == Closing::AfterQuestion && hasUnsavedChanges())
         if (myNSColorPanel* panel = modClock::builtColPicker())
             panel->closePanel();
-    ClosingSteps();
-}
-
-void contInspector::btnCancel_Action() {
-    lblClose_MouseDown();
-}
-
-void contInspector::btnUpdate_Action() {
-    applyEdits();
+    if (container)
+        container->removeEventFilter(this);
+    hide();
+    deleteLater();
+    originalData_.reset();
+    newData_.reset();
+    emit closed();
 }
 
 bool contInspector::applyEdits() {
     if (!saveSegment())
         return false;
-    originalData = newData;
+    originalData_ = newData_;
     lblUpdated->setText(kUpdated);
     return true;
-}
-
-void contInspector::Close() {
-    if (container)
-        container->removeEventFilter(this);
-    hide();
-    deleteLater();
-}
-
-void contInspector::ClosingSteps() {
-    Close();
-    originalData.reset();
-    newData.reset();
-    emit closed();
 }
 
 QVariantMap contInspector::shownSegment() const {
@@ -456,8 +447,8 @@ void contInspector::setSegment(ClockState& clockToEdit, int row) {
     fields.show(clock->rows().row(row));
     // The baseline is what the controls now show, so a row they cannot show exactly (a
     // fraction of a second, a length past 60:59, an over-long text) opens clean and stays so.
-    originalData = shownSegment();
-    newData = originalData;
+    originalData_ = shownSegment();
+    newData_ = originalData_;
     lblUpdated->clear();
 }
 

@@ -49,8 +49,12 @@ public:
     // Equal when both are none, or both hold the same keys with equal values (numbers by value).
     static bool CompareDictionaries(const SegmentDictionary& first,
                                     const SegmentDictionary& second);
+    // The segment as the panel was filled with it (or last applied it), and the working copy
+    // its handlers write; none once the panel is closed.
+    const SegmentDictionary& originalData() const { return originalData_; }
+    const SegmentDictionary& newData() const { return newData_; }
     // True while the working copy differs from what the panel was filled with.
-    bool hasUnsavedChanges() const { return !CompareDictionaries(originalData, newData); }
+    bool hasUnsavedChanges() const { return !CompareDictionaries(originalData_, newData_); }
 
     // Fills the panel from one row of the clock. Filling is no change: afterwards both
     // dictionaries hold what the controls show.
@@ -58,39 +62,24 @@ public:
     // The row the panel was filled from where it stands now; -1 once it is gone.
     int inspectedRow() const;
 
-    // Asks the close question while the panel holds unapplied edits and carries out "Update
-    // Segment Info", but leaves the panel up: false when it must stay (Cancel, or the update
-    // refused). Whoever closes the panel afterwards calls closeConfirmed().
-    bool confirmClose();
-    // Takes the panel down once confirmClose() allowed it.
-    void closeConfirmed();
-    // Takes the inspector out of its window and ends it (no question asked).
-    void Close();
-    // Takes the shown panel down: closes it, drops both dictionaries and says so (closed).
-    void ClosingSteps();
+    // The close question, asked only while the panel holds unapplied edits: "Update Segment
+    // Info" applies them, "Don't Save" lets them go. False when the panel must stay (the user
+    // kept it, or the update was refused). The panel stays up: the close box takes it down at
+    // once, a command that replaces the clock once it is sure to go ahead.
+    bool askToClose();
+    // Whether the close question came before the panel goes. After it, edits still unapplied
+    // were dropped by choice and the colour panel working on them closes too; without it the
+    // colour panel stays as it is.
+    enum class Closing { AfterQuestion, WithoutQuestion };
+    // Takes the panel out of its window and ends it, with both dictionaries; whoever shows the
+    // panel hears closed().
+    void takeDown(Closing closing);
     // Applies the inspector's values to the row it was filled from; false when refused.
     bool saveSegment();
-
-    // Handlers, named after their control and event.
-    bool lblClose_MouseDown();
-    bool btnColor_MouseDown();
-    void popMins_Change();
-    void popSecs_Change();
-    bool btnTextColor_MouseDown();
-    void txtAnnotation_TextChange();
-    void chkShowAnnotation_Action();
-    void txtNotes_TextChange();
-    void txtDescription_TextChange();
-    void btnCancel_Action();
-    void btnUpdate_Action();
-    void Event_Open();
 
     // The panel's own background (the inner rectangle's fill is RoundRectangle1's).
     QColor backgroundColor() const;
     void setBackgroundColor(const QColor& color);
-
-    SegmentDictionary originalData;
-    SegmentDictionary newData;
 
     RoundedRect* RoundRectangle1 = nullptr;
     QLabel* lblClose = nullptr;
@@ -129,6 +118,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Handlers, named after their control and event. The close box and Cancel make the close
+    // request: the close question, then the panel goes.
+    bool lblClose_MouseDown();
+    bool btnColor_MouseDown();
+    void popMins_Change();
+    void popSecs_Change();
+    bool btnTextColor_MouseDown();
+    void txtAnnotation_TextChange();
+    void chkShowAnnotation_Action();
+    void txtNotes_TextChange();
+    void txtDescription_TextChange();
+    void btnCancel_Action();
+    void btnUpdate_Action();
+    void Event_Open();
+
     void _Layout();
     void CreateControls();
     void connectHandlers();
@@ -144,6 +148,8 @@ private:
     void anchorTo(QWidget* newContainer);
     void followContainer(QSize containerSize);
 
+    SegmentDictionary originalData_;
+    SegmentDictionary newData_;
     SegmentFields fields;
     ClockState* clock = nullptr;
     QPersistentModelIndex segment;

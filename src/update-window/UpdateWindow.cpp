@@ -150,6 +150,9 @@ UpdateWindow::UpdateWindow() {
     setMaximumSize(32000, 32000);
     resize(DesignSize);
     CreateControls();
+    // The program can end while the installer arrives (Quit, the error report) and this window
+    // is then never closed: what arrived goes as it does on Cancel.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &UpdateWindow::Event_Close);
 }
 
 UpdateWindow::~UpdateWindow() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -15,8 +16,12 @@ namespace ProxyRule {
 // positive, or empty (no proxy) when there is no address.
 QString proxyOption(const ProxySetting& proxy);
 
+// A proxy setting written without a scheme ("localhost:3128") is an http:// one, as libcurl
+// and other tools read it; any other value comes back as it was.
+QByteArray withHttpScheme(const QByteArray& value);
+
 // Writes the system's plain HTTP proxy for `address` into `proxy`; leaves it as it was when the
-// system names none.
+// system names none. Proxy variables of the environment written without a scheme count too.
 void SetSocketProxy(ProxySetting& proxy, const QUrl& address);
 
 } // namespace ProxyRule

@@ -58,9 +58,12 @@ void Transfer::setCertificateBundle(const QString& file) {
     CurlLibrary::setOption(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
 }
 
-void Transfer::setTimeLimits(std::chrono::seconds stall, std::chrono::seconds total) {
+void Transfer::setStallLimit(std::chrono::seconds stall) {
     CurlLibrary::setOption(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     CurlLibrary::setOption(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall.count()));
+}
+
+void Transfer::setTimeLimit(std::chrono::seconds total) {
     CurlLibrary::setOption(easy, CURLOPT_TIMEOUT, static_cast<long>(total.count()));
 }
 

@@ -34,9 +34,10 @@ public:
     // that fails, or a device that is gone, stops the transfer (it then fails and
     // bodyNotStored() is true).
     void setBodyDevice(QIODevice* device);
-    // The transfer fails once it has received under one byte a second for `stall`, or once it
-    // has run for `total` in all.
-    void setTimeLimits(std::chrono::seconds stall, std::chrono::seconds total);
+    // The transfer fails once it has received under one byte a second for `stall`.
+    void setStallLimit(std::chrono::seconds stall);
+    // The transfer fails once it has run for `total` in all.
+    void setTimeLimit(std::chrono::seconds total);
     // Where the trace of a failed transfer is written; empty writes none.
     void setFailureLog(const QString& file) { failureLog = file; }
 

@@ -2,6 +2,7 @@
 
 #include "update/CurlLibrary.h"
 #include "update/Transfer.h"
+#include "update/UpdaterLog.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -12,22 +13,13 @@ QPointer<TransferEngine> theEngine;
 // Longer addresses are cut in the log.
 constexpr qsizetype MaximumLoggedAddress = 200;
 
-// A refused address as the log names it: without a user name and password, and never at any
+// A refused address as the log names it: without a user part or a query, and never at any
 // length.
-QByteArray loggedAddress(QString address) {
-    const qsizetype slashes = address.indexOf(QLatin1String("//"));
-    if (slashes >= 0) {
-        const qsizetype start = slashes + 2;
-        qsizetype end = start;
-        while (end < address.size() && !QStringView(u"/?#").contains(address[end]))
-            ++end;
-        const qsizetype at = QStringView(address).first(end).lastIndexOf(u'@');
-        if (at >= start)
-            address.remove(start, at + 1 - start);
-    }
-    if (address.size() > MaximumLoggedAddress)
-        address = address.first(MaximumLoggedAddress) + QStringLiteral("...");
-    return address.toUtf8();
+QByteArray loggedAddress(const QString& address) {
+    QString logged = QString::fromUtf8(UpdaterLog::hideCredentials(address.toUtf8()));
+    if (logged.size() > MaximumLoggedAddress)
+        logged = logged.first(MaximumLoggedAddress) + QStringLiteral("...");
+    return logged.toUtf8();
 }
 } // namespace
 

@@ -112,6 +112,9 @@ Transfer* UpdaterEngine::newTransfer(const QString& url, const ProxySetting& pro
     transfer->setProxy(ProxyRule::proxyOption(proxy));
     transfer->setCertificateBundle(certificateBundle);
     transfer->setBodyLimit(bodyLimit);
+    // A server that stops sending would otherwise hold the transfer, and what waits on it, for
+    // ever.
+    transfer->setStallLimit(stallLimit);
     TransferEngine::CURLConfigure(*transfer);
     return transfer;
 }
@@ -126,8 +129,8 @@ ProxySetting UpdaterEngine::proxyFor(const QUrl& address) const {
 void UpdaterEngine::CURLSearchUpdate() {
     Transfer* transfer = newTransfer(URL, proxyFor(QUrl(URL)), MaximumFeedBytes);
     transfer->setFailureLog(logFile);
-    // A server that stops sending would otherwise hold the check, and every later one, for ever.
-    transfer->setTimeLimits(feedStallLimit, feedTimeLimit);
+    // A feed that trickles would otherwise hold the check, and every later one, for ever.
+    transfer->setTimeLimit(feedTimeLimit);
     connect(transfer, &Transfer::finished, this,
             [this, transfer](int result) { CURLSearchUpdateFinished(transfer, result); });
     TransferEngine::instance().CURLRun(transfer);

@@ -20,9 +20,10 @@ class UpdaterEngine : public QObject {
 public:
     // A feed longer than this is not a feed: its transfer fails.
     static constexpr qint64 MaximumFeedBytes = 4 * 1024 * 1024;
-    // A feed transfer that receives under one byte a second for the first, or runs longer than
-    // the second, fails.
-    static constexpr std::chrono::seconds FeedStallLimit{30};
+    // Every transfer of the checker that receives under one byte a second for this long fails;
+    // the feed transfer fails too once it has run longer than the time limit. The installer has
+    // no time limit: a slow line still brings it.
+    static constexpr std::chrono::seconds StallLimit{30};
     static constexpr std::chrono::seconds FeedTimeLimit{120};
 
     // The one checker of the application.
@@ -35,9 +36,9 @@ public:
 
     // Set before Init (a build's settings; tests put their own).
     QString runningVersion;
-    QString certificateBundle; // empty: the system's store
-    QString logFile;           // where a failed transfer leaves its trace
-    std::chrono::seconds feedStallLimit = FeedStallLimit; // tests put short ones
+    QString certificateBundle;                    // empty: the system's store
+    QString logFile;                              // where a failed transfer leaves its trace
+    std::chrono::seconds stallLimit = StallLimit; // tests put short ones
     std::chrono::seconds feedTimeLimit = FeedTimeLimit;
     std::function<void(ProxySetting&, const QUrl&)> proxySource = ProxyRule::SetSocketProxy;
     std::function<std::unique_ptr<ExternalUpdater>()> loadExternalUpdater = ExternalUpdater::load;
@@ -54,7 +55,8 @@ public:
 
     // The proxy for a transfer to `address`, as `proxySource` finds it (none without one).
     ProxySetting proxyFor(const QUrl& address) const;
-    // A transfer with the checker's options (certificate bundle, proxy, body bound), not started.
+    // A transfer with the checker's options (certificate bundle, proxy, body bound, stall
+    // limit), not started.
     Transfer* newTransfer(const QString& url, const ProxySetting& proxy, qint64 bodyLimit) const;
 
     // Reads a fetched feed and tells what it holds.

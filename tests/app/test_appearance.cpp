@@ -6,6 +6,7 @@
 #include "editing/contInspector.h"
 #include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
+#include "support/SegmentListClicks.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/ImageResources.h"
 #include "ui-kit/RoundedRect.h"
@@ -122,16 +123,16 @@ TEST_F(AppearanceTest, EachSwitchAppliesTheWholeLook) {
 TEST_F(AppearanceTest, AShownInspectorTakesItsColoursToo) {
     Appearance::force(false);
     frmMain& win = frmMain::instance();
-    auto* inspector = new contInspector(win.contentArea());
-    win.conSidePanel = inspector;
+    win.clock().takeDocument({.rows = {SegmentRow::ofDuration(60)}});
+    SegmentListClicks::clickCard(0);
+    contInspector* inspector = win.conSidePanel();
+    ASSERT_NE(inspector, nullptr);
     switchTo(true);
     EXPECT_EQ(inspector->RoundRectangle1->fillColor(), QColor(0x55, 0x55, 0x55));
     EXPECT_EQ(inspector->backgroundColor(), QColor(0, 0, 0));
     switchTo(false);
     EXPECT_EQ(inspector->RoundRectangle1->fillColor(), QColor(0xEB, 0xEB, 0xEB));
     EXPECT_EQ(inspector->backgroundColor(), QColor(0xD6, 0xD6, 0xD6));
-    win.conSidePanel = nullptr;
-    delete inspector;
 }
 
 // Puts the application palette back however the test ends.

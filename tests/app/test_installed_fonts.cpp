@@ -1,9 +1,12 @@
 // The font check: installed families and fontconfig's metric-compatible aliases.
 #include "app/frmMain.h"
+#include "document/ClockWriter.h"
 #include "document/CmFont.h"
 #include "document/InstalledFonts.h"
+#include "support/FakeUiServices.h"
 
 #include <QFontDatabase>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(InstalledFonts, InstalledFamiliesCountWhateverTheirLetterCase) {
@@ -47,7 +50,25 @@ TEST(InstalledFonts, AMereFallbackDoesNotCount) {
         EXPECT_FALSE(InstalledFonts::isAvailable(QString::fromLatin1(family))) << family;
 }
 
+// Opening a clock asks the same question of its fonts: an installed family in other letters
+// passes, a missing one brings the warning.
 TEST(InstalledFonts, TheMainWindowAsksTheSameQuestion) {
-    EXPECT_TRUE(frmMain::FontAvailable(QStringLiteral("Arial")));
-    EXPECT_FALSE(frmMain::FontAvailable(QStringLiteral("NoSuchFont")));
+    FakeUiServices ui;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("fonts.clock"));
+    const QString installed = QStringLiteral("liberation sans");
+    for (const QString& family : {installed, QStringLiteral("NoSuchFont")}) {
+        SCOPED_TRACE(family.toStdString());
+        ClockState written;
+        written.takeDocument({.clockFont = cmFont(family, 0, 12),
+                              .annotationFont = cmFont(QStringLiteral("Arial"), 0, 10),
+                              .rows = {SegmentRow::ofDuration(60)}});
+        ASSERT_TRUE(ClockWriter().writeFile(written, file));
+        frmMain& window = frmMain::instance();
+        ui.messages.clear();
+        window.clock().setDocumentFile(file);
+        window.LoadClock();
+        EXPECT_EQ(ui.messages.isEmpty(), family == installed);
+    }
+    delete &frmMain::instance();
 }

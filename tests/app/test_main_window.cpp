@@ -11,6 +11,7 @@
 #include "support/ClockEdits.h"
 #include "support/FakeUiServices.h"
 #include "support/ScopedPreferenceStore.h"
+#include "support/SegmentListClicks.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
 #include "ui-kit/ImageResources.h"
@@ -155,14 +156,14 @@ TEST_F(MainWindowTest, TheColourPanelIsBuiltOnceByTheFirstSwatchPressAndEndsWith
     frmMain& win = window();
     EXPECT_EQ(modClock::builtColPicker(), nullptr) << "opening builds no colour panel";
     win.clock().takeDocument({.rows = {SegmentRow::ofDuration(60)}});
-    win.lbClock_CellClick(0, SegmentRow::Card, 0, 0);
-    ASSERT_NE(win.conSidePanel, nullptr);
-    QTest::mouseClick(win.conSidePanel->btnColor, Qt::LeftButton);
+    SegmentListClicks::clickCard(0);
+    ASSERT_NE(win.conSidePanel(), nullptr);
+    QTest::mouseClick(win.conSidePanel()->btnColor, Qt::LeftButton);
     const QPointer<myNSColorPanel> panel = modClock::builtColPicker();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->iChoice, myNSColorPanel::InspectorBackground);
-    QTest::mouseClick(win.conSidePanel->btnTextColor, Qt::LeftButton);
+    QTest::mouseClick(win.conSidePanel()->btnTextColor, Qt::LeftButton);
     EXPECT_EQ(modClock::colPicker(), panel.data()) << "one panel for every swatch";
     EXPECT_EQ(panel->iChoice, myNSColorPanel::InspectorText);
     delete &win;
@@ -437,8 +438,8 @@ TEST_F(MainWindowTest, QuitAndTheCloseBoxAskTheInspectorFirstWhileItHoldsChanges
         row[SegmentRow::Description] = QStringLiteral("News");
         win.clock().takeDocument({.rows = {row}});
         ASSERT_FALSE(win.clock().isDirty()); // the clock itself has nothing to lose
-        win.lbClock_CellClick(0, SegmentRow::Card, 0, 0);
-        contInspector* inspector = win.conSidePanel;
+        SegmentListClicks::clickCard(0);
+        contInspector* inspector = win.conSidePanel();
         ASSERT_NE(inspector, nullptr);
         win.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
@@ -464,7 +465,7 @@ TEST_F(MainWindowTest, QuitAndTheCloseBoxAskTheInspectorFirstWhileItHoldsChanges
         EXPECT_EQ(win.clock().rows().cell(0, SegmentRow::Description), c.description);
         if (!c.quits) {
             EXPECT_TRUE(win.isVisible());
-            ASSERT_EQ(win.conSidePanel, inspector);
+            ASSERT_EQ(win.conSidePanel(), inspector);
             EXPECT_EQ(inspector->txtDescription->text(), QStringLiteral("News at noon"));
         }
     }
@@ -481,7 +482,7 @@ TEST_F(MainWindowTest, DragReorderRecalculatesOnceAfterTheTimer) {
     ClockState& clock = win.clock();
     clock.takeDocument({.rows = {SegmentRow::ofDuration(60), SegmentRow::ofDuration(120)}});
     ASSERT_EQ(clock.rows().cell(1, SegmentRow::StartTime), "01:00");
-    win.lbClock_DragReorderRows(1, 0);
+    ASSERT_TRUE(SegmentListClicks::dragCard(1, 0));
     EXPECT_EQ(clock.rows().row(0).durationSeconds(), 120.0);
     EXPECT_TRUE(clock.isDirty());
     EXPECT_TRUE(win.tmrEdit()->isActive());

@@ -159,7 +159,6 @@ TEST_F(MenuTest, RoleItems) {
     EXPECT_EQ(bar()->item("FileQuit")->menuRole(), QAction::QuitRole);
     EXPECT_EQ(bar()->item("mnuAbout2")->menuRole(), QAction::AboutRole);
     EXPECT_EQ(bar()->item("mnuNewClock")->menuRole(), QAction::NoRole);
-    EXPECT_EQ(window().mnuPreference(), bar()->item("mnuPreference"));
 }
 
 const QStringList ClockItems{"mnuSaveClock", "mnuCreatePDF", "mnuDeleteItem", "mnuInsert",

@@ -4,21 +4,16 @@
 #include "document/ClockWriter.h"
 #include "document/DocumentRules.h"
 #include "support/QtPrinters.h"
+#include "support/SmallFileSystem.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace DocumentTestSupport;
 
@@ -232,72 +227,6 @@ TEST(ClockWriter, AFailedWriteLeavesTheOldFile) {
     EXPECT_TRUE(readAll(path).startsWith("<?xml"));
 }
 
-namespace {
-// Runs `body` in a child process that sees a small, empty file system at `mountPoint`: a tmpfs
-// of `bytes` mounted in a mount namespace of the child's own, so that nothing outside it ever
-// sees the mount. What `body` returns comes back; "skip: ..." when the system does not let
-// the child make such a file system.
-QByteArray inSmallFileSystem(const QString& mountPoint, int bytes,
-                             const std::function<QByteArray()>& body) {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return "skip: no pipe";
-    const QByteArray target = QFile::encodeName(mountPoint);
-    const QByteArray options = "size=" + QByteArray::number(bytes);
-    const uid_t uid = getuid();
-    const gid_t gid = getgid();
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        const auto answer = [&](const QByteArray& text) {
-            [[maybe_unused]] const auto sent = write(channel[1], text.constData(), text.size());
-            _exit(0);
-        };
-        if (unshare(CLONE_NEWNS) != 0) {
-            // Without the right to mount here, a user namespace of our own gives it.
-            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                answer("skip: no mount namespace of our own");
-            writeAll(QStringLiteral("/proc/self/setgroups"), "deny");
-            writeAll(QStringLiteral("/proc/self/uid_map"), "0 " + QByteArray::number(uid) + " 1");
-            writeAll(QStringLiteral("/proc/self/gid_map"), "0 " + QByteArray::number(gid) + " 1");
-        }
-        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", target.constData(), "tmpfs", 0, options.constData()) != 0)
-            answer("skip: no tmpfs of our own");
-        answer(body());
-    }
-    close(channel[1]);
-    if (child < 0) {
-        close(channel[0]);
-        return "skip: no child process";
-    }
-    QByteArray reply;
-    char chunk[4096];
-    pollfd readable{channel[0], POLLIN, 0};
-    while (poll(&readable, 1, 30000) > 0) {
-        const ssize_t n = read(channel[0], chunk, sizeof chunk);
-        if (n <= 0)
-            break;
-        reply.append(chunk, n);
-    }
-    close(channel[0]);
-    kill(child, SIGKILL); // ended already, unless it hung
-    waitpid(child, nullptr, 0);
-    return reply;
-}
-
-// Fills the file system that `path` is on up to all but `spare` bytes.
-bool fillUpTo(const QString& path, qint64 spare) {
-    QFile filler(path);
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-    return filler.resize(std::max<qint64>(0, filler.size() - spare));
-}
-} // namespace
-
 // A real full disk: the save gets part of the way, then the disk has no more room. The
 // message says so, and the document that was there is left as it was: for a document written
 // in one go, and for one large enough that blocks of it reached the disk before it filled.
@@ -321,10 +250,11 @@ TEST(ClockWriter, ASaveThatFillsTheDiskSaysSoAndLeavesTheOldFile) {
         const QByteArray document = written(clock);
         ASSERT_GT(document.size(), c.least);
 
-        const QByteArray reply = inSmallFileSystem(disk, c.diskBytes, [&]() -> QByteArray {
+        const QByteArray reply = SmallFileSystem::run(disk, c.diskBytes, [&]() -> QByteArray {
             const QString path = disk + QStringLiteral("/c.clock");
             const QByteArray old = "<?xml version=\"1.0\"?><Quarnix><ID Name=\"Old\"/></Quarnix>";
-            if (!writeAll(path, old) || !fillUpTo(disk + QStringLiteral("/filler"), c.spare))
+            if (!writeAll(path, old) ||
+                !SmallFileSystem::fillUpTo(disk + QStringLiteral("/filler"), c.spare))
                 return "skip: the small file system could not be prepared";
             ClockWriter writer;
             const bool saved = writer.writeFile(clock, path);

@@ -9,26 +9,27 @@
 #include "editing/myNSColorPanel.h"
 #include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
+#include "support/SegmentListClicks.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
-#include <memory>
+
+using SegmentListClicks::cardCentre;
+using SegmentListClicks::clickCard;
+using SegmentListClicks::doubleClickCard;
 
 class EditingTest : public testing::Test {
 protected:
     void SetUp() override {
         Preferences::resetToInitial();
-        frmMain& w = window();
-        if (w.conSidePanel)
-            w.CloseSidePanel();
+        if (contInspector* inspector = window().conSidePanel())
+            inspector->takeDown(contInspector::Closing::WithoutQuestion);
         ClockState& c = clock();
         c.setDocumentFile(QString());
         c.takeDocument({.name = QStringLiteral("Morning")});
@@ -117,39 +118,7 @@ protected:
 
     static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
-    // Centre of a row's card in the list's viewport.
-    static QPoint cardCentre(int row) {
-        return {100, row * SegmentListView::RowHeight + SegmentListView::RowHeight / 2};
-    }
-    static void clickCard(int row) {
-        QTest::mouseClick(window().lbClock()->viewport(), Qt::LeftButton, {}, cardCentre(row));
-    }
-    // The events a user's double click brings: the first click, then the second press as the
-    // double click and its release. QTest's own double click on a widget is the double-click
-    // event alone, which no user can send.
-    static void doubleClickCard(int row) {
-        QWidget* viewport = window().lbClock()->viewport();
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, cardCentre(row));
-        QTest::mouseDClick(viewport, Qt::LeftButton, {}, cardCentre(row));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, cardCentre(row));
-    }
-
-    // Presses a card and drops it on another one: the drag events the platform delivers
-    // while a card is dragged, carrying what the list itself hands a drag.
-    static void dragCard(int from, int to) {
-        QWidget* viewport = window().lbClock()->viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, cardCentre(from));
-        std::unique_ptr<QMimeData> dragged(rows().mimeData({rows().index(from, SegmentRow::Card)}));
-        const QPoint at = cardCentre(to);
-        QDragEnterEvent enter(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &move);
-        ASSERT_TRUE(move.isAccepted());
-        QDropEvent drop(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &drop);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-    }
+    static void dragCard(int from, int to) { ASSERT_TRUE(SegmentListClicks::dragCard(from, to)); }
 
     FakeUiServices ui;
 };

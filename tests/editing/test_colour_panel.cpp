@@ -1,4 +1,5 @@
 // The one colour panel: swatch presses, targets, and picking colours while the dialog is modal.
+#include "app/tbNew.h"
 #include "editing/ColorSwatch.h"
 #include "editing/EditingFixture.h"
 #include "support/QtPrinters.h"
@@ -106,7 +107,7 @@ TEST_F(ColourPanelTest, WithoutAPressedSwatchNothingIsColoured) {
 TEST_F(ColourPanelTest, InspectorSwatchesTakeThePickedColourOnceHandedOver) {
     setSegments({60});
     clickCard(0);
-    contInspector* inspector = window().conSidePanel;
+    contInspector* inspector = window().conSidePanel();
     ASSERT_NE(inspector, nullptr);
     ASSERT_NE(inspector->btnColor, nullptr);
     const QColor text = inspector->btnTextColor->fillColor();
@@ -124,7 +125,7 @@ TEST_F(ColourPanelTest, InspectorSwatchesTakeThePickedColourOnceHandedOver) {
 
     // Update closes the panel and clears its target: the inspector, still shown, takes no more.
     click(inspector->btnUpdate);
-    ASSERT_EQ(window().conSidePanel, inspector);
+    ASSERT_EQ(window().conSidePanel(), inspector);
     EXPECT_FALSE(panel().isVisible());
     EXPECT_EQ(panel().iChoice, 99);
     panel().setCurrentColor(QColor(0x07, 0x08, 0x09));
@@ -135,13 +136,14 @@ TEST_F(ColourPanelTest, InspectorSwatchesTakeThePickedColourOnceHandedOver) {
 // the closed inspector's swatch is never touched again, and a later inspector takes colours
 // only once one of its own swatches is pressed.
 TEST_F(ColourPanelTest, AClosedInspectorsSwatchReceivesNothingNorDoesTheNextUntilPressed) {
-    setSegments({60, 60});
+    setSegments({60, 60, 60});
     clickCard(0);
-    QPointer<contInspector> first = window().conSidePanel;
+    QPointer<contInspector> first = window().conSidePanel();
     ASSERT_FALSE(first.isNull());
     click(first->btnColor);
     const QColor before = first->btnColor->fillColor();
-    window().CloseSidePanel();
+    window().tbMain1()->item(tbNew::tbDelete)->trigger();
+    ASSERT_EQ(window().conSidePanel(), nullptr);
     ASSERT_TRUE(panel().isVisible());
     EXPECT_EQ(panel().iChoice, 2) << "closing the inspector leaves the panel as it was";
 
@@ -154,7 +156,7 @@ TEST_F(ColourPanelTest, AClosedInspectorsSwatchReceivesNothingNorDoesTheNextUnti
     EXPECT_EQ(panel().chosenColor, QColor(0x0D, 0x0E, 0x0F));
 
     clickCard(1);
-    contInspector* second = window().conSidePanel;
+    contInspector* second = window().conSidePanel();
     ASSERT_NE(second, nullptr);
     const QColor background = second->btnColor->fillColor();
     panel().setCurrentColor(QColor(0x11, 0x12, 0x13));
@@ -216,7 +218,7 @@ TEST_F(ColourPanelPlaceTest, ClearOfTheInspectorsButtons) {
     window().show();
     setSegments({60});
     clickCard(0);
-    contInspector* inspector = window().conSidePanel;
+    contInspector* inspector = window().conSidePanel();
     ASSERT_NE(inspector, nullptr);
     click(inspector->btnColor);
     ASSERT_TRUE(panel().isVisible());

@@ -7,6 +7,7 @@
 #include "editing/myNSColorPanel.h"
 #include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
+#include "support/SegmentListClicks.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
 #include "ui-kit/RoundedRect.h"
@@ -85,9 +86,9 @@ protected:
 
     // A click on a row's card: the list embeds the panel once, then fills it from the row.
     contInspector& openOn(int row) {
-        EXPECT_FALSE(window().lbClock_CellClick(row, SegmentRow::Card, 0, 0));
-        window().lbClock()->selectRow(row);
-        return *window().conSidePanel;
+        SegmentListClicks::clickCard(row);
+        EXPECT_EQ(window().lbClock()->selectedRow(), row);
+        return *window().conSidePanel();
     }
 
     void setDuration(contInspector& panel, int minutes, int seconds) {
@@ -216,7 +217,7 @@ TEST_F(InspectorTest, FillEndsCleanAndShowsTheRow) {
         EXPECT_EQ(panel.popSecs->currentIndex(), c.secs);
         EXPECT_EQ(panel.chkShowAnnotation->isChecked(), c.ticked);
         EXPECT_EQ(panel.txtDuration->text(), QString::fromUtf8(c.duration));
-        EXPECT_TRUE(contInspector::CompareDictionaries(panel.originalData, panel.newData));
+        EXPECT_TRUE(contInspector::CompareDictionaries(panel.originalData(), panel.newData()));
         EXPECT_TRUE(panel.lblUpdated->text().isEmpty());
         const bool marker = c.seconds == 0;
         EXPECT_EQ(panel.txtDuration->font().bold(), marker);
@@ -254,15 +255,15 @@ TEST_F(InspectorTest, EveryChangeIsRecordedAndUndoingItClearsTheStatus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         c.change();
-        EXPECT_TRUE(sameValue(panel.newData->value(QString::fromUtf8(c.key)), c.written));
+        EXPECT_TRUE(sameValue(panel.newData()->value(QString::fromUtf8(c.key)), c.written));
         EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
         c.undo();
         EXPECT_TRUE(panel.lblUpdated->text().isEmpty());
-        EXPECT_TRUE(contInspector::CompareDictionaries(panel.originalData, panel.newData));
+        EXPECT_TRUE(contInspector::CompareDictionaries(panel.originalData(), panel.newData()));
     }
     // Popups write whole seconds as an integer, as the fill's baseline holds them.
-    EXPECT_EQ(panel.newData->value(QStringLiteral("seconds")).typeId(), QMetaType::LongLong);
-    EXPECT_EQ(panel.originalData->value(QStringLiteral("seconds")), QVariant(180));
+    EXPECT_EQ(panel.newData()->value(QStringLiteral("seconds")).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(panel.originalData()->value(QStringLiteral("seconds")), QVariant(180));
 }
 
 TEST_F(InspectorTest, TypingIntoTheAnnotationTicksTheBoxAndEmptyingItClearsIt) {
@@ -271,7 +272,7 @@ TEST_F(InspectorTest, TypingIntoTheAnnotationTicksTheBoxAndEmptyingItClearsIt) {
     ASSERT_FALSE(panel.chkShowAnnotation->isChecked());
     QTest::keyClicks(panel.txtAnnotation, QStringLiteral("R"));
     EXPECT_TRUE(panel.chkShowAnnotation->isChecked());
-    EXPECT_EQ(panel.newData->value(QStringLiteral("useAnnotation")), QVariant(true));
+    EXPECT_EQ(panel.newData()->value(QStringLiteral("useAnnotation")), QVariant(true));
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
     QTest::keyClick(panel.txtAnnotation, Qt::Key_Backspace);
     EXPECT_FALSE(panel.chkShowAnnotation->isChecked());
@@ -298,7 +299,7 @@ TEST_F(InspectorTest, SwatchPressTargetsTheColourPanelAndCountsAsAChange) {
     contInspector& panel = openOn(0);
     myNSColorPanel* picker = modClock::colPicker();
     ASSERT_NE(picker, nullptr);
-    EXPECT_FALSE(panel.btnColor_MouseDown());
+    QTest::mouseClick(panel.btnColor, Qt::LeftButton);
     EXPECT_EQ(picker->iChoice, 2);
     EXPECT_EQ(picker->rectColor, panel.btnColor);
     EXPECT_TRUE(picker->isVisible());
@@ -313,10 +314,10 @@ TEST_F(InspectorTest, SwatchPressTargetsTheColourPanelAndCountsAsAChange) {
 
     // A segment whose background is black: pressing its swatch changes nothing.
     ui.buttonAnswers.enqueue(QStringLiteral("Don't Save"));
-    panel.lblClose_MouseDown();
+    QTest::mousePress(panel.lblClose, Qt::LeftButton);
     contInspector& next = openOn(1);
     ASSERT_TRUE(next.lblUpdated->text().isEmpty());
-    next.btnColor_MouseDown();
+    QTest::mouseClick(next.btnColor, Qt::LeftButton);
     EXPECT_TRUE(next.lblUpdated->text().isEmpty());
     EXPECT_EQ(picker->iChoice, 2);
 }
@@ -403,21 +404,21 @@ TEST_F(InspectorTest, UpdateWritesTheRowMarksTheClockAndRecalculates) {
     EXPECT_EQ(clock().iRunningTime(), 245.0);
     EXPECT_EQ(clock().title(), cleanTitle + QStringLiteral(":*"));
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Updated Segment Entry"));
-    EXPECT_TRUE(contInspector::CompareDictionaries(panel.originalData, panel.newData));
-    EXPECT_NE(&*panel.originalData, &*panel.newData);
-    EXPECT_EQ(window().conSidePanel, &panel);
+    EXPECT_TRUE(contInspector::CompareDictionaries(panel.originalData(), panel.newData()));
+    EXPECT_NE(&*panel.originalData(), &*panel.newData());
+    EXPECT_EQ(window().conSidePanel(), &panel);
 
     // A second success leaves the title alone; the next edit is a change again.
     panel.txtDescription->setText(QStringLiteral("Sports"));
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
-    panel.btnUpdate_Action();
+    QTest::mouseClick(panel.btnUpdate, Qt::LeftButton);
     EXPECT_EQ(clock().title(), cleanTitle + QStringLiteral(":*"));
 
     // A refusal keeps the status line and the baseline.
     setDuration(panel, 60, 0);
-    panel.btnUpdate_Action();
+    QTest::mouseClick(panel.btnUpdate, Qt::LeftButton);
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
-    EXPECT_FALSE(contInspector::CompareDictionaries(panel.originalData, panel.newData));
+    EXPECT_FALSE(contInspector::CompareDictionaries(panel.originalData(), panel.newData()));
 }
 
 TEST_F(InspectorTest, UpdateGoesToTheInspectedRowWhateverIsSelected) {
@@ -476,7 +477,7 @@ TEST_F(InspectorTest, APickedColourIsAChangeThatTheCloseBoxProtects) {
 
     ASSERT_NE(picked, QColor(0, 0, 0));
     EXPECT_EQ(panel.btnTextColor->fillColor(), picked);
-    EXPECT_EQ(panel.newData->value(QStringLiteral("colorText")).value<QColor>(), picked);
+    EXPECT_EQ(panel.newData()->value(QStringLiteral("colorText")).value<QColor>(), picked);
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
 
     ui.buttonAnswers.enqueue(QStringLiteral("Update Segment Info"));
@@ -484,7 +485,7 @@ TEST_F(InspectorTest, APickedColourIsAChangeThatTheCloseBoxProtects) {
     EXPECT_EQ(ui.messageTexts(),
               QStringList{"Do you want to save changes to this segment before closing?"});
     EXPECT_EQ(clock().rows().cell(0, SegmentRow::TextColor), TextForms::colorText(picked));
-    EXPECT_EQ(window().conSidePanel, nullptr);
+    EXPECT_EQ(window().conSidePanel(), nullptr);
 }
 
 TEST_F(InspectorTest, LabelsStayBlackInTheDarkLook) {
@@ -555,7 +556,7 @@ TEST_F(InspectorTest, CloseAsksOnlyWithChangesAndClosesAsAnswered) {
         if (c.useCancelButton)
             QTest::mouseClick(panel->btnCancel, Qt::LeftButton);
         else
-            EXPECT_EQ(panel->lblClose_MouseDown(), !c.closed);
+            QTest::mousePress(panel->lblClose, Qt::LeftButton);
 
         QStringList expected;
         if (c.change)
@@ -572,7 +573,7 @@ TEST_F(InspectorTest, CloseAsksOnlyWithChangesAndClosesAsAnswered) {
             EXPECT_TRUE(asked.title.isEmpty());
         }
         EXPECT_EQ(clock().rows().cell(0, SegmentRow::Description), c.description);
-        EXPECT_EQ(window().conSidePanel == nullptr, c.closed);
+        EXPECT_EQ(window().conSidePanel() == nullptr, c.closed);
         const bool pickerClosed = c.answer == QLatin1String("Don't Save") ||
                                   (c.answer == QLatin1String("Update Segment Info") && c.closed);
         EXPECT_EQ(modClock::colPicker()->isVisible(), !pickerClosed);
@@ -612,9 +613,9 @@ TEST_F(InspectorTest, PanelFollowsTheWindowAndClosingKeepsTheNewMargins) {
               QRect(292, 559, 80, 20));
     EXPECT_EQ(w.Canvas1()->width(), 668);
 
-    panel.lblClose_MouseDown();
-    EXPECT_EQ(w.conSidePanel, nullptr);
-    EXPECT_FALSE(panel.originalData.has_value());
+    QTest::mousePress(panel.lblClose, Qt::LeftButton);
+    EXPECT_EQ(w.conSidePanel(), nullptr);
+    EXPECT_FALSE(panel.originalData().has_value());
     EXPECT_EQ(w.Canvas1()->width(), 1400 - 326);
     EXPECT_EQ(w.rectCanvas()->width(), 1400 - 320);
     resizeContent({1300, 720});
@@ -630,7 +631,7 @@ TEST_F(InspectorTest, ReturnUpdatesAndEscapeCancels) {
     EXPECT_EQ(clock().rows().cell(0, SegmentRow::Description), QStringLiteral("Sport"));
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Updated Segment Entry"));
     QTest::keyClick(panel.popMins, Qt::Key_Escape);
-    EXPECT_EQ(window().conSidePanel, nullptr);
+    EXPECT_EQ(window().conSidePanel(), nullptr);
 }
 
 } // namespace
@@ -676,14 +677,14 @@ TEST_F(InspectorTest, ReturnOnTheFocusedCancelButtonAsksInsteadOfUpdating) {
     EXPECT_EQ(ui.messageTexts(), QStringList{CloseQuestion});
     EXPECT_EQ(clock().rows().cell(0, SegmentRow::Description), QStringLiteral("News"));
     EXPECT_FALSE(clock().isDirty());
-    EXPECT_EQ(w.conSidePanel, &panel);
+    EXPECT_EQ(w.conSidePanel(), &panel);
     EXPECT_EQ(panel.lblUpdated->text(), QStringLiteral("Segment Data Changed"));
 
     // Enter on the keypad is the same key; this time the edits are dropped.
     ui.buttonAnswers.enqueue(QStringLiteral("Don't Save"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
     EXPECT_EQ(ui.messageTexts(), (QStringList{CloseQuestion, CloseQuestion}));
-    EXPECT_EQ(w.conSidePanel, nullptr);
+    EXPECT_EQ(w.conSidePanel(), nullptr);
     EXPECT_EQ(clock().rows().cell(0, SegmentRow::Description), QStringLiteral("News"));
     EXPECT_FALSE(clock().isDirty());
 }

@@ -459,11 +459,11 @@ TEST_F(SegmentDialogTest, AfterDeleteNothingIsSelectedAndAnInspectorOnTheRowClos
     setSegments({60, 120, 180, 240});
     QAction* deleteButton = window().tbMain1()->item(tbNew::tbDelete);
     clickCard(1);
-    ASSERT_NE(window().conSidePanel, nullptr);
+    ASSERT_NE(window().conSidePanel(), nullptr);
     deleteButton->trigger();
     EXPECT_EQ(rows().count(), 3);
     EXPECT_EQ(window().lbClock()->selectedRow(), -1);
-    EXPECT_EQ(window().conSidePanel, nullptr);
+    EXPECT_EQ(window().conSidePanel(), nullptr);
     EXPECT_EQ(window().Canvas1()->width(), window().width() - 326);
 
     deleteButton->trigger();
@@ -474,9 +474,9 @@ TEST_F(SegmentDialogTest, AfterDeleteNothingIsSelectedAndAnInspectorOnTheRowClos
     clickCard(2);
     window().lbClock()->selectRow(0);
     deleteButton->trigger();
-    ASSERT_NE(window().conSidePanel, nullptr);
-    EXPECT_EQ(window().conSidePanel->inspectedRow(), 1);
-    EXPECT_EQ(window().conSidePanel->txtDescription->text(), "Segment 3");
+    ASSERT_NE(window().conSidePanel(), nullptr);
+    EXPECT_EQ(window().conSidePanel()->inspectedRow(), 1);
+    EXPECT_EQ(window().conSidePanel()->txtDescription->text(), "Segment 3");
 }
 
 TEST_F(SegmentDialogTest, OkKeepsALengthThePopupsCannotShowUntilTheyAreMoved) {

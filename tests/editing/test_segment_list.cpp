@@ -35,8 +35,7 @@ protected:
         QTest::mouseClick(window().lbClock()->viewport(), Qt::LeftButton, {}, {100, 400});
     }
     static void makeUnappliedEdit() {
-        window().conSidePanel->newData->insert(QStringLiteral("description"),
-                                               QStringLiteral("edited"));
+        QTest::keyClicks(window().conSidePanel()->txtDescription, QStringLiteral(" edited"));
     }
 };
 
@@ -44,7 +43,7 @@ TEST_F(SegmentListTest, FirstClickOpensTheInspectorBesideANarrowerCanvas) {
     ASSERT_EQ(window().width(), 1280);
     const int canvas = canvasWidth(), frame = frameWidth();
     clickCard(0);
-    contInspector* inspector = window().conSidePanel;
+    contInspector* inspector = window().conSidePanel();
     ASSERT_NE(inspector, nullptr);
     EXPECT_EQ(inspector->parentWidget(), window().contentArea());
     EXPECT_EQ(inspector->geometry(), QRect(880, 10, 400, 686));
@@ -54,17 +53,17 @@ TEST_F(SegmentListTest, FirstClickOpensTheInspectorBesideANarrowerCanvas) {
     EXPECT_EQ(window().lbClock()->selectedRow(), 0);
 
     clickCard(2);
-    EXPECT_EQ(window().conSidePanel, inspector) << "the same panel is refilled";
+    EXPECT_EQ(window().conSidePanel(), inspector) << "the same panel is refilled";
     EXPECT_EQ(canvasWidth(), canvas - 400) << "not narrowed twice";
     EXPECT_EQ(window().lbClock()->selectedRow(), 2);
 }
 
 TEST_F(SegmentListTest, ClickFillsTheSegmentDictionaryAndLeavesTheInspectorClean) {
     clickCard(0);
-    contInspector* inspector = window().conSidePanel;
+    contInspector* inspector = window().conSidePanel();
     ASSERT_NE(inspector, nullptr);
-    ASSERT_TRUE(inspector->originalData.has_value());
-    const QVariantMap& data = *inspector->originalData;
+    ASSERT_TRUE(inspector->originalData().has_value());
+    const QVariantMap& data = *inspector->originalData();
     EXPECT_EQ(data.value("seconds").toDouble(), 185.0);
     EXPECT_EQ(data.value("description").toString(), "Segment 0");
     EXPECT_EQ(data.value("annotation").toString(), "said");
@@ -72,7 +71,8 @@ TEST_F(SegmentListTest, ClickFillsTheSegmentDictionaryAndLeavesTheInspectorClean
     EXPECT_EQ(data.value("useAnnotation").toBool(), true);
     EXPECT_EQ(data.value("colorBackground").value<QColor>(), QColor(0x11, 0x22, 0x33));
     EXPECT_EQ(data.value("colorText").value<QColor>(), QColor(0x44, 0x55, 0x66));
-    EXPECT_TRUE(contInspector::CompareDictionaries(inspector->newData, inspector->originalData));
+    EXPECT_TRUE(
+        contInspector::CompareDictionaries(inspector->newData(), inspector->originalData()));
     EXPECT_EQ(inspector->popMins->currentIndex(), 3);
     EXPECT_EQ(inspector->popSecs->currentIndex(), 5);
     EXPECT_EQ(inspector->txtDescription->text(), "Segment 0");
@@ -83,9 +83,10 @@ TEST_F(SegmentListTest, ClickFillsTheSegmentDictionaryAndLeavesTheInspectorClean
     EXPECT_EQ(inspector->btnTextColor->fillColor(), QColor(0x44, 0x55, 0x66));
 
     clickCard(1);
-    EXPECT_EQ(inspector->originalData->value("seconds").toDouble(), 0.0);
-    EXPECT_EQ(inspector->originalData->value("useAnnotation").toBool(), false);
-    EXPECT_TRUE(contInspector::CompareDictionaries(inspector->newData, inspector->originalData));
+    EXPECT_EQ(inspector->originalData()->value("seconds").toDouble(), 0.0);
+    EXPECT_EQ(inspector->originalData()->value("useAnnotation").toBool(), false);
+    EXPECT_TRUE(
+        contInspector::CompareDictionaries(inspector->newData(), inspector->originalData()));
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
@@ -110,23 +111,23 @@ TEST_F(SegmentListTest, RowsTheControlsCannotShowStillOpenClean) {
         });
         const SegmentRow before = rows().row(1);
         clickCard(1);
-        contInspector* inspector = window().conSidePanel;
+        contInspector* inspector = window().conSidePanel();
         ASSERT_NE(inspector, nullptr);
         EXPECT_FALSE(inspector->hasUnsavedChanges());
         EXPECT_TRUE(inspector->lblUpdated->text().isEmpty());
         EXPECT_EQ(inspector->chkShowAnnotation->isChecked(),
                   TextForms::isFlagSet(QString::fromUtf8(c.flag)));
         // The baseline is what the controls show, not the row's own value.
-        EXPECT_EQ(inspector->originalData->value("seconds").toDouble(), c.shownSeconds);
+        EXPECT_EQ(inspector->originalData()->value("seconds").toDouble(), c.shownSeconds);
         EXPECT_EQ(rows().row(1), before) << "opening changes nothing";
-        window().CloseSidePanel();
+        QTest::mousePress(inspector->lblClose, Qt::LeftButton);
     }
 }
 
 TEST_F(SegmentListTest, AFractionalRowStaysCleanWhenItsPopupsGoAwayAndBack) {
     editRow(1, [](SegmentRow& row) { row.setDocumentDuration(90.5); });
     clickCard(1);
-    contInspector* inspector = window().conSidePanel;
+    contInspector* inspector = window().conSidePanel();
     ASSERT_NE(inspector, nullptr);
     QTest::keyClick(inspector->popSecs, Qt::Key_Down);
     EXPECT_EQ(inspector->lblUpdated->text(), "Segment Data Changed");
@@ -148,19 +149,19 @@ TEST_F(SegmentListTest, AFractionalRowStaysCleanWhenItsPopupsGoAwayAndBack) {
 
 TEST_F(SegmentListTest, PressBelowTheCardsClosesTheInspector) {
     pressBelowTheCards();
-    EXPECT_EQ(window().conSidePanel, nullptr);
+    EXPECT_EQ(window().conSidePanel(), nullptr);
     const int canvas = canvasWidth();
     EXPECT_EQ(canvas, canvasWidth()) << "nothing to close: nothing changes";
 
     clickCard(1);
-    QPointer<contInspector> inspector = window().conSidePanel;
+    QPointer<contInspector> inspector = window().conSidePanel();
     pressBelowTheCards();
-    EXPECT_EQ(window().conSidePanel, nullptr);
+    EXPECT_EQ(window().conSidePanel(), nullptr);
     EXPECT_EQ(canvasWidth(), 1280 - 326);
     EXPECT_EQ(frameWidth(), 1280 - 320);
     if (inspector) {
-        EXPECT_FALSE(inspector->originalData.has_value());
-        EXPECT_FALSE(inspector->newData.has_value());
+        EXPECT_FALSE(inspector->originalData().has_value());
+        EXPECT_FALSE(inspector->newData().has_value());
     }
     EXPECT_TRUE(ui.messages.isEmpty());
 }
@@ -175,20 +176,22 @@ TEST_F(SegmentListTest, UnappliedEditsRefuseClicksAndPresses) {
     clickCard(2);
     EXPECT_EQ(ui.messageTexts(), QStringList{refusal});
     EXPECT_EQ(window().lbClock()->selectedRow(), 0) << "the selection stays";
-    EXPECT_EQ(window().conSidePanel->newData->value("description").toString(), "edited");
+    EXPECT_EQ(window().conSidePanel()->newData()->value("description").toString(),
+              "Segment 0 edited");
 
     pressBelowTheCards();
     EXPECT_EQ(ui.messageTexts(), (QStringList{refusal, refusal}));
-    ASSERT_NE(window().conSidePanel, nullptr);
+    ASSERT_NE(window().conSidePanel(), nullptr);
     EXPECT_EQ(canvasWidth(), canvas);
-    EXPECT_EQ(window().conSidePanel->originalData->value("description").toString(), "Segment 0");
+    EXPECT_EQ(window().conSidePanel()->originalData()->value("description").toString(),
+              "Segment 0");
 }
 
 TEST_F(SegmentListTest, TheSegmentDialogDoesNotOpenOverUnappliedEdits) {
     const QString refusal =
         "You have unsaved changes on the side panel. Please update or cancel them";
     clickCard(0);
-    contInspector* inspector = window().conSidePanel;
+    contInspector* inspector = window().conSidePanel();
     ASSERT_NE(inspector, nullptr);
     QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
     ASSERT_TRUE(window().tbMain1()->item(tbNew::tbEdit)->isEnabled());
@@ -230,7 +233,7 @@ TEST_F(SegmentListTest, TheSegmentDialogDoesNotOpenOverUnappliedEdits) {
         QCoreApplication::processEvents();
         EXPECT_FALSE(dialogShown);
         EXPECT_EQ(ui.messageTexts(), QStringList{refusal});
-        ASSERT_EQ(window().conSidePanel, inspector);
+        ASSERT_EQ(window().conSidePanel(), inspector);
         EXPECT_EQ(inspector->txtDescription->text(), "Segment 0 edited");
     }
     EXPECT_EQ(rows().cell(0, SegmentRow::Description), "Segment 0");
@@ -243,14 +246,14 @@ TEST_F(SegmentListTest, RealDoubleClickOnACardOpensTheDialogOnIt) {
                   EXPECT_EQ(d.popMins->currentText(), "1");
                   click(d.btnCancel);
               });
-    EXPECT_EQ(window().conSidePanel, nullptr);
+    EXPECT_EQ(window().conSidePanel(), nullptr);
 }
 
 TEST_F(SegmentListTest, OpeningTheSegmentDialogClosesACleanInspector) {
     clickCard(0);
     runDialog([] { window().AddItem(); },
               [](frmAdd& d) {
-                  EXPECT_EQ(window().conSidePanel, nullptr);
+                  EXPECT_EQ(window().conSidePanel(), nullptr);
                   click(d.btnCancel);
               });
     EXPECT_EQ(canvasWidth(), 1280 - 326);
@@ -263,7 +266,7 @@ TEST_F(SegmentListTest, KeysMoveTheSelectionOnlyAsClicksWould) {
         "You have unsaved changes on the side panel. Please update or cancel them";
     SegmentListView* list = window().lbClock();
     clickCard(0);
-    contInspector* inspector = window().conSidePanel;
+    contInspector* inspector = window().conSidePanel();
     ASSERT_NE(inspector, nullptr);
 
     // A clean inspector follows the selection: Update then writes the row it shows.
@@ -294,7 +297,7 @@ TEST_F(SegmentListTest, KeysMoveTheSelectionOnlyAsClicksWould) {
 
 TEST_F(SegmentListTest, TheInspectorFollowsItsRowThroughADragAndWritesOnlyThere) {
     clickCard(0);
-    contInspector* inspector = window().conSidePanel;
+    contInspector* inspector = window().conSidePanel();
     ASSERT_NE(inspector, nullptr);
     QTest::keyClicks(inspector->txtDescription, QStringLiteral(" moved"));
     dragCard(0, 2);
@@ -318,7 +321,7 @@ TEST_F(SegmentListTest, NewAndOpenTakeTheInspectorDownAskingFirst) {
     QAction* open = window().tbMain1()->item(tbNew::tbOpen);
 
     clickCard(0);
-    contInspector* inspector = window().conSidePanel;
+    contInspector* inspector = window().conSidePanel();
     ASSERT_NE(inspector, nullptr);
     QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
 
@@ -327,7 +330,7 @@ TEST_F(SegmentListTest, NewAndOpenTakeTheInspectorDownAskingFirst) {
     open->trigger();
     EXPECT_EQ(ui.messageTexts(), QStringList{question});
     EXPECT_TRUE(ui.openRequests.isEmpty());
-    ASSERT_EQ(window().conSidePanel, inspector);
+    ASSERT_EQ(window().conSidePanel(), inspector);
 
     // Not saved: the inspector goes before the other clock comes in, and writes nothing there.
     ui.messages.clear();
@@ -335,14 +338,14 @@ TEST_F(SegmentListTest, NewAndOpenTakeTheInspectorDownAskingFirst) {
     ui.openAnswers.enqueue(file);
     open->trigger();
     EXPECT_EQ(ui.messageTexts(), QStringList{question});
-    EXPECT_EQ(window().conSidePanel, nullptr);
+    EXPECT_EQ(window().conSidePanel(), nullptr);
     ASSERT_EQ(rows().count(), 1);
     EXPECT_EQ(rows().cellTag(0).toDouble(), 600.0);
     EXPECT_TRUE(rows().cell(0, SegmentRow::Description).isEmpty());
 
     // Saved: the edit reaches its own clock first, whose unsaved-changes question follows.
     clickCard(0);
-    inspector = window().conSidePanel;
+    inspector = window().conSidePanel();
     QTest::keyClicks(inspector->txtDescription, QStringLiteral("Kept"));
     ui.messages.clear();
     ui.buttonAnswers.enqueue(QStringLiteral("Update Segment Info"));
@@ -358,7 +361,7 @@ TEST_F(SegmentListTest, NewAndOpenTakeTheInspectorDownAskingFirst) {
                                      "the current one?"}));
     EXPECT_EQ(rows().cell(0, SegmentRow::Description), "Kept");
     // New went no further, so the inspector stays, showing what it applied.
-    ASSERT_EQ(window().conSidePanel, inspector);
+    ASSERT_EQ(window().conSidePanel(), inspector);
     EXPECT_FALSE(inspector->hasUnsavedChanges());
     EXPECT_EQ(inspector->lblUpdated->text(), "Updated Segment Entry");
 }
@@ -404,7 +407,7 @@ TEST_F(SegmentListTest, TheInspectorStaysUntilNewOrOpenGoesAhead) {
         SetUp();
         ClockEdits::makeDirty(clock());
         clickCard(0);
-        contInspector* inspector = window().conSidePanel;
+        contInspector* inspector = window().conSidePanel();
         ASSERT_NE(inspector, nullptr);
         if (c.edited)
             QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
@@ -419,7 +422,7 @@ TEST_F(SegmentListTest, TheInspectorStaysUntilNewOrOpenGoesAhead) {
         QCoreApplication::processEvents();
 
         EXPECT_EQ(ui.messageTexts(), c.asked);
-        ASSERT_EQ(window().conSidePanel, inspector);
+        ASSERT_EQ(window().conSidePanel(), inspector);
         EXPECT_EQ(inspector->txtDescription->text(), c.edited ? "Segment 0 edited" : "Segment 0");
         EXPECT_EQ(inspector->hasUnsavedChanges(), c.edited);
         EXPECT_EQ(inspector->lblUpdated->text(), c.edited ? "Segment Data Changed" : "");
@@ -441,7 +444,7 @@ TEST_F(SegmentListTest, TheInspectorStaysUntilNewOrOpenGoesAhead) {
     });
     window().tbMain1()->item(tbNew::tbNewClock)->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(window().conSidePanel, nullptr);
+    EXPECT_EQ(window().conSidePanel(), nullptr);
     EXPECT_EQ(rows().count(), 0);
 }
 
@@ -457,7 +460,7 @@ TEST_F(SegmentListTest, TheCanvasNeverGetsANegativeWidth) {
     const int canvas = canvasWidth(), frame = frameWidth();
     resizeContent(600);
     clickCard(0);
-    ASSERT_NE(w.conSidePanel, nullptr);
+    ASSERT_NE(w.conSidePanel(), nullptr);
     EXPECT_EQ(canvasWidth(), 0);
     EXPECT_EQ(frameWidth(), 0);
     // Widening gives the canvas back exactly the room the inspector leaves.
@@ -467,7 +470,7 @@ TEST_F(SegmentListTest, TheCanvasNeverGetsANegativeWidth) {
     resizeContent(600);
     EXPECT_GE(canvasWidth(), 0);
     EXPECT_GE(frameWidth(), 0);
-    w.CloseSidePanel();
+    QTest::mousePress(w.conSidePanel()->lblClose, Qt::LeftButton);
     EXPECT_EQ(canvasWidth(), 600 - 326);
     resizeContent(1280);
     EXPECT_EQ(canvasWidth(), 1280 - 326);

@@ -242,7 +242,7 @@ TEST_F(OnePaintPerChange, EveryCommandDrivenByHandPaintsTheFaceOnce) {
         {"a card dragged to another place", [] {}, [] { dragCard(0, 2); }, 1},
         {"Update in the inspector", [] { clickCard(1); },
          [] {
-             contInspector* inspector = window().conSidePanel;
+             contInspector* inspector = window().conSidePanel();
              replaceText(inspector->txtDescription, QStringLiteral("Travel"));
              QTest::keyClick(inspector->popSecs, Qt::Key_Down);
              click(inspector->btnUpdate);
@@ -250,7 +250,7 @@ TEST_F(OnePaintPerChange, EveryCommandDrivenByHandPaintsTheFaceOnce) {
          1},
         {"notes updated in the inspector", [] {},
          [] {
-             contInspector* inspector = window().conSidePanel;
+             contInspector* inspector = window().conSidePanel();
              QTest::keyClicks(inspector->txtNotes, QStringLiteral("Call the studio"));
              click(inspector->btnUpdate);
          },
@@ -319,11 +319,11 @@ TEST_F(WindowFollowsClock, ALargeClockEditedInTheInspectorShowsWhatAWholePaintSh
         }
     };
     drawnAndQuiet();
-    EXPECT_FALSE(window().lbClock_CellClick(300, SegmentRow::Card, 0, 0));
-    window().lbClock()->selectRow(300);
+    clickCard(300);
+    ASSERT_EQ(window().lbClock()->selectedRow(), 300);
     drawnAndQuiet();
-    window().conSidePanel->txtDescription->setText(QStringLiteral("Weather and travel"));
-    click(window().conSidePanel->btnUpdate);
+    window().conSidePanel()->txtDescription->setText(QStringLiteral("Weather and travel"));
+    click(window().conSidePanel()->btnUpdate);
     drawnAndQuiet();
     ASSERT_EQ(rows().row(300)[SegmentRow::Description], "Weather and travel");
 

@@ -99,7 +99,12 @@ TEST_F(MainWindowRendering, StatusBarPressLeftOf200OpensClockProperties) {
     // The dialog is modal: a press that opened it would have returned only once it closed.
     EXPECT_EQ(dialogsSeen, 1);
     EXPECT_FALSE(dlgName::exists());
-    EXPECT_TRUE(window().StatusBar_MouseDown(500, 3)); // every press is taken
+    // Every press is taken: none goes on to the window behind the status bar.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(500, 3), QPointF(500, 3), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    press.ignore();
+    QCoreApplication::sendEvent(window().StatusBar(), &press);
+    EXPECT_TRUE(press.isAccepted());
 }
 
 TEST_F(MainWindowRendering, DroppedPngBecomesTheLogoAndMarksTheClock) {

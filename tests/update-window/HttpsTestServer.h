@@ -73,12 +73,14 @@ private:
 struct Route {
     int status = 200;
     QByteArray body;
-    QByteArray location;            // a redirect's target
-    qint64 announcedLength = -1;    // Content-Length; -1: the body's own length
-    int chunkBytes = 0;             // > 0: the body goes out in pieces of this size...
-    int chunkDelayMs = 0;           // ...one every so many milliseconds
-    bool closeEarly = false;        // half the body, then the connection closes
-    bool stallAfterHeaders = false; // the headers, then nothing while the connection stays open
+    QByteArray location;         // a redirect's target
+    QList<QByteArray> headers;   // more header lines, each without its line end
+    qint64 announcedLength = -1; // Content-Length; -1: the body's own length
+    int chunkBytes = 0;          // > 0: the body goes out in pieces of this size...
+    int chunkDelayMs = 0;        // ...one every so many milliseconds
+    bool closeEarly = false;     // half the body, then the connection closes
+    qint64 stallAfter = -1;      // >= 0: the headers and this many bytes of the body, then
+                                 // nothing while the connection stays open
 
     static Route withStatus(int status, const QByteArray& body) {
         Route route;
@@ -97,10 +99,11 @@ struct Route {
         route.closeEarly = true;
         return route;
     }
-    static Route stallingAfterHeaders(const QByteArray& body) {
+    static Route stallingAfterHeaders(const QByteArray& body) { return stallingAfter(body, 0); }
+    static Route stallingAfter(const QByteArray& body, qint64 bytes) {
         Route route;
         route.body = body;
-        route.stallAfterHeaders = true;
+        route.stallAfter = bytes;
         return route;
     }
 };
@@ -179,9 +182,13 @@ private:
             "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n";
         if (!route.location.isEmpty())
             head += "Location: " + route.location + "\r\n";
+        for (const QByteArray& line : route.headers)
+            head += line + "\r\n";
         socket->write(head + "\r\n");
-        if (route.stallAfterHeaders)
+        if (route.stallAfter >= 0) {
+            socket->write(route.body.left(route.stallAfter));
             return;
+        }
         if (route.closeEarly) {
             socket->write(route.body.left(route.body.size() / 2));
             socket->flush();

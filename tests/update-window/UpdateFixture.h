@@ -8,6 +8,7 @@
 #include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
 #include "support/ScopedPreferenceStore.h"
+#include "support/WaitFor.h"
 #include "update-window/UpdatePrompts.h"
 #include "update-window/UpdateWindow.h"
 #include "update/TransferEngine.h"
@@ -17,11 +18,10 @@
 #include <QFile>
 #include <QTest>
 #include <filesystem>
+#include <stdexcept>
 
 class UpdateFixture : public testing::Test {
 protected:
-    static constexpr int WaitMs = 20000;
-
     void SetUp() override {
         UpdaterEngine& engine = checker();
         engine.certificateBundle = TestCertificates::trusted().caFile();
@@ -29,7 +29,7 @@ protected:
         engine.proxySource = [](ProxySetting&, const QUrl&) {
         };
         engine.loadExternalUpdater = ExternalUpdater::load;
-        engine.feedStallLimit = UpdaterEngine::FeedStallLimit;
+        engine.stallLimit = UpdaterEngine::StallLimit;
         engine.feedTimeLimit = UpdaterEngine::FeedTimeLimit;
         static bool following = false;
         if (!following) {
@@ -40,12 +40,12 @@ protected:
     }
 
     void TearDown() override {
-        EXPECT_TRUE(QTest::qWaitFor([] { return !checker().isChecking(); }, WaitMs));
+        EXPECT_TRUE(waitFor("the end of the check", [] { return !checker().isChecking(); }));
         if (UpdateWindow::exists())
             UpdateWindow::instance().close();
-        EXPECT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
-        EXPECT_TRUE(
-            QTest::qWaitFor([] { return TransferEngine::instance().runningCount() == 0; }, WaitMs));
+        EXPECT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
+        EXPECT_TRUE(waitFor("every transfer to end",
+                            [] { return TransferEngine::instance().runningCount() == 0; }));
         UpdateWindow::setOpener({});
         for (const QString& folder : std::as_const(madeFolders))
             QDir(folder).removeRecursively();
@@ -91,14 +91,27 @@ protected:
     void checkNow() {
         checker().Init(feedUrl(), QStringLiteral("Quarnix"));
         checker().CheckForUpdates();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !checker().isChecking(); }, WaitMs));
+        expect("the end of the check", [] { return !checker().isChecking(); });
     }
 
     // Offers the served feed's release in the update window.
     UpdateWindow& offered() {
         checkNow();
-        EXPECT_TRUE(QTest::qWaitFor([] { return UpdateWindow::exists(); }, WaitMs));
+        expect("the update window", [] { return UpdateWindow::exists(); });
         return UpdateWindow::instance();
+    }
+
+    // Thrown by a wait of the fixture that failed: the test ends there (GoogleTest reports it)
+    // instead of going on without what it waited for.
+    struct NeverCame : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    static void expect(const char* what, const std::function<bool()>& condition) {
+        const testing::AssertionResult came = waitFor(what, condition);
+        if (!came) {
+            ADD_FAILURE() << came.message();
+            throw NeverCame(came.message());
+        }
     }
 
     // The system's opener, as the test sees it: records each file and answers with `code`.

@@ -2,10 +2,12 @@
 #include "UpdateFixture.h"
 #include "app/MenuBar1.h"
 #include "app/frmMain.h"
+#include "support/ScopedEnvironment.h"
 #include "update/Transfer.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -28,7 +30,7 @@ TEST_F(UpdateChecks, FirstLaunchNeverChecksAndLaterLaunchesDo) {
         << "a flag stored already is not written again";
     checker().StartupCheck();
     EXPECT_TRUE(checker().isChecking());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
     checker().StartupCheck(); // at most once per start
     EXPECT_FALSE(checker().isChecking());
     EXPECT_EQ(server.requestedPaths, QList<QByteArray>{"/app-updates/appcast.xml"});
@@ -53,7 +55,7 @@ TEST_F(UpdateChecks, StoredSwitchTurnsTheStartUpCheckOff) {
         checker().Init(QStringLiteral("https:///app-updates/appcast.xml"), QString());
         checker().StartupCheck();
         EXPECT_EQ(checker().isChecking(), c.checks);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        EXPECT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
     }
 }
 
@@ -84,7 +86,7 @@ TEST_F(UpdateChecks, MainWindowScheduleDecidesWhetherTheStartUpCheckRuns) {
         checker().Init(feedUrl(), QStringLiteral("Quarnix"));
         frmMain::instance();
         EXPECT_EQ(checker().isChecking(), c.checks);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
         EXPECT_EQ(server.requestedPaths.size(), c.checks ? 1 : 0);
         delete &frmMain::instance();
     }
@@ -99,13 +101,13 @@ TEST_F(UpdateChecks, CheckForUpdatesSaysWhatItFound) {
 
     serveFeed("3.0.2");
     bar->item(QStringLiteral("mnuCheckUpdates"))->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
     EXPECT_EQ(ui.messageTexts(), QStringList{"You have the newest version of Quarnix (3.0.2)."});
     EXPECT_EQ(ui.messages.last().icon, UiServices::Icon::Note) << "news, not a warning";
 
     server.routes.remove("/app-updates/appcast.xml"); // 404
     bar->item(QStringLiteral("mnuCheckUpdates"))->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
     EXPECT_EQ(ui.messageTexts().last(), FailedToFind);
     EXPECT_EQ(ui.messages.last().icon, UiServices::Icon::Caution);
     EXPECT_TRUE(logText().contains("HTTP/1.1 404"));
@@ -113,7 +115,7 @@ TEST_F(UpdateChecks, CheckForUpdatesSaysWhatItFound) {
 
     serveFeed("3.1");
     bar->item(QStringLiteral("mnuCheckUpdates"))->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([] { return UpdateWindow::exists(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the update window", [] { return UpdateWindow::exists(); }));
     EXPECT_EQ(ui.messages.size(), 2);
     EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
     delete &frmMain::instance();
@@ -149,7 +151,7 @@ TEST_F(UpdateChecks, FeedAnswersAsTheUserSeesThem) {
             checker().CheckForUpdates();
         else
             checker().StartupCheck();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
         EXPECT_EQ(ui.messageTexts(), c.messages);
         EXPECT_EQ(UpdateWindow::exists(), c.window);
         EXPECT_EQ(logExists(), c.log);
@@ -175,12 +177,12 @@ TEST_F(UpdateChecks, StalledFeedEndsTheCheckAndTheNextCheckAnswers) {
     } cases[] = {
         {"stalls after the headers", Route::stallingAfterHeaders(whole.body),
          std::chrono::seconds(1), std::chrono::seconds(60)},
-        {"trickles past the time limit", trickling, UpdaterEngine::FeedStallLimit,
+        {"trickles past the time limit", trickling, UpdaterEngine::StallLimit,
          std::chrono::seconds(1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        checker().feedStallLimit = c.stallLimit;
+        checker().stallLimit = c.stallLimit;
         checker().feedTimeLimit = c.timeLimit;
         ui.messages.clear();
         QFile::remove(checker().logFile);
@@ -189,16 +191,18 @@ TEST_F(UpdateChecks, StalledFeedEndsTheCheckAndTheNextCheckAnswers) {
         store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
         checker().Init(feedUrl(), QStringLiteral("Quarnix"));
         checker().StartupCheck();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this, requests] { return server.requestedPaths.size() > requests; }, WaitMs));
+        ASSERT_TRUE(waitFor("the feed request",
+                            [this, requests] { return server.requestedPaths.size() > requests; }));
         checker().CheckForUpdates(); // the user asks while the start-up check hangs
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, 10000));
+        ASSERT_TRUE(waitFor(
+            "the end of the check", [this] { return !checker().isChecking(); },
+            std::chrono::seconds(10)));
         EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
         EXPECT_TRUE(logExists());
 
         server.routes["/app-updates/appcast.xml"] = whole;
         checker().CheckForUpdates();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
         EXPECT_EQ(ui.messageTexts(),
                   (QStringList{FailedToFind, "You have the newest version of Quarnix (3.0.2)."}));
     }
@@ -231,17 +235,18 @@ TEST_F(UpdateChecks, CheckForUpdatesDuringARunningCheckAnswersOnce) {
         store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
         checker().Init(feedUrl(), QStringLiteral("Quarnix"));
         checker().StartupCheck();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requestedPaths.isEmpty(); }, WaitMs));
+        ASSERT_TRUE(
+            waitFor("the first request", [this] { return !server.requestedPaths.isEmpty(); }));
         ASSERT_TRUE(checker().isChecking());
         checker().CheckForUpdates();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+        ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
         QTest::qWait(200); // room for an answer too many
         EXPECT_EQ(ui.messageTexts(), c.messages);
         EXPECT_EQ(UpdateWindow::exists(), c.window);
         EXPECT_EQ(server.requestedPaths.count("/app-updates/appcast.xml"), 1);
         if (UpdateWindow::exists())
             UpdateWindow::instance().close();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+        ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
     }
 }
 
@@ -252,7 +257,7 @@ TEST_F(UpdateChecks, CredentialsStayOutOfTheLog) {
     server.routes["/app-updates/appcast.xml"] = Route::withStatus(404, "not here");
     checker().Init(address, QStringLiteral("Quarnix"));
     checker().CheckForUpdates();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
     ASSERT_EQ(server.requestHeads.size(), 1);
     EXPECT_TRUE(server.requestHeads[0].contains("Authorization: Basic dXNlcjpwYXNz"));
     const QByteArray log = logText();
@@ -262,13 +267,111 @@ TEST_F(UpdateChecks, CredentialsStayOutOfTheLog) {
     EXPECT_FALSE(log.contains("user:pass")) << log.toStdString();
 }
 
+// Nothing in the log lets its reader act as the user: not the user and password of the feed's
+// or the installer's address, not a token in an address or a redirect, not a cookie.
+TEST_F(UpdateChecks, TheLogKeepsNoSecrets) {
+    const QByteArray secrets[] = {
+        "ALICEUSER",           "ALICEPASS",
+        "ALICEUSER:ALICEPASS", QByteArray("ALICEUSER:ALICEPASS").toBase64(),
+        "FEEDTOKEN",           "NEXTTOKEN",
+        "INSTALLTOKEN",        "MOVEDTOKEN",
+        "COOKIESECRET"};
+    const QByteArray withUser = "https://ALICEUSER:ALICEPASS@" + server.host().toUtf8();
+    const auto checkLog = [&](const char* phase, const QList<QByteArray>& shown) {
+        SCOPED_TRACE(phase);
+        const QByteArray log = logText();
+        for (const QByteArray& line : shown)
+            EXPECT_TRUE(log.contains(line)) << line.constData() << "\n" << log.constData();
+        for (const QByteArray& secret : secrets)
+            EXPECT_FALSE(log.contains(secret)) << secret.constData() << "\n" << log.constData();
+    };
+
+    Route feed = Route::redirectTo(withUser + "/next?token=NEXTTOKEN");
+    feed.headers = {"Set-Cookie: sid=COOKIESECRET; Path=/; HttpOnly"};
+    Route next = Route::withStatus(404, "not here");
+    next.headers = {"set-cookie: other=COOKIESECRET"};
+    server.routes["/app-updates/appcast.xml?token=FEEDTOKEN"] = feed;
+    server.routes["/next?token=NEXTTOKEN"] = next;
+    checker().Init(withUser + "/app-updates/appcast.xml?token=FEEDTOKEN",
+                   QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    ASSERT_TRUE(waitFor("the end of the check", [] { return !checker().isChecking(); }));
+    ASSERT_EQ(server.requestedPaths.size(), 2);
+    EXPECT_TRUE(server.requestHeads[0].contains("Authorization: Basic"));
+    checkLog("the feed", {"GET /app-updates/appcast.xml?[hidden] HTTP/1.1",
+                          "Location: https://" + server.host().toUtf8() + "/next?[hidden]",
+                          "Set-Cookie: [hidden]", "set-cookie: [hidden]",
+                          "GET /next?[hidden] HTTP/1.1", "Authorization: [hidden]"});
+
+    Route install = Route::redirectTo("/moved?token=MOVEDTOKEN");
+    install.headers = {"Set-Cookie: sid=COOKIESECRET"};
+    server.routes["/install?token=INSTALLTOKEN"] = install;
+    server.routes["/moved?token=MOVEDTOKEN"] = Route::withStatus(404, "gone");
+    serveFeed("3.1", withUser + "/install?token=INSTALLTOKEN");
+    QFile::remove(checker().logFile);
+    ui.messages.clear();
+    offered().InstallButton->click();
+    ASSERT_TRUE(waitFor("the download-failed message", [this] { return !ui.messages.isEmpty(); }));
+    checkLog("the download", {"GET /install?[hidden] HTTP/1.1", "GET /moved?[hidden] HTTP/1.1",
+                              "Location: /moved?[hidden]", "Set-Cookie: [hidden]"});
+}
+
+// A proxy in the environment written without a scheme carries the check as one with a scheme
+// does; no_proxy still sends the check straight to its host.
+TEST_F(UpdateChecks, TheEnvironmentsProxyWithoutASchemeCarriesTheCheck) {
+    serveFeed("3.0.2");
+    QTcpServer proxy;
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    QByteArray asked;
+    QObject::connect(&proxy, &QTcpServer::newConnection, [&] {
+        QTcpSocket* client = proxy.nextPendingConnection();
+        QObject::connect(client, &QTcpSocket::readyRead, [&asked, client] {
+            asked += client->readAll();
+            if (asked.contains("\r\n\r\n"))
+                client->close(); // no tunnel: the check ends as a failed one
+        });
+    });
+    const QByteArray port = QByteArray::number(proxy.serverPort());
+    checker().proxySource = ProxyRule::SetSocketProxy;
+    const struct {
+        QByteArray proxy;
+        const char* noProxy;
+        bool proxied;
+    } cases[] = {
+        {"127.0.0.1:" + port, nullptr, true},
+        {"localhost:" + port, nullptr, true},
+        {"http://127.0.0.1:" + port, nullptr, true},
+        {"127.0.0.1:" + port, "127.0.0.1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proxy.toStdString() + " no_proxy=" + (c.noProxy ? c.noProxy : "(none)"));
+        const ScopedEnvironment environment{
+            {"https_proxy", c.proxy}, {"HTTPS_PROXY", {}}, {"http_proxy", {}},
+            {"HTTP_PROXY", {}},       {"all_proxy", {}},   {"ALL_PROXY", {}},
+            {"no_proxy", c.noProxy},  {"NO_PROXY", {}},
+        };
+        asked.clear();
+        server.requestedPaths.clear();
+        checkNow();
+        if (c.proxied) {
+            EXPECT_TRUE(
+                asked.startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server.serverPort())))
+                << asked.toStdString();
+            EXPECT_TRUE(server.requestedPaths.isEmpty());
+        } else {
+            EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
+            EXPECT_EQ(server.requestedPaths, QList<QByteArray>{"/app-updates/appcast.xml"});
+        }
+    }
+}
+
 // An address that is refused is logged without its password, and never at any length.
 TEST_F(UpdateChecks, RefusedAddressIsLoggedShortAndWithoutItsPassword) {
     const QString address =
         QStringLiteral("http://user:secret@127.0.0.1:1/") + QString(20000, u'a') + u'z';
     checker().Init(address, QStringLiteral("Quarnix"));
     checker().CheckForUpdates();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
     EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
     const QByteArray log = logText();
     EXPECT_TRUE(log.startsWith("Refused to fetch http://127.0.0.1:1/aaaa")) << log.toStdString();
@@ -282,11 +385,11 @@ TEST_F(UpdateChecks, RedirectsStayOnHttps) {
     server.routes["/moved"] = Route::redirectTo(server.url("/app-updates/appcast.xml").toUtf8());
     checker().Init(server.url("/moved"), QStringLiteral("Quarnix"));
     checker().CheckForUpdates();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requestedPaths.size() == 3; }, WaitMs));
+    ASSERT_TRUE(waitFor("three requests", [this] { return server.requestedPaths.size() == 3; }));
     EXPECT_EQ(server.requestedPaths,
               (QList<QByteArray>{"/moved", "/app-updates/appcast.xml", "/notes.html"}));
     UpdateWindow::instance().close();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
 
     // A plain listener where the redirect points: no connection may reach it.
     QTcpServer plainListener;
@@ -298,7 +401,7 @@ TEST_F(UpdateChecks, RedirectsStayOnHttps) {
                              "/app-updates/appcast.xml";
     server.routes["/moved"] = Route::redirectTo(plain);
     checker().CheckForUpdates();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(plainConnections, 0);
     EXPECT_EQ(server.requestedPaths, QList<QByteArray>{"/moved"});
@@ -328,7 +431,7 @@ TEST_F(UpdateChecks, TheSystemProxyCarriesTheCheck) {
     };
     checker().Init(feedUrl(), QStringLiteral("Quarnix"));
     checker().CheckForUpdates();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
     EXPECT_TRUE(asked.startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server.serverPort())))
         << asked.toStdString();
     EXPECT_TRUE(server.requestedPaths.isEmpty());
@@ -340,7 +443,7 @@ TEST_F(UpdateChecks, ServerOutsideTheTrustedBundleIsRefused) {
     stranger.routes["/app-updates/appcast.xml"].body = "<rss/>";
     checker().Init(stranger.url("/app-updates/appcast.xml"), QStringLiteral("Quarnix"));
     checker().CheckForUpdates();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
     EXPECT_TRUE(stranger.requestedPaths.isEmpty());
     EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
     EXPECT_TRUE(logExists());
@@ -349,7 +452,7 @@ TEST_F(UpdateChecks, ServerOutsideTheTrustedBundleIsRefused) {
 TEST_F(UpdateChecks, HostThatDoesNotResolveEndsTheCheck) {
     checker().Init(QStringLiteral("https:///app-updates/appcast.xml"), QStringLiteral("Quarnix"));
     checker().CheckForUpdates();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !checker().isChecking(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
     EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
     EXPECT_FALSE(logExists()); // no transfer was made
 }

@@ -8,11 +8,13 @@
 #include "update/Transfer.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <gtest/gtest-spi.h>
 #include <optional>
 
 namespace {
@@ -58,8 +60,9 @@ TEST_F(UpdateWindowTest, OffersTheNewVersionWithItsNotes) {
     EXPECT_FALSE(window.CancelButton->isVisible());
     EXPECT_EQ(window.bar->y(), window.SkipButton->y());
     EXPECT_EQ(window.CancelButton->y(), window.SkipButton->y());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&window] { return window.web->toPlainText().contains("Faster clocks."); }, WaitMs));
+    ASSERT_TRUE(waitFor("the release notes", [&window] {
+        return window.web->toPlainText().contains("Faster clocks.");
+    }));
     EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
 }
 
@@ -130,7 +133,7 @@ TEST_F(UpdateWindowTest, ChoicesAndKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.act(offered());
-        EXPECT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+        EXPECT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
         EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(),
                   QString::fromUtf8(c.storedVersion));
         EXPECT_FALSE(server.requestedPaths.contains("/install"));
@@ -147,7 +150,8 @@ TEST_F(UpdateWindowTest, InstallDownloadsVerifiesWritesOpensAndQuits) {
     EXPECT_TRUE(window.bar->isVisible());
     EXPECT_TRUE(window.CancelButton->isVisible());
     EXPECT_FALSE(window.CancelButton->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([] { return App::instance().requestedExit.has_value(); }, WaitMs));
+    ASSERT_TRUE(
+        waitFor("the request to quit", [] { return App::instance().requestedExit.has_value(); }));
     EXPECT_EQ(App::instance().requestedExit, 0);
     EXPECT_TRUE(ui.messages.isEmpty());
     ASSERT_EQ(opened.size(), 1);
@@ -164,7 +168,8 @@ TEST_F(UpdateWindowTest, InstallDownloadsVerifiesWritesOpensAndQuits) {
 TEST_F(UpdateWindowTest, TheDesktopOpenerGetsTheFileAsOneAddress) {
     serveInstaller(Installer);
     offered().InstallButton->click();
-    ASSERT_TRUE(QTest::qWaitFor([] { return App::instance().requestedExit.has_value(); }, WaitMs));
+    ASSERT_TRUE(
+        waitFor("the request to quit", [] { return App::instance().requestedExit.has_value(); }));
     ASSERT_EQ(ui.openedUrls.size(), 1);
     const QUrl url = ui.openedUrls.first();
     EXPECT_TRUE(url.isLocalFile());
@@ -224,7 +229,7 @@ TEST_F(UpdateWindowTest, DownloadFailuresAreReportedAndNothingIsOpened) {
         serveFeed("3.1", c.address, c.announcedLength, c.checksum);
         UpdateWindow& window = offered();
         window.InstallButton->click();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs));
+        ASSERT_TRUE(waitFor("a message", [this] { return !ui.messages.isEmpty(); }));
         EXPECT_EQ(ui.messageTexts(), QStringList{c.message});
         EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(),
                   QString::fromUtf8(c.storedVersion));
@@ -236,7 +241,7 @@ TEST_F(UpdateWindowTest, DownloadFailuresAreReportedAndNothingIsOpened) {
         EXPECT_TRUE(window.bar->isVisible());
         EXPECT_FALSE(window.InstallButton->isVisible());
         window.close();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+        ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
     }
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(App::instance().requestedExit.has_value());
@@ -276,12 +281,12 @@ TEST_F(UpdateWindowTest, TheInstallerIsNotHeldInMemory) {
         qint64 held = -1;
         QObject::connect(transfer, &Transfer::finished, transfer,
                          [&held, transfer] { held = transfer->body().size(); });
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs));
+        ASSERT_TRUE(waitFor("a message", [this] { return !ui.messages.isEmpty(); }));
         EXPECT_EQ(ui.messageTexts(), QStringList{c.message});
         EXPECT_EQ(held, 0);
         EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "no file is left behind";
         window.close();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+        ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
     }
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -301,7 +306,7 @@ TEST_F(UpdateWindowTest, ABodyThatCannotBeStoredFailsItsTransfer) {
                          notStored = transfer->bodyNotStored();
                      });
     TransferEngine::instance().CURLRun(transfer);
-    ASSERT_TRUE(QTest::qWaitFor([&result] { return result.has_value(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the end of the transfer", [&result] { return result.has_value(); }));
     EXPECT_EQ(*result, 23); // libcurl's write error
     EXPECT_TRUE(notStored);
 }
@@ -320,14 +325,16 @@ TEST_F(UpdateWindowTest, CancelDuringASlowDownloadStopsIt) {
     window.CancelButton->click();
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_TRUE(UpdateWindow::exists());
-    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.bar->value() > 0; }, WaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.CancelButton->isEnabled(); }, WaitMs));
+    ASSERT_TRUE(waitFor("the progress bar to move", [&window] { return window.bar->value() > 0; }));
+    ASSERT_TRUE(
+        waitFor("Cancel to be enabled", [&window] { return window.CancelButton->isEnabled(); }));
     EXPECT_TRUE(window.CURLForDownload);
     window.CancelButton->click();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return TransferEngine::instance().runningCount() == 0; }, WaitMs));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return server.openConnections == 0; }, WaitMs));
+    ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
+    ASSERT_TRUE(waitFor("every transfer to end",
+                        [] { return TransferEngine::instance().runningCount() == 0; }));
+    EXPECT_TRUE(waitFor("the server's connections to close",
+                        [this] { return server.openConnections == 0; }));
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "the part that arrived is removed";
@@ -338,11 +345,118 @@ TEST_F(UpdateWindowTest, CancelDuringASlowDownloadStopsIt) {
     EXPECT_FALSE(logText().contains("zzzz"));
 }
 
+// Quits as the Quit command does, through the application's event loop, and returns once the
+// loop has ended.
+void quitThroughTheEventLoop() {
+    QTimer::singleShot(0, [] { App::instance().requestQuit(); });
+    App::instance().run();
+}
+
+// The program can end while the installer arrives: what arrived goes, with its folder.
+TEST_F(UpdateWindowTest, QuittingDuringADownloadLeavesNothingBehind) {
+    Route slow;
+    slow.chunkBytes = 1000;
+    slow.chunkDelayMs = 50;
+    serveInstaller(QByteArray(400000, 'z'), slow);
+    QTemporaryDir temporary;
+    const ScopedTemporaryFolder inUse(temporary.path());
+    UpdateWindow& window = offered();
+    window.InstallButton->click();
+    ASSERT_TRUE(waitFor("the progress bar to move", [&window] { return window.bar->value() > 0; }));
+    ASSERT_FALSE(QDir(temporary.path()).isEmpty()) << "the installer arrives there";
+    quitThroughTheEventLoop();
+    EXPECT_EQ(App::instance().requestedExit, 0);
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "the part that arrived is removed";
+}
+
+// An installer handed to the system stays when the program ends: it runs then.
+TEST_F(UpdateWindowTest, AnInstallerHandedOverStaysWhenTheProgramEnds) {
+    serveInstaller(Installer);
+    openerAnswers(0);
+    offered().InstallButton->click();
+    ASSERT_TRUE(waitFor("the installer to be handed over", [this] { return !opened.isEmpty(); }));
+    quitThroughTheEventLoop();
+    QFile file(opened[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Installer);
+}
+
+// A server that stops sending, at once or part of the way, ends the download as a failed one,
+// and nothing of it stays on disk. A second here; the program waits 30.
+TEST_F(UpdateWindowTest, AStalledDownloadFailsAndLeavesNothingBehind) {
+    checker().stallLimit = std::chrono::seconds(1);
+    const QByteArray body(300000, 's');
+    QTemporaryDir temporary;
+    const ScopedTemporaryFolder inUse(temporary.path());
+    for (const qint64 sent : {qint64(0), qint64(200000)}) {
+        SCOPED_TRACE(sent);
+        ui.messages.clear();
+        QFile::remove(checker().logFile);
+        serveInstaller(body, Route::stallingAfter(body, sent));
+        UpdateWindow& window = offered();
+        window.InstallButton->click();
+        ASSERT_TRUE(waitFor(
+            "the download-failed message", [this] { return !ui.messages.isEmpty(); },
+            std::chrono::seconds(10)));
+        EXPECT_EQ(
+            ui.messageTexts(),
+            QStringList{"Download failed with a network error.\n\nResult: 28 Response: 200\n"});
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "no file is left behind";
+        EXPECT_TRUE(logExists());
+        window.close();
+        ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
+    }
+}
+
+// A slow line still brings the installer: the download has no limit on its time in all.
+TEST_F(UpdateWindowTest, ASlowDownloadIsNotCutShort) {
+    checker().feedTimeLimit = std::chrono::seconds(1);
+    Route slow;
+    slow.chunkBytes = 1000;
+    slow.chunkDelayMs = 100;
+    serveInstaller(Installer, slow);
+    openerAnswers(0);
+    offered().InstallButton->click();
+    ASSERT_TRUE(waitFor(
+        "the installer to be handed over", [this] { return !opened.isEmpty(); },
+        std::chrono::seconds(10)));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(UpdateWindowTest, StalledReleaseNotesAreGivenUp) {
+    checker().stallLimit = std::chrono::seconds(1);
+    serveFeed("3.1");
+    server.routes["/notes.html"] =
+        Route::stallingAfter("<html><body><p>Faster clocks.</p></body></html>", 10);
+    UpdateWindow& window = offered();
+    EXPECT_TRUE(waitFor(
+        "the release-notes transfer to end",
+        [] { return TransferEngine::instance().runningCount() == 0; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(window.web->toPlainText().isEmpty());
+    EXPECT_TRUE(window.isVisible());
+}
+
+// A window that never comes ends the test within seconds, naming what it waited for.
+TEST_F(UpdateWindowTest, AWindowThatNeverComesFailsSoonNamingIt) {
+    serveFeed("3.0.2"); // nothing newer: no window
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_NONFATAL_FAILURE(
+        {
+            try {
+                offered();
+            } catch (const std::runtime_error&) {
+            }
+        },
+        "for the update window");
+    EXPECT_LT(clock.elapsed(), 8000);
+}
+
 TEST_F(UpdateWindowTest, LaunchFailureKeepsQuarnixRunning) {
     serveInstaller(Installer);
     openerAnswers(5);
     offered().InstallButton->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs));
+    ASSERT_TRUE(waitFor("a message", [this] { return !ui.messages.isEmpty(); }));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(ui.messageTexts(), QStringList{"Failed to launch the updater. Error 5"});
     EXPECT_FALSE(App::instance().requestedExit.has_value());
@@ -357,7 +471,8 @@ TEST_F(UpdateWindowTest, InstallerThatCannotBeWrittenIsReported) {
     qputenv("TMPDIR", missing.toUtf8());
     openerAnswers(0);
     offered().InstallButton->click();
-    const bool told = QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs);
+    const testing::AssertionResult told =
+        waitFor("a message", [this] { return !ui.messages.isEmpty(); });
     qputenv("TMPDIR", previous);
     ASSERT_TRUE(told);
     EXPECT_EQ(ui.messageTexts(),
@@ -379,11 +494,11 @@ TEST_F(UpdateWindowTest, UnsavedChangesGetTheQuitQuestionFirst) {
         ui.messages.clear();
         ui.buttonAnswers.enqueue(QString::fromUtf8(answer));
         offered().InstallButton->click();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }, WaitMs));
+        ASSERT_TRUE(waitFor("a message", [this] { return !ui.messages.isEmpty(); }));
         EXPECT_EQ(ui.messageTexts(), QStringList{"You have unsaved changes. Do you want to quit?"});
         EXPECT_EQ(App::instance().requestedExit.has_value(), QByteArray(answer) == "Yes");
         UpdateWindow::instance().close();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !UpdateWindow::exists(); }, WaitMs));
+        ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
     }
     EXPECT_EQ(opened.size(), 2);
     delete &frmMain::instance();

@@ -1,5 +1,7 @@
 // The update checker's rules that need no network: version comparison, the feed walk, the
 // address and name rules, the proxy rule, the download checks and the log's text.
+#include "support/ScopedEnvironment.h"
+#include "support/SmallFileSystem.h"
 #include "update/InstallerFile.h"
 #include "update/ProxyRule.h"
 #include "update/UpdateFeed.h"
@@ -9,6 +11,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -238,6 +241,52 @@ TEST(ProxyRule, AddressAndPort) {
     EXPECT_EQ(ProxyRule::proxyOption({"", 8080}), "");
 }
 
+TEST(ProxyRule, AValueWithoutASchemeIsAnHttpProxy) {
+    const struct {
+        QByteArray value;
+        QByteArray read;
+    } cases[] = {
+        {"localhost:3128", "http://localhost:3128"},
+        {"127.0.0.1:3128", "http://127.0.0.1:3128"},
+        {" proxy.lan ", "http://proxy.lan"},
+        {"[::1]:3128", "http://[::1]:3128"},
+        {"http://proxy.lan:3128", "http://proxy.lan:3128"},
+        {"socks5://proxy.lan:1080", "socks5://proxy.lan:1080"},
+        {"", ""},
+        {QByteArray(), QByteArray()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProxyRule::withHttpScheme(c.value), c.read) << c.value.constData();
+}
+
+// The environment's proxy, written with or without a scheme, is found; no_proxy still lets a
+// host be reached directly.
+TEST(ProxyRule, TheEnvironmentsProxyWithOrWithoutAScheme) {
+    const struct {
+        const char* proxy;
+        const char* noProxy;
+        QString option;
+    } cases[] = {
+        {"http://127.0.0.1:3128", nullptr, "127.0.0.1:3128"},
+        {"127.0.0.1:3128", nullptr, "127.0.0.1:3128"},
+        {"localhost:3128", nullptr, "localhost:3128"},
+        {"localhost:3128", "updates.quarnix.example", ""},
+        {"localhost:3128", ".quarnix.example", ""},
+        {"localhost:3128", "other.example", "localhost:3128"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.proxy) + " no_proxy=" + (c.noProxy ? c.noProxy : "(none)"));
+        const ScopedEnvironment environment{
+            {"https_proxy", c.proxy}, {"HTTPS_PROXY", {}}, {"http_proxy", {}},
+            {"HTTP_PROXY", {}},       {"all_proxy", {}},   {"ALL_PROXY", {}},
+            {"no_proxy", c.noProxy},  {"NO_PROXY", {}},
+        };
+        ProxySetting proxy;
+        ProxyRule::SetSocketProxy(proxy, QUrl("https://updates.quarnix.example/feed"));
+        EXPECT_EQ(ProxyRule::proxyOption(proxy), c.option);
+    }
+}
+
 // The verdict on `bytes` as received, read back from where they were written.
 InstallerFile::Verdict verdictOn(QByteArray bytes, qint64 length, const QString& checksum) {
     QBuffer received(&bytes);
@@ -332,9 +381,47 @@ TEST(UpdaterLog, CredentialsInTheTraceAreHidden) {
         {"Accept-Cookie: kept\r\nX-Authorization-Hint: kept\r\n",
          "Accept-Cookie: kept\r\nX-Authorization-Hint: kept\r\n"},
         {"Connected to h (127.0.0.1) port 443\n", "Connected to h (127.0.0.1) port 443\n"},
+        {"Set-Cookie: sid=s3cret; Path=/\r\n", "Set-Cookie: [hidden]\r\n"},
+        {"h2h3 [set-cookie: sid=s3cret]\n", "h2h3 [set-cookie: [hidden]\n"},
+        {"GET /feed.xml?token=t0ken HTTP/1.1\r\n", "GET /feed.xml?[hidden] HTTP/1.1\r\n"},
+        {"Location: https://u:p@h/next?token=t0ken#part\r\n",
+         "Location: https://h/next?[hidden]\r\n"},
+        {"Location: next?token=t0ken\r\n", "Location: next?[hidden]\r\n"},
+        {"Issue another request to this URL: 'https://h/a?token=t0ken'\n",
+         "Issue another request to this URL: 'https://h/a?[hidden]'\n"},
+        {"Refused to fetch http://user:pa@ss@h:1/a?b\n",
+         "Refused to fetch http://h:1/a?[hidden]\n"},
+        {"Server auth using Basic with user 'someone'\n",
+         "Server auth using Basic with user '[hidden]'\n"},
+        {"h2h3 [:path: /a?token=t0ken]\n", "h2h3 [:path: /a?[hidden]\n"},
+        {"GET /a? HTTP/1.1\r\nAccept: */*\r\n", "GET /a? HTTP/1.1\r\nAccept: */*\r\n"},
+        {"Host: 127.0.0.1:8443\r\n", "Host: 127.0.0.1:8443\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UpdaterLog::hideCredentials(c.trace), QByteArray(c.logged)) << c.trace;
+}
+
+// A trace that cannot be written whole (a full disk) leaves the earlier log as it was.
+TEST(UpdaterLog, AFullDiskKeepsTheEarlierLog) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString path = disk + QStringLiteral("/Updater.log");
+    const QByteArray reply = SmallFileSystem::run(disk, 64 * 1024, [&]() -> QByteArray {
+        if (!UpdaterLog::write(path, "earlier trace\n") ||
+            !SmallFileSystem::fillUpTo(disk + QStringLiteral("/filler"), 0))
+            return "skip: the small file system could not be prepared";
+        const bool written = UpdaterLog::write(path, "later trace\n");
+        QFile log(path);
+        const QByteArray content = log.open(QIODevice::ReadOnly) ? log.readAll() : "(none)";
+        const qsizetype files = QDir(disk).entryList(QDir::Files | QDir::Hidden).size();
+        return QByteArray(written ? "written" : "not written") + '\n' + content +
+               QByteArray::number(files) + " files";
+    });
+    if (reply.startsWith("skip: "))
+        GTEST_SKIP() << reply.constData();
+    EXPECT_EQ(reply, "not written\nearlier trace\n2 files");
 }
 
 TEST(UpdaterLog, ReplacedWholeAndOwnerOnly) {
