@@ -26,8 +26,12 @@ FUZZ_FLAGS := -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_FLAGS := -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all \
 	-fno-omit-frame-pointer
-# Leaks inside system libraries that are not ours to free are named in tests/lsan.supp.
-SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# Leaks inside system libraries that are not ours to free are named in tests/lsan.supp. The leak
+# check of this compiler's runtime can crash reading the thread-local blocks of libraries loaded
+# at run time (the transfer library's, say) that a thread never touched; it does not track them
+# (intercept_tls_get_addr=0), which can only report more leaks, never fewer.
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+	UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
 .PHONY: all deps configure build run test bench clean format
