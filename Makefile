@@ -6,8 +6,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Debian packages the build, the tests and the application need.
 PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools \
 	qt6-svg-dev qt6-image-formats-plugins libgl-dev libcurl4-openssl-dev libfontconfig-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 poppler-utils sharutils \
-	libxml2-utils openssl xvfb xauth libxcb-damage0-dev desktop-file-utils xdotool
+	libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-urw-base35 poppler-utils \
+	sharutils libxml2-utils openssl xvfb xauth libxcb-damage0-dev desktop-file-utils xdotool
 
 # What `make fuzz` needs beyond that: clang, its sanitizer and fuzzer runtimes, and the
 # symbolizer that names the lines in their reports.
@@ -26,7 +26,13 @@ FUZZ_FLAGS := -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_FLAGS := -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all \
 	-fno-omit-frame-pointer
-SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# Leaks inside system libraries that are not ours to free are named in tests/lsan.supp. The leak
+# check of this compiler's runtime can crash reading the thread-local blocks of libraries loaded
+# at run time (the transfer library's, say) that a thread never touched; it does not track them
+# (intercept_tls_get_addr=0), which can only report more leaks, never fewer.
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+	UBSAN_OPTIONS=print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
 .PHONY: all deps configure build run test bench clean format
 .PHONY: deps-clang fuzz check-sanitize

@@ -30,6 +30,14 @@ using Clock = std::chrono::steady_clock;
 constexpr auto Quiet = std::chrono::milliseconds(500);
 constexpr auto GiveUp = std::chrono::seconds(60);
 
+// The middle of a few runs: one run slowed by the machine moves it little.
+inline double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 inline double millisecondsSince(Clock::time_point start, Clock::time_point end) {
     return std::chrono::duration<double, std::milli>(end - start).count();
 }

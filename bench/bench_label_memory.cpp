@@ -30,13 +30,7 @@ struct Case {
     int ratio;  // pixels a point
     std::vector<double> peaks = {};
 
-    double peak() const {
-        std::vector<double> values = peaks;
-        if (values.empty())
-            return 0;
-        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-        return values[values.size() / 2];
-    }
+    double peak() const { return WindowRuns::median(peaks); }
 };
 
 } // namespace

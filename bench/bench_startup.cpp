@@ -32,13 +32,6 @@ struct Case {
     QByteArray settings = {};
 };
 
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +82,7 @@ int main(int argc, char** argv) {
         for (const Run& run : c.runs)
             if (run.ok)
                 values.push_back(run.*field);
-        return median(values);
+        return WindowRuns::median(values);
     };
     const Case& floor = cases[1];
     const double floorMapped = column(floor, &Run::mappedMs);

@@ -85,9 +85,32 @@ void winSplash::dismiss() {
     done(QDialog::Accepted);
 }
 
+namespace {
+// A key that only modifies the next: pressed alone it is the start of a shortcut, such as the
+// window manager's Alt+F4, which must not land on the main window once this one is gone.
+bool isModifierOnly(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 void winSplash::keyPressEvent(QKeyEvent* event) {
-    // Every key closes the window, Return and Escape included.
-    Event_KeyDown(event->text());
+    // Every other key closes the window, Return and Escape included.
+    if (!isModifierOnly(event->key()))
+        Event_KeyDown(event->text());
     event->ignore();
 }
 

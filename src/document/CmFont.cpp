@@ -7,8 +7,19 @@ cmFont::cmFont(const QString& name, qint64 weight, qint64 size)
     setFontName(name);
 }
 
+QString cmFont::plainFamilyName(const QString& name) {
+    const QString trimmed = name.trimmed();
+    const qsizetype open = trimmed.lastIndexOf(QLatin1Char('['));
+    // Only a last bracketed word after a space names a foundry.
+    if (open <= 0 || !trimmed.endsWith(QLatin1Char(']')) || !trimmed.at(open - 1).isSpace() ||
+        trimmed.indexOf(QLatin1Char(']'), open) != trimmed.size() - 1)
+        return name;
+    const QString family = trimmed.left(open).trimmed();
+    return family.isEmpty() ? name : family;
+}
+
 void cmFont::setFontName(const QString& name) {
-    QByteArray utf8 = name.toUtf8();
+    QByteArray utf8 = plainFamilyName(name).toUtf8();
     if (utf8.size() > NameFieldBytes) {
         int cut = NameFieldBytes;
         // Step back over continuation bytes so no character is split.

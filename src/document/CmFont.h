@@ -16,8 +16,13 @@ struct cmFont {
     cmFont(const QString& name, qint64 weight, qint64 size);
 
     QString FontName() const;
-    // Keeps at most 50 bytes of UTF-8, cut at a character boundary.
+    // Keeps the plain family name, at most 50 bytes of UTF-8, cut at a character boundary.
     void setFontName(const QString& name);
+
+    // The family a name stands for. Where several foundries make a family, the font database
+    // names it "C059 [urw]" and "C059 [UKWN]"; a clock or the preferences keep "C059", which
+    // another computer has from whichever foundry it has it.
+    static QString plainFamilyName(const QString& name);
 
     bool operator==(const cmFont&) const = default;
 

@@ -1,5 +1,7 @@
 #include "document/InstalledFonts.h"
 
+#include "document/CmFont.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 #include <fontconfig/fontconfig.h>
@@ -12,8 +14,8 @@ struct PatternDeleter {
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 bool isListed(const QString& family) {
-    const QStringList families = QFontDatabase::families();
-    for (const QString& installed : families)
+    const QStringList installedFamilies = InstalledFonts::families();
+    for (const QString& installed : installedFamilies)
         if (installed.compare(family, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -63,10 +65,22 @@ bool matchesMetricAlias(const QString& family) {
 
 namespace InstalledFonts {
 
+QStringList families() {
+    QStringList plain;
+    const QStringList listed = QFontDatabase::families();
+    for (const QString& family : listed) {
+        const QString name = cmFont::plainFamilyName(family);
+        if (!plain.contains(name, Qt::CaseInsensitive))
+            plain.append(name);
+    }
+    return plain;
+}
+
 bool isAvailable(const QString& family) {
-    if (family.isEmpty())
+    const QString name = cmFont::plainFamilyName(family);
+    if (name.isEmpty())
         return false;
-    return isListed(family) || matchesMetricAlias(family);
+    return isListed(name) || matchesMetricAlias(name);
 }
 
 } // namespace InstalledFonts

@@ -52,4 +52,8 @@ protected:
 
 private:
     ColorSwatch* targetSwatch() const;
+    // Moves the panel beside the window of `pressed`, on that window's screen; where there is
+    // no room beside the window, beside the swatch's own group of controls, or at least clear of
+    // that group's buttons, so that OK, Cancel or Update stay in reach.
+    void placeBeside(const ColorSwatch* pressed);
 };

@@ -1,11 +1,11 @@
 #include "settings/dlgFont.h"
 
+#include "document/InstalledFonts.h"
 #include "ui-kit/DialogParts.h"
 #include "ui-kit/ImageResources.h"
 #include "ui-kit/SegmentedControl.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -107,8 +107,8 @@ void dlgFont::CreateControls() {
 }
 
 void dlgFont::Event_Open() {
-    // Row i is the installed family at index i, as the font database gives them.
-    lbFontname->addItems(QFontDatabase::families());
+    // Each installed family once, by the plain name that a clock keeps.
+    lbFontname->addItems(InstalledFonts::families());
 }
 
 void dlgFont::Event_Activate() {

@@ -110,6 +110,25 @@ TEST_F(AboutTest, AnyKeyOrMousePressClosesItAndBringsTheMainWindowForward) {
     }
 }
 
+// A key that is only a modifier leaves the window open, so that the window manager's own
+// Alt+F4 and the like never reach the main window behind it; the key that follows still closes.
+TEST_F(AboutTest, AModifierKeyAloneLeavesItOpen) {
+    const Qt::Key modifiers[] = {
+        Qt::Key_Alt,     Qt::Key_AltGr,   Qt::Key_Shift,   Qt::Key_Control, Qt::Key_Meta,
+        Qt::Key_Super_L, Qt::Key_Super_R, Qt::Key_Hyper_L, Qt::Key_Hyper_R, Qt::Key_Mode_switch};
+    QWidget handed;
+    winSplash& about = winSplash::instanceFor(&handed);
+    about.show();
+    for (Qt::Key key : modifiers) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QTest::sendKeyEvent(QTest::Press, &about, key, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, &about, key, QString(), Qt::NoModifier);
+        EXPECT_TRUE(about.isVisible());
+    }
+    QTest::keyClick(&about, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(about.isVisible()) << "a key pressed with a modifier held still closes it";
+}
+
 // Each handler closes the window, brings forward the window it was handed and reports the
 // event as not handled.
 TEST_F(AboutTest, HandlersReportTheEventAsNotHandled) {

@@ -27,6 +27,8 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimeZone>
+#include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -38,11 +40,7 @@ protected:
         Preferences::resetToInitial();
         App::instance().requestedExit.reset();
     }
-    void TearDown() override {
-        if (frmMain::exists())
-            delete &frmMain::instance();
-        Appearance::force(std::nullopt);
-    }
+    void TearDown() override { Appearance::force(std::nullopt); }
 
     frmMain& window() { return frmMain::instance(); }
 
@@ -172,11 +170,22 @@ TEST_F(MainWindowTest, TheColourPanelIsBuiltOnceByTheFirstSwatchPressAndEndsWith
     EXPECT_TRUE(panel.isNull());
 }
 
+// A library once loaded stays for the life of the process, and an earlier test's transfer
+// loads libcurl: the window opens in a process of its own, the test program started anew for
+// this test alone.
 TEST_F(MainWindowTest, OpeningLoadsNoTransferLibrary) {
-    window();
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(maps.readAll().contains("libcurl")) << "libcurl waits for the first transfer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            window();
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            const bool loaded =
+                !maps.open(QIODevice::ReadOnly) || maps.readAll().contains("libcurl");
+            if (loaded)
+                std::fputs("libcurl waits for the first transfer\n", stderr);
+            std::_Exit(loaded ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MainWindowTest, OpeningTakesStoredFontsAndOrientation) {

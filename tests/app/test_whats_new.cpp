@@ -34,8 +34,8 @@ protected:
         });
     }
     void TearDown() override {
-        if (frmMain::exists())
-            delete &frmMain::instance();
+        if (dlgNew::exists())
+            delete &dlgNew::instance();
         ModalWindows::setRunner([](QDialog&) {});
         dlgNew::setPageSource([](const QUrl&, QObject*, auto) {});
     }

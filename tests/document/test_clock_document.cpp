@@ -440,6 +440,12 @@ const std::vector<ReadCase> readCases = {
          EXPECT_EQ(c.fntClock().FontName(), QChar(0xFEFF) + QStringLiteral("Tahoma"));
          EXPECT_EQ(c.fntAnnotation().FontName(), QChar(0xFEFF) + QStringLiteral("Serif"));
      }},
+    {"font_name_with_its_foundry_reads_as_its_family",
+     doc(Id + "<FONTS ClockFontName=\"C059 [urw]\" AnnotationFontName=\"URW Bookman [UKWN]\"/>"),
+     [](const ClockState& c) {
+         EXPECT_EQ(c.fntClock().FontName(), "C059");
+         EXPECT_EQ(c.fntAnnotation().FontName(), "URW Bookman");
+     }},
     {"lone_surrogates_in_utf16",
      utf16Document(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><Quarnix>"
                                   "<ID Version=\"3\" Name=\"a") +

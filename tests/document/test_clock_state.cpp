@@ -95,4 +95,28 @@ TEST(CmFontTest, NameKeepsAtMostFiftyBytesOnCharacterBoundaries) {
     EXPECT_EQ(cmFont(name, 0, 0).FontName(), QString(49, u'a'));
 }
 
+// The font database names a family made by several foundries "Family [foundry]"; a font keeps
+// the family alone. Brackets that name no foundry stay.
+TEST(CmFontTest, AFoundryInBracketsIsLeftOut) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C059 [urw]", "C059"},
+        {"C059 [UKWN]", "C059"},
+        {"URW Bookman [urw]", "URW Bookman"},
+        {"Nimbus Sans Narrow  [UKWN] ", "Nimbus Sans Narrow"},
+        {"Arial", "Arial"},
+        {"C059", "C059"},
+        {"[urw]", "[urw]"},
+        {"Arial[urw]", "Arial[urw]"},
+        {"Arial [urw] Bold", "Arial [urw] Bold"},
+        {"Arial [a]b]", "Arial [a]b]"},
+        {"Arial []", "Arial"},
+        {"", ""},
+    };
+    for (const auto& [name, family] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(cmFont::plainFamilyName(QString::fromUtf8(name)), QString::fromUtf8(family));
+        EXPECT_EQ(cmFont(QString::fromUtf8(name), 0, 12).FontName(), QString::fromUtf8(family));
+    }
+}
+
 } // namespace

@@ -3,9 +3,12 @@
 #include "editing/ColorSwatch.h"
 #include "editing/EditingFixture.h"
 #include "support/DiagnosticLines.h"
+#include "support/QtPrinters.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -194,6 +197,92 @@ TEST_F(ColourPanelTest, SwatchPressesAreDiagnosticLinesForADeveloperOnly) {
                                 "ColPicker Show Called"};
         EXPECT_EQ(presses, turnedOn ? shown : QStringList());
         EXPECT_EQ(log.lines.isEmpty(), !turnedOn);
+    }
+}
+
+// The panel comes up on the screen beside the window that asked for it, never over the buttons
+// that end the editing: the segment dialog wherever it stands, and the inspector in the main
+// window.
+class ColourPanelPlaceTest : public ColourPanelTest {
+protected:
+    static QRect onScreen(const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    }
+    static QRect screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    static std::string text(const QRect& r) { return testing::PrintToString(r); }
+    static void expectClearOf(const std::vector<const QWidget*>& buttons) {
+        const QRect place = panel().frameGeometry();
+        EXPECT_TRUE(screen().contains(place)) << text(place) << " on " << text(screen());
+        for (const QWidget* button : buttons)
+            EXPECT_FALSE(place.intersects(onScreen(button)))
+                << button->objectName().toStdString() << " " << text(onScreen(button)) << " under "
+                << text(place);
+    }
+};
+
+TEST_F(ColourPanelPlaceTest, BesideTheSegmentDialogWhereverItStands) {
+    enum class Stand { Centred, Left, Right, Top, Bottom };
+    for (Stand stand : {Stand::Centred, Stand::Left, Stand::Right, Stand::Top, Stand::Bottom}) {
+        SCOPED_TRACE(static_cast<int>(stand));
+        runDialog([] { window().AddItem(); },
+                  [&](frmAdd& d) {
+                      const QRect s = screen();
+                      QRect frame = d.frameGeometry();
+                      frame.moveCenter(s.center());
+                      if (stand == Stand::Left)
+                          frame.moveLeft(s.left());
+                      if (stand == Stand::Right)
+                          frame.moveRight(s.right());
+                      if (stand == Stand::Top)
+                          frame.moveTop(s.top());
+                      if (stand == Stand::Bottom)
+                          frame.moveBottom(s.bottom());
+                      d.move(frame.topLeft());
+                      click(d.btnTextColor);
+                      ASSERT_TRUE(panel().isVisible());
+                      expectClearOf({d.btnOK, d.btnCancel});
+                      click(d.btnCancel);
+                  });
+        EXPECT_FALSE(panel().isVisible());
+    }
+}
+
+TEST_F(ColourPanelPlaceTest, ClearOfTheInspectorsButtons) {
+    window().show();
+    setSegments({60});
+    clickCard(0);
+    contInspector* inspector = window().conSidePanel();
+    ASSERT_NE(inspector, nullptr);
+    click(inspector->btnColor);
+    ASSERT_TRUE(panel().isVisible());
+    expectClearOf(
+        {inspector->btnUpdate, inspector->btnCancel, inspector->btnColor, inspector->btnTextColor});
+}
+
+// Where the screen has room beside the window, the panel covers none of it, wherever the
+// window stands.
+TEST_F(ColourPanelPlaceTest, BesideAWindowWithRoomOnEitherSide) {
+    for (bool atLeft : {true, false}) {
+        SCOPED_TRACE(atLeft ? "window at the left" : "window at the right");
+        QWidget asking;
+        asking.resize(160, 120);
+        auto* pressed = new ColorSwatch(&asking);
+        auto* other = new ColorSwatch(&asking);
+        pressed->setGeometry(10, 10, 60, 20);
+        other->setGeometry(10, 40, 60, 20);
+        asking.show();
+        QRect frame = asking.frameGeometry();
+        frame.moveCenter(screen().center());
+        if (atLeft)
+            frame.moveLeft(screen().left());
+        else
+            frame.moveRight(screen().right());
+        asking.move(frame.topLeft());
+        panel().takeSwatchPress(pressed, other, myNSColorPanel::InspectorBackground);
+        ASSERT_TRUE(panel().isVisible());
+        EXPECT_TRUE(screen().contains(panel().frameGeometry()));
+        EXPECT_FALSE(panel().frameGeometry().intersects(asking.frameGeometry()));
+        panel().closePanel();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using ClockEdits::changeProperties;
 
@@ -207,10 +208,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         fillClock(frmMain::instance().clock());
     }
-    void TearDown() override {
-        delete &frmMain::instance();
-        Preferences::resetToInitial();
-    }
+    void TearDown() override { Preferences::resetToInitial(); }
     QTemporaryDir dir;
     FakeUiServices ui;
 };
@@ -235,6 +233,37 @@ TEST_F(PdfCommand, WritesChosenFileAndOpensIt) {
     // The export changes nothing of the clock.
     EXPECT_FALSE(clock.isDirty());
     EXPECT_EQ(clock.title(), title);
+}
+
+// The labels start at the text radius of the preferences: exported at 50 and at 90 points,
+// each label lies 40 points further out along its ray, on the right half of the clock and on
+// the left, where the text is turned. Labels across the clock's middle read as whole words.
+TEST_F(PdfCommand, LabelsStartAtTheTextRadiusOfThePreferences) {
+    frmMain::instance().clock().takeDocument({
+        .name = QStringLiteral("Radius"),
+        .clockFont = cmFont(QStringLiteral("Arial"), 0, 12),
+        .annotationFont = cmFont(QStringLiteral("Arial"), 0, 10),
+        .rows = {PdfTools::segment(QStringLiteral("Eastern"), 1800),
+                 PdfTools::segment(QStringLiteral("Western"), 1800)},
+    });
+    auto labelCentres = [&](qint64 radius) {
+        Preferences::iTextRadius = radius;
+        const QString file = dir.filePath(QStringLiteral("radius%1.pdf").arg(radius));
+        ui.saveAnswers.enqueue(file);
+        frmMain::instance().CreatePDF(false);
+        std::map<QString, QPointF> centres;
+        for (const PdfTools::Word& word : PdfTools::words(file))
+            centres[word.text] = word.box.center();
+        return centres;
+    };
+    auto near = labelCentres(50);
+    auto far = labelCentres(90);
+    for (const auto& [label, outward] : {std::pair{"Eastern", 40.0}, {"Western", -40.0}}) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(near.count(label) && far.count(label));
+        EXPECT_NEAR(far[label].x() - near[label].x(), outward, 1.0);
+        EXPECT_NEAR(far[label].y(), near[label].y(), 1.0);
+    }
 }
 
 TEST_F(PdfCommand, CancelledDialogWritesNothing) {

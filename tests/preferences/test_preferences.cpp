@@ -97,6 +97,14 @@ TEST_F(PreferencesTest, FontKeysOnlyReadAfterANonEmptyName) {
     EXPECT_EQ(annotationFont, cmFont(QStringLiteral("Liberation Serif"), 0, 0));
 }
 
+TEST_F(PreferencesTest, AFontNameWithItsFoundryReadsAsItsFamily) {
+    store.setStringValue(QStringLiteral("clockFontName"), QStringLiteral("C059 [urw]"));
+    store.setStringValue(QStringLiteral("annotationFontName"), QStringLiteral("Z003 [UKWN]"));
+    read();
+    EXPECT_EQ(clockFont.FontName(), "C059");
+    EXPECT_EQ(annotationFont.FontName(), "Z003");
+}
+
 TEST_F(PreferencesTest, SaveWritesTheTwelveKeysInOrder) {
     read();
     store.writtenKeys.clear();

@@ -1,6 +1,7 @@
 // The font chooser, shown modally and driven as a user would: handed a font, it hands back the
 // font chosen with OK.
 #include "app/frmMain.h"
+#include "document/InstalledFonts.h"
 #include "settings/dlgFont.h"
 #include "settings/dlgName.h"
 #include "support/ClockEdits.h"
@@ -32,7 +33,7 @@ protected:
             p.clockFont = ClockFont;
             p.annotationFont = AnnotationFont;
         });
-        families = QFontDatabase::families();
+        families = InstalledFonts::families();
         ASSERT_GE(families.size(), 2);
     }
     void TearDown() override {
@@ -98,7 +99,7 @@ TEST_F(FontChooserTest, DesignAndLists) {
     EXPECT_EQ(chooser.btnWeight->segment(1)->text(), "Italic");
     EXPECT_EQ(chooser.btnWeight->selectedIndex(), -1);
 
-    // Every installed family, in the font database's order, none selected yet.
+    // Every installed family once, in the font database's order, none selected yet.
     QStringList rows;
     for (int i = 0; i < chooser.lbFontname->count(); ++i)
         rows.append(chooser.lbFontname->item(i)->text());
@@ -233,9 +234,32 @@ TEST_F(FontChooserTest, EachShowingStartsFresh) {
     });
     runChooser(ClockFont, [](dlgFont& chooser) {
         EXPECT_FALSE(chooser.btnWeight->isSelected(0));
-        EXPECT_EQ(chooser.lbFontname->count(), QFontDatabase::families().size());
+        EXPECT_EQ(chooser.lbFontname->count(), InstalledFonts::families().size());
         click(chooser.btnCancel);
     });
+}
+
+// Debian's fonts-urw-base35 installs C059 from two foundries, which the font database lists as
+// "C059 [UKWN]" and "C059 [urw]": the chooser lists and hands back the family, "C059", and
+// preselects it for a font kept with a foundry.
+TEST_F(FontChooserTest, AFamilyOfTwoFoundriesIsOneRowByItsPlainName) {
+    const QStringList database = QFontDatabase::families();
+    ASSERT_TRUE(database.contains("C059 [urw]") && database.contains("C059 [UKWN]"))
+        << "needs C059 from two foundries (fonts-urw-base35)";
+    for (const char* handedName : {"C059 [urw]", "C059"}) {
+        SCOPED_TRACE(handedName);
+        const std::optional<cmFont> chosen =
+            runChooser(cmFont(QString::fromLatin1(handedName), 0, 12), [](dlgFont& chooser) {
+                QStringList rows;
+                for (int i = 0; i < chooser.lbFontname->count(); ++i)
+                    rows.append(chooser.lbFontname->item(i)->text());
+                EXPECT_EQ(rows.filter(QStringLiteral("C059")), QStringList{"C059"});
+                EXPECT_EQ(selectedRow(chooser.lbFontname), rows.indexOf(QStringLiteral("C059")));
+                click(chooser.btnOK);
+            });
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->FontName(), "C059");
+    }
 }
 
 TEST_F(FontChooserTest, LabelTextForms) {

@@ -1,5 +1,6 @@
 // The Clock Properties dialog, driven as a user would while it runs modally.
 #include "app/frmMain.h"
+#include "document/InstalledFonts.h"
 #include "preferences/Preferences.h"
 #include "settings/dlgFont.h"
 #include "settings/dlgName.h"
@@ -9,7 +10,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -336,7 +336,7 @@ TEST_F(ClockPropertiesTest, FontLabelsAreDrawnInTheirFonts) {
 }
 
 TEST_F(ClockPropertiesTest, ReturnFromTheFontChooserReloadsNameAndLengthOnly) {
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = InstalledFonts::families();
     ASSERT_FALSE(families.isEmpty());
     runDialog([&](dlgName& dialog) {
         typeName(dialog, QStringLiteral("Evening"));

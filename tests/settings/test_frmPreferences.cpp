@@ -1,5 +1,6 @@
 // The Preferences window, driven as a user would while it runs modally.
 #include "app/frmMain.h"
+#include "document/InstalledFonts.h"
 #include "editing/contInspector.h"
 #include "preferences/Preferences.h"
 #include "settings/dlgFont.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -343,7 +343,7 @@ struct ChooserCase {
 };
 
 TEST_F(PreferencesWindowTest, FontButtonsChooseIntoTheWorkingCopyUntilOk) {
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = InstalledFonts::families();
     ASSERT_FALSE(families.isEmpty());
     const cmFont chosen(families[0], 1, 16);
     const ChooserCase cases[] = {

@@ -11,8 +11,9 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
-// Each test gets a fresh main window over an in-memory preference store; the What's New
-// window stays away, since the store says this build was seen already.
+// The main window over an in-memory preference store (made on first use, ended after the test:
+// MainWindowLifetime.h); the What's New window stays away, since the store says this build was
+// seen already.
 class MainWindowFixture : public testing::Test {
 protected:
     void SetUp() override {
@@ -20,8 +21,6 @@ protected:
         store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
     }
     void TearDown() override {
-        if (frmMain::exists())
-            delete &frmMain::instance();
         ModalWindows::setRunner([](QDialog&) {});
         Appearance::force(std::nullopt);
     }

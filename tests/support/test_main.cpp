@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/dlgNew.h"
 #include "preferences/Preferences.h"
+#include "support/MainWindowLifetime.h"
 #include "support/ScopedPreferenceStore.h"
 #include "ui-kit/ModalWindows.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new MainWindowLifetime);
     App app(argc, argv);
     // Tests never touch the user's real preferences.
     MemoryStore store;

@@ -16,6 +16,23 @@ const QString FailedToFind =
 
 using UpdateChecks = UpdateFixture;
 
+// A proxy on this machine that keeps what it is asked and then hangs up: no tunnel, so a check
+// through it ends as a failed one.
+struct RefusingProxy : QTcpServer {
+    QByteArray asked;
+
+    RefusingProxy() {
+        connect(this, &QTcpServer::newConnection, [this] {
+            QTcpSocket* client = nextPendingConnection();
+            connect(client, &QTcpSocket::readyRead, [this, client] {
+                asked += client->readAll();
+                if (asked.contains("\r\n\r\n"))
+                    client->close();
+            });
+        });
+    }
+};
+
 // The start-up check: Init decides, the main window's schedule asks for it.
 TEST_F(UpdateChecks, FirstLaunchNeverChecksAndLaterLaunchesDo) {
     serveFeed("3.0.2");
@@ -320,17 +337,9 @@ TEST_F(UpdateChecks, TheLogKeepsNoSecrets) {
 // does; no_proxy still sends the check straight to its host.
 TEST_F(UpdateChecks, TheEnvironmentsProxyWithoutASchemeCarriesTheCheck) {
     serveFeed("3.0.2");
-    QTcpServer proxy;
+    RefusingProxy proxy;
     ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
-    QByteArray asked;
-    QObject::connect(&proxy, &QTcpServer::newConnection, [&] {
-        QTcpSocket* client = proxy.nextPendingConnection();
-        QObject::connect(client, &QTcpSocket::readyRead, [&asked, client] {
-            asked += client->readAll();
-            if (asked.contains("\r\n\r\n"))
-                client->close(); // no tunnel: the check ends as a failed one
-        });
-    });
+    QByteArray& asked = proxy.asked;
     const QByteArray port = QByteArray::number(proxy.serverPort());
     checker().proxySource = ProxyRule::SetSocketProxy;
     const struct {
@@ -413,17 +422,9 @@ TEST_F(UpdateChecks, RedirectsStayOnHttps) {
 // The system's proxy carries the check: the tunnel to the feed's host is asked of it.
 TEST_F(UpdateChecks, TheSystemProxyCarriesTheCheck) {
     serveFeed("3.1");
-    QTcpServer proxy;
+    RefusingProxy proxy;
     ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
-    QByteArray asked;
-    QObject::connect(&proxy, &QTcpServer::newConnection, [&] {
-        QTcpSocket* client = proxy.nextPendingConnection();
-        QObject::connect(client, &QTcpSocket::readyRead, [&asked, client] {
-            asked += client->readAll();
-            if (asked.contains("\r\n\r\n"))
-                client->close(); // no tunnel: the check ends as a failed one
-        });
-    });
+    QByteArray& asked = proxy.asked;
     const quint16 proxyPort = proxy.serverPort();
     checker().proxySource = [proxyPort](ProxySetting& setting, const QUrl&) {
         setting.HTTPProxyAddress = QStringLiteral("127.0.0.1");

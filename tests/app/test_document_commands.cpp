@@ -1,11 +1,11 @@
 // New, Open, Save, Save As and documents handed over by the desktop, through the main window.
-#include "DocumentTestSupport.h"
 #include "app/App.h"
 #include "app/frmMain.h"
 #include "app/tbNew.h"
 #include "document/ClockLengthCheck.h"
 #include "document/ClockReader.h"
 #include "document/ClockWriter.h"
+#include "document/DocumentTestSupport.h"
 #include "preferences/Preferences.h"
 #include "rendering/StatusLine.h"
 #include "settings/dlgName.h"
@@ -58,8 +58,6 @@ protected:
     void TearDown() override {
         if (dlgName::exists())
             delete &dlgName::instance();
-        if (frmMain::exists())
-            delete &frmMain::instance();
         Preferences::resetToInitial();
     }
 

@@ -1,6 +1,7 @@
 // The font check: installed families and fontconfig's metric-compatible aliases.
 #include "app/frmMain.h"
 #include "document/ClockWriter.h"
+#include "document/CmFont.h"
 #include "document/InstalledFonts.h"
 #include "support/FakeUiServices.h"
 
@@ -22,6 +23,26 @@ TEST(InstalledFonts, MetricCompatibleAliasesCount) {
     ASSERT_TRUE(InstalledFonts::isAvailable(QStringLiteral("Liberation Sans")));
     for (const char* family : {"Arial", "arial", "Times New Roman", "Courier New"})
         EXPECT_TRUE(InstalledFonts::isAvailable(QString::fromLatin1(family))) << family;
+}
+
+// A name as the font database gives it for a family of several foundries, kept by an earlier
+// version, names its family.
+TEST(InstalledFonts, AFoundryInBracketsNamesTheFamily) {
+    for (const char* family : {"Liberation Sans [1ASC]", "Arial [urw]", "DejaVu Serif [PfEd]"})
+        EXPECT_TRUE(InstalledFonts::isAvailable(QString::fromLatin1(family))) << family;
+    EXPECT_FALSE(InstalledFonts::isAvailable(QStringLiteral("NoSuchFont [urw]")));
+}
+
+// Each family once, by its plain name, however many foundries make it.
+TEST(InstalledFonts, FamiliesAreListedOnceByTheirPlainNames) {
+    const QStringList families = InstalledFonts::families();
+    ASSERT_FALSE(families.isEmpty());
+    for (const QString& family : families) {
+        EXPECT_FALSE(family.endsWith(u']')) << family.toStdString();
+        EXPECT_EQ(families.count(family), 1) << family.toStdString();
+    }
+    for (const QString& listed : QFontDatabase::families())
+        EXPECT_TRUE(families.contains(cmFont::plainFamilyName(listed))) << listed.toStdString();
 }
 
 TEST(InstalledFonts, AMereFallbackDoesNotCount) {
