@@ -47,7 +47,7 @@ frmMain::frmMain() {
 
 frmMain::~frmMain() {
     // The colour panel is a window of its own, so it does not end with this one by itself.
-    delete modClock::builtColPicker();
+    delete myNSColorPanel::sharedIfBuilt();
     if (theWindow == this)
         theWindow = nullptr;
 }

@@ -133,6 +133,9 @@ private:
     // Takes the logo picture away; its file path stays.
     void ClearLogo();
     void repaintFaceWhenChanged();
+    // New and Open: the inspector's question, then the unsaved-changes question titled `title`;
+    // true when both let the open clock go.
+    bool mayReplaceClock(const QString& title, const QString& question);
     // What the canvas draws the face on, as it is now.
     FaceLayout::Surface faceSurface() const;
 

@@ -62,17 +62,20 @@ const QString MissingFontsWarning =
                    "be used instead");
 } // namespace
 
-void frmMain::NewClock() {
+bool frmMain::mayReplaceClock(const QString& title, const QString& question) {
     // The inspector's segment belongs to the clock being replaced: its question comes first,
     // but it stays up until the new clock is sure to come.
     if (conSidePanel_ && !conSidePanel_->askToClose())
+        return false;
+    return !state.isDirty() || confirmDiscard(title, question);
+}
+
+void frmMain::NewClock() {
+    if (!mayReplaceClock(QStringLiteral("New Clock"),
+                         QStringLiteral("Are you sure you want to start a new clock before saving "
+                                        "the current one?")))
         return;
-    if (state.isDirty() &&
-        !confirmDiscard(QStringLiteral("New Clock"),
-                        QStringLiteral("Are you sure you want to start a new clock before saving "
-                                       "the current one?")))
-        return;
-    if (!dlgName::ShowModal(state, this))
+    if (!dlgName::ShowModal(state, Preferences::bAllowOverScheduling, this))
         return;
     if (conSidePanel_)
         conSidePanel_->takeDown(contInspector::Closing::AfterQuestion);
@@ -81,12 +84,9 @@ void frmMain::NewClock() {
 }
 
 void frmMain::OpenClock() {
-    if (conSidePanel_ && !conSidePanel_->askToClose())
-        return;
-    if (state.isDirty() &&
-        !confirmDiscard(QStringLiteral("Open Clock"),
-                        QStringLiteral("Are you sure you want to open a clock before saving the "
-                                       "current one?")))
+    if (!mayReplaceClock(QStringLiteral("Open Clock"),
+                         QStringLiteral("Are you sure you want to open a clock before saving the "
+                                        "current one?")))
         return;
     UiServices::FileRequest request;
     request.title = QStringLiteral("Open Clock");

@@ -11,10 +11,10 @@ void frmMain::AddItem() {
     if (!closeInspectorUnlessChanged())
         return;
     if (state.rows().count() == 0 && state.szClockName().isEmpty()) {
-        dlgName::ShowModal(state, this);
+        dlgName::ShowModal(state, Preferences::bAllowOverScheduling, this);
         state.offerLogo();
     }
-    frmAdd::ShowModal(state, frmAdd::Mode::Add, -1, this);
+    frmAdd::ShowModal(state, Preferences::bAllowOverScheduling, frmAdd::Mode::Add, -1, this);
 }
 
 void frmMain::InsertItem() {
@@ -23,7 +23,8 @@ void frmMain::InsertItem() {
         return;
     if (!closeInspectorUnlessChanged())
         return;
-    frmAdd::ShowModal(state, frmAdd::Mode::Insert, selected, this);
+    frmAdd::ShowModal(state, Preferences::bAllowOverScheduling, frmAdd::Mode::Insert, selected,
+                      this);
 }
 
 void frmMain::EditItem() {
@@ -32,7 +33,8 @@ void frmMain::EditItem() {
         if (selected < 0) {
             UiServices::instance().inform(QStringLiteral("Please select a row to edit"));
         } else if (closeInspectorUnlessChanged()) {
-            frmAdd::ShowModal(state, frmAdd::Mode::Modify, selected, this);
+            frmAdd::ShowModal(state, Preferences::bAllowOverScheduling, frmAdd::Mode::Modify,
+                              selected, this);
         }
     }
     state.hideWhenEmpty();

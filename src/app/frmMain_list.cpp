@@ -4,6 +4,7 @@
 #include "editing/SegmentCard.h"
 #include "editing/SegmentListView.h"
 #include "editing/contInspector.h"
+#include "preferences/Preferences.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
 #include "ui-kit/ImageResources.h"
@@ -89,6 +90,7 @@ bool frmMain::lbClock_CellClick(int row, int, int, int) {
         inspector->move(width() - inspector->width(), 10);
         inspector->show();
         inspector->raise();
+        inspector->setAllowOverScheduling(Preferences::bAllowOverScheduling);
         setControlWidth(Canvas1_, Canvas1_->width() - inspector->width());
         setControlWidth(rectCanvas_, rectCanvas_->width() - inspector->width());
     }

@@ -1,6 +1,8 @@
 // The main window's Clock Properties and Preferences commands.
 #include "app/frmMain.h"
 #include "app/tbNew.h"
+#include "editing/contInspector.h"
+#include "preferences/Preferences.h"
 #include "settings/dlgName.h"
 #include "settings/frmPreferences.h"
 #include "ui-kit/EventCanvas.h"
@@ -14,13 +16,16 @@ constexpr QRect ResetCanvas{296, 0, 620, 623};
 } // namespace
 
 void frmMain::NameClock() {
-    dlgName::ShowModal(state, this);
+    dlgName::ShowModal(state, Preferences::bAllowOverScheduling, this);
 }
 
 void frmMain::EditPreferences() {
     frmPreferences& preferences = frmPreferences::instanceFor(state, this);
     connect(&preferences, &frmPreferences::resetWindowsRequested, this, &frmMain::ResetWindows);
     preferences.exec();
+    // A shown inspector applies its edits under the preferences as they now stand.
+    if (conSidePanel_)
+        conSidePanel_->setAllowOverScheduling(Preferences::bAllowOverScheduling);
 }
 
 void frmMain::ResetWindows() {

@@ -2,10 +2,12 @@
 
 #include "document/TextForms.h"
 #include "editing/ColorSwatch.h"
+#include "ui-kit/TextColours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -98,6 +100,18 @@ QPlainTextEdit* makeTextArea(QWidget* parent, const char* name, const QRect& pla
     area->setTabChangesFocus(true);
     area->setToolTip(tip);
     return area;
+}
+
+void showDuration(QLabel* label, const QComboBox* popMins, const QComboBox* popSecs) {
+    const bool marker = popMins->currentIndex() == 0 && popSecs->currentIndex() == 0;
+    QFont font = label->font();
+    font.setBold(marker);
+    label->setFont(font);
+    TextColours::setColour(label, QPalette::WindowText,
+                           marker ? QColor(0xFF, 0x00, 0x00) : Qt::black);
+    label->setText(marker ? QStringLiteral("Clock Marker")
+                          : QStringLiteral("Duration: ") + popMins->currentText() +
+                                QLatin1Char(':') + popSecs->currentText());
 }
 
 } // namespace SegmentControls

@@ -10,6 +10,7 @@
 class ColorSwatch;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -34,6 +35,14 @@ ColorSwatch* makeSwatch(QWidget* parent, const char* name, const QRect& place, c
 QPlainTextEdit* makeTextArea(QWidget* parent, const char* name, const QRect& place,
                              const QString& tip);
 inline constexpr int MaxTextLength = 128;
+// The annotation area's tooltip; the inspector's notes area carries it too.
+inline const QString AnnotationTip =
+    QStringLiteral("Enter text to annotate this entry in the clock. These can printed with or "
+                   "without the annotations.");
+
+// The duration line under the popups: "Duration: m:ss" in black, or "Clock Marker" in bold
+// red for a length of 0:00.
+void showDuration(QLabel* label, const QComboBox* popMins, const QComboBox* popSecs);
 
 } // namespace SegmentControls
 

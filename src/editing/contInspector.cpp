@@ -4,9 +4,9 @@
 #include "document/modClock.h"
 #include "editing/ColorSwatch.h"
 #include "editing/myNSColorPanel.h"
-#include "preferences/Preferences.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/RoundedRect.h"
+#include "ui-kit/TextColours.h"
 #include "ui-kit/UiServices.h"
 
 #include <QCheckBox>
@@ -20,11 +20,6 @@
 namespace {
 
 const QColor CloseBoxText(0x79, 0x79, 0x79);
-const QColor MarkerRed(0xFF, 0x00, 0x00);
-
-const QString AnnotationTip = QStringLiteral(
-    "Enter text to annotate this entry in the clock. These can printed with or without the "
-    "annotations.");
 
 bool isNumber(const QVariant& value) {
     switch (value.typeId()) {
@@ -54,12 +49,6 @@ bool sameValue(const QVariant& first, const QVariant& second) {
     return first == second;
 }
 
-void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
                  Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter) {
     auto* label = new QLabel(text, parent);
@@ -67,16 +56,15 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect g
     label->setGeometry(geometry);
     label->setAlignment(alignment);
     // Black on the panel's grey in either look, whatever the system's text colour.
-    setTextColour(label, QPalette::WindowText, Qt::black);
+    TextColours::blackText(label);
     return label;
 }
 
+// The notes area carries the annotation's tooltip too.
 QPlainTextEdit* addTextArea(QWidget* parent, const char* name, QRect geometry) {
-    auto* area = SegmentControls::makeTextArea(parent, name, geometry, AnnotationTip);
-    QPalette palette = area->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    area->setPalette(palette);
+    auto* area =
+        SegmentControls::makeTextArea(parent, name, geometry, SegmentControls::AnnotationTip);
+    TextColours::blackOnWhite(area);
     return area;
 }
 
@@ -114,7 +102,7 @@ void contInspector::CreateControls() {
     QFont closeFont = lblClose->font();
     closeFont.setPointSize(18);
     lblClose->setFont(closeFont);
-    setTextColour(lblClose, QPalette::WindowText, CloseBoxText);
+    TextColours::setColour(lblClose, QPalette::WindowText, CloseBoxText);
 
     Label1 = addLabel(inner, "Label1", QStringLiteral("Inspector"), at(100, 2, 100, 20),
                       Qt::AlignLeft | Qt::AlignVCenter);
@@ -169,10 +157,7 @@ void contInspector::CreateControls() {
     txtDescription = new QLineEdit(inner);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtDescription->setGeometry(at(100, 105, 272, 22));
-    QPalette field = txtDescription->palette();
-    field.setColor(QPalette::Base, Qt::white);
-    field.setColor(QPalette::Text, Qt::black);
-    txtDescription->setPalette(field);
+    TextColours::blackOnWhite(txtDescription);
 
     btnCancel = new QPushButton(QStringLiteral("Cancel"), inner);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
@@ -317,19 +302,8 @@ bool contInspector::recordChange(const QString& key, const QVariant& value) {
     return !equal;
 }
 
-void contInspector::showDuration() {
-    QFont font = txtDuration->font();
-    const bool marker = popMins->currentIndex() == 0 && popSecs->currentIndex() == 0;
-    font.setBold(marker);
-    txtDuration->setFont(font);
-    setTextColour(txtDuration, QPalette::WindowText, marker ? MarkerRed : QColor(Qt::black));
-    txtDuration->setText(marker ? QStringLiteral("Clock Marker")
-                                : QStringLiteral("Duration: ") + popMins->currentText() +
-                                      QLatin1Char(':') + popSecs->currentText());
-}
-
 void contInspector::popMins_Change() {
-    showDuration();
+    SegmentControls::showDuration(txtDuration, popMins, popSecs);
     recordChange(QStringLiteral("seconds"), QVariant::fromValue<qlonglong>(fields.popupSeconds()));
 }
 
@@ -359,8 +333,8 @@ void contInspector::chkShowAnnotation_Action() {
 }
 
 bool contInspector::pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target,
-                                const QString& key, const QString& logLine) {
-    modClock::colPicker()->takeSwatchPress(pressed, other, target, logLine);
+                                const QString& key) {
+    myNSColorPanel::shared()->takeSwatchPress(pressed, other, target);
     // The press itself counts: the colour that will be picked is not known yet.
     recordChange(key, QColor(Qt::black));
     return false;
@@ -368,12 +342,12 @@ bool contInspector::pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int ta
 
 bool contInspector::btnColor_MouseDown() {
     return pressSwatch(btnColor, btnTextColor, myNSColorPanel::InspectorBackground,
-                       QStringLiteral("colorBackground"), QStringLiteral("btnColor Clicked"));
+                       QStringLiteral("colorBackground"));
 }
 
 bool contInspector::btnTextColor_MouseDown() {
     return pressSwatch(btnTextColor, btnColor, myNSColorPanel::InspectorText,
-                       QStringLiteral("colorText"), QStringLiteral("btnTextColor Clicked"));
+                       QStringLiteral("colorText"));
 }
 
 bool contInspector::lblClose_MouseDown() {
@@ -412,8 +386,7 @@ bool contInspector::askToClose() {
 
 void contInspector::takeDown(Closing closing) {
     if (closing == Closing::AfterQuestion && hasUnsavedChanges())
-        if (myNSColorPanel* panel = modClock::builtColPicker())
-            panel->closePanel();
+        myNSColorPanel::closeShared();
     if (container)
         container->removeEventFilter(this);
     hide();
@@ -463,13 +436,11 @@ bool contInspector::saveSegment() {
         return false;
     }
     const SegmentRow edited = fields.edited(clock->rows().row(row));
-    if (const auto refusal =
-            clock->replaceSegment(row, edited, Preferences::bAllowOverScheduling)) {
+    if (const auto refusal = clock->replaceSegment(row, edited, allowOverScheduling)) {
         UiServices::instance().inform(*refusal);
         return false;
     }
     fields.markWritten();
-    if (myNSColorPanel* panel = modClock::builtColPicker())
-        panel->closePanel();
+    myNSColorPanel::closeShared();
     return true;
 }

@@ -61,6 +61,9 @@ public:
     void setSegment(ClockState& clock, int row);
     // The row the panel was filled from where it stands now; -1 once it is gone.
     int inspectedRow() const;
+    // Whether Update may make the clock run over its length. The window hands it over when it
+    // shows the panel and again after the preferences changed.
+    void setAllowOverScheduling(bool allowed) { allowOverScheduling = allowed; }
 
     // The close question, asked only while the panel holds unapplied edits: "Update Segment
     // Info" applies them, "Don't Save" lets them go. False when the panel must stay (the user
@@ -140,11 +143,9 @@ private:
     bool recordChange(const QString& key, const QVariant& value);
     // Update: writes the panel to its row, which becomes the panel's new baseline.
     bool applyEdits();
-    void showDuration();
     // The segment dictionary of what the controls show.
     QVariantMap shownSegment() const;
-    bool pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target, const QString& key,
-                     const QString& logLine);
+    bool pressSwatch(ColorSwatch* pressed, ColorSwatch* other, int target, const QString& key);
     void anchorTo(QWidget* newContainer);
     void followContainer(QSize containerSize);
 
@@ -153,6 +154,7 @@ private:
     SegmentFields fields;
     ClockState* clock = nullptr;
     QPersistentModelIndex segment;
+    bool allowOverScheduling = false;
     QPointer<QWidget> container;
     int rightMargin = 0;
     int bottomMargin = 0;

@@ -4,8 +4,8 @@
 #include "document/modClock.h"
 #include "editing/ColorSwatch.h"
 #include "editing/myNSColorPanel.h"
-#include "preferences/Preferences.h"
 #include "ui-kit/DialogParts.h"
+#include "ui-kit/TextColours.h"
 #include "ui-kit/UiServices.h"
 
 #include <QCheckBox>
@@ -20,23 +20,19 @@ const QColor DesignBackground(0xFF, 0xFF, 0xFF);
 const QColor DesignText(0x05, 0x05, 0x04);
 const QString DesignDuration = QStringLiteral("Duration: 03:00");
 
-void paintBlack(QLabel* label) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
-}
-
 } // namespace
 
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
 
-bool frmAdd::ShowModal(ClockState& clock, Mode mode, int row, QWidget* parent) {
-    return instanceFor(clock, mode, row, parent).exec() == QDialog::Accepted;
+bool frmAdd::ShowModal(ClockState& clock, bool allowOverScheduling, Mode mode, int row,
+                       QWidget* parent) {
+    return instanceFor(clock, allowOverScheduling, mode, row, parent).exec() == QDialog::Accepted;
 }
 
-frmAdd::frmAdd(ClockState& clock, Mode mode, int row, QWidget* parent)
-    : QDialog(parent), clock(clock), editMode(mode), editRow(row) {
+frmAdd::frmAdd(ClockState& clock, bool allowOverScheduling, Mode mode, int row, QWidget* parent)
+    : QDialog(parent), clock(clock), allowOverScheduling(allowOverScheduling), editMode(mode),
+      editRow(row) {
     DialogParts::setUpFixedDialog(this, "frmAdd", QStringLiteral("Add Item"), DesignSize);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     // Blocks the main window only, so the colour panel beside it still takes input.
@@ -73,10 +69,8 @@ void frmAdd::CreateControls() {
     Label4->setFont(bold);
     Label5 = makeLabel(this, "Label5", QStringLiteral("Annotation:"), {13, 145, 78, 20}, right);
 
-    txtAnnotation = SegmentControls::makeTextArea(
-        this, "txtAnnotation", {103, 145, 244, 80},
-        QStringLiteral("Enter text to annotate this entry in the clock. These can printed with "
-                       "or without the annotations."));
+    txtAnnotation = SegmentControls::makeTextArea(this, "txtAnnotation", {103, 145, 244, 80},
+                                                  SegmentControls::AnnotationTip);
 
     chkShowAnnotation = new QCheckBox(QStringLiteral("&Show Annotation"), this);
     chkShowAnnotation->setObjectName(QStringLiteral("chkShowAnnotation"));
@@ -98,7 +92,7 @@ void frmAdd::CreateControls() {
                        "only. "));
 
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, txtDuration, Label6, Label7})
-        paintBlack(label);
+        TextColours::blackText(label);
 
     QWidget::setTabOrder(popMins, popSecs);
     QWidget::setTabOrder(popSecs, txtDescription);
@@ -142,40 +136,22 @@ int frmAdd::modifiedRow() const {
     return exists ? editRow : -1;
 }
 
-void frmAdd::showDuration() {
-    QFont font = txtDuration->font();
-    QPalette palette = txtDuration->palette();
-    if (popMins->currentIndex() == 0 && popSecs->currentIndex() == 0) {
-        font.setBold(true);
-        palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-        txtDuration->setText(QStringLiteral("Clock Marker"));
-    } else {
-        font.setBold(false);
-        palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x00));
-        txtDuration->setText(QStringLiteral("Duration: ") + popMins->currentText() +
-                             QLatin1Char(':') + popSecs->currentText());
-    }
-    txtDuration->setFont(font);
-    txtDuration->setPalette(palette);
-}
-
 void frmAdd::popMins_Change() {
-    showDuration();
+    SegmentControls::showDuration(txtDuration, popMins, popSecs);
 }
 
 void frmAdd::popSecs_Change() {
-    showDuration();
+    SegmentControls::showDuration(txtDuration, popMins, popSecs);
 }
 
 bool frmAdd::btnColor_MouseDown() {
-    modClock::colPicker()->takeSwatchPress(btnColor, btnTextColor, myNSColorPanel::DialogBackground,
-                                           QStringLiteral("btnColor Clicked"));
+    myNSColorPanel::shared()->takeSwatchPress(btnColor, btnTextColor,
+                                              myNSColorPanel::DialogBackground);
     return false;
 }
 
 bool frmAdd::btnTextColor_MouseDown() {
-    modClock::colPicker()->takeSwatchPress(btnTextColor, btnColor, myNSColorPanel::DialogText,
-                                           QStringLiteral("btnTextColor Clicked"));
+    myNSColorPanel::shared()->takeSwatchPress(btnTextColor, btnColor, myNSColorPanel::DialogText);
     return false;
 }
 
@@ -192,7 +168,6 @@ void frmAdd::btnOK_Action() {
     // A modified row keeps a length the popups cannot show until the popups are moved.
     const SegmentRow base = modified >= 0 ? clock.rows().row(modified) : SegmentRow();
     const SegmentRow segment = fields.edited(base);
-    const bool allowOverScheduling = Preferences::bAllowOverScheduling;
     const ClockState::Refusal refusal =
         modified >= 0              ? clock.replaceSegment(modified, segment, allowOverScheduling)
         : editMode == Mode::Insert ? clock.insertSegment(editRow, segment, allowOverScheduling)
@@ -202,19 +177,19 @@ void frmAdd::btnOK_Action() {
         return;
     }
 
-    if (myNSColorPanel* panel = modClock::builtColPicker())
-        panel->closePanel();
-    btnColor->setBorderWidth(1);
-    btnTextColor->setBorderWidth(1);
+    releaseSwatches();
     accept();
 }
 
 void frmAdd::btnCancel_Action() {
+    releaseSwatches();
+    QDialog::reject();
+}
+
+void frmAdd::releaseSwatches() {
+    myNSColorPanel::closeShared();
     btnColor->setBorderWidth(1);
     btnTextColor->setBorderWidth(1);
-    if (myNSColorPanel* panel = modClock::builtColPicker())
-        panel->closePanel();
-    QDialog::reject();
 }
 
 void frmAdd::reject() {

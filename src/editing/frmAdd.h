@@ -28,9 +28,11 @@ public:
         Modify  // row `row`, loaded into the dialog and rewritten by OK
     };
 
-    // Shows the dialog modally over `parent`; `row` is not read in Add mode. Returns when the
-    // dialog has closed: true when OK wrote the segment.
-    static bool ShowModal(ClockState& clock, Mode mode, int row, QWidget* parent);
+    // Shows the dialog modally over `parent`; `row` is not read in Add mode. The segment may
+    // make the clock run over its length only when `allowOverScheduling` says so. Returns when
+    // the dialog has closed: true when OK wrote the segment.
+    static bool ShowModal(ClockState& clock, bool allowOverScheduling, Mode mode, int row,
+                          QWidget* parent);
     ~frmAdd() override;
 
     Mode mode() const { return editMode; }
@@ -70,14 +72,16 @@ public:
 
 private:
     friend class OneWindow<frmAdd>;
-    frmAdd(ClockState& clock, Mode mode, int row, QWidget* parent);
+    frmAdd(ClockState& clock, bool allowOverScheduling, Mode mode, int row, QWidget* parent);
     void CreateControls();
     void Event_Open();
     // The row being modified, when the dialog is in modify mode on an existing row.
     int modifiedRow() const;
-    void showDuration();
+    // OK and Cancel leave no swatch marked and no colour panel working for the dialog.
+    void releaseSwatches();
 
     ClockState& clock;
+    const bool allowOverScheduling;
     const Mode editMode;
     const int editRow;
     SegmentFields fields;

@@ -72,9 +72,8 @@ void myNSColorPanel::showEvent(QShowEvent* event) {
     Event_Shown();
 }
 
-void myNSColorPanel::takeSwatchPress(ColorSwatch* pressed, ColorSwatch* other, int target,
-                                     const QString& logLine) {
-    modClock::SendToLog(logLine);
+void myNSColorPanel::takeSwatchPress(ColorSwatch* pressed, ColorSwatch* other, int target) {
+    modClock::SendToLog(pressed->objectName() + QStringLiteral(" Clicked"));
     pressed->setBorderWidth(3);
     other->setBorderWidth(1);
     iChoice = target;
@@ -130,16 +129,20 @@ void myNSColorPanel::closePanel() {
     rectColor = nullptr;
 }
 
-namespace modClock {
-myNSColorPanel* colPicker() {
+myNSColorPanel* myNSColorPanel::shared() {
     if (!thePanel) {
         thePanel = new myNSColorPanel();
         thePanel->hide();
-        thePanel->iChoice = myNSColorPanel::NoTarget;
+        thePanel->iChoice = NoTarget;
     }
     return thePanel;
 }
-myNSColorPanel* builtColPicker() {
+
+myNSColorPanel* myNSColorPanel::sharedIfBuilt() {
     return thePanel;
 }
-} // namespace modClock
+
+void myNSColorPanel::closeShared() {
+    if (thePanel)
+        thePanel->closePanel();
+}

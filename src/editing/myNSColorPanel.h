@@ -20,6 +20,16 @@ public:
         InspectorText = 3
     };
 
+    // The application's one colour panel, built hidden and without a target the first time it
+    // is asked for (building it costs a good part of a start-up, so a swatch press does it);
+    // the main window ends it.
+    static myNSColorPanel* shared();
+    // The panel when it has been built, else null: a panel never built is off screen without a
+    // target, which is all that closing it would make it.
+    static myNSColorPanel* sharedIfBuilt();
+    // Closes the panel when it has been built.
+    static void closeShared();
+
     myNSColorPanel();
 
     int iChoice = NoTarget; // the target code of the swatch pressed last
@@ -33,8 +43,7 @@ public:
 
     // A press on a swatch: marks it (and unmarks the other swatch of its window), makes it the
     // target and brings the panel up when it is not on screen.
-    void takeSwatchPress(ColorSwatch* pressed, ColorSwatch* other, int target,
-                         const QString& logLine);
+    void takeSwatchPress(ColorSwatch* pressed, ColorSwatch* other, int target);
     // Takes the panel off screen and clears its target.
     void closePanel();
 
@@ -48,13 +57,3 @@ private:
     // that group's buttons, so that OK, Cancel or Update stay in reach.
     void placeBeside(const ColorSwatch* pressed);
 };
-
-namespace modClock {
-// The application's one colour panel, built hidden and without a target the first time it is
-// asked for (building it costs a good part of a start-up, so a swatch press does it); the main
-// window ends it.
-myNSColorPanel* colPicker();
-// The panel when it has been built, else null: a panel never built is off screen without a
-// target, which is all that closing it would make it.
-myNSColorPanel* builtColPicker();
-} // namespace modClock

@@ -2,7 +2,6 @@
 
 #include "document/ClockState.h"
 #include "document/modClock.h"
-#include "preferences/Preferences.h"
 #include "settings/dlgFont.h"
 #include "ui-kit/DialogParts.h"
 #include "ui-kit/SegmentedControl.h"
@@ -18,11 +17,12 @@
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
 
-bool dlgName::ShowModal(ClockState& clock, QWidget* parent) {
-    return instanceFor(clock, parent).exec() == QDialog::Accepted;
+bool dlgName::ShowModal(ClockState& clock, bool allowOverScheduling, QWidget* parent) {
+    return instanceFor(clock, allowOverScheduling, parent).exec() == QDialog::Accepted;
 }
 
-dlgName::dlgName(ClockState& clock, QWidget* parent) : QDialog(parent), clock(clock) {
+dlgName::dlgName(ClockState& clock, bool allowOverScheduling, QWidget* parent)
+    : QDialog(parent), clock(clock), allowOverScheduling(allowOverScheduling) {
     DialogParts::setUpFixedDialog(this, "dlgName", QStringLiteral("Clock Properties"), DesignSize);
     CreateControls();
     Event_Open();
@@ -93,6 +93,7 @@ void dlgName::Event_Open() {
     btnClockOrientation->setSelected(clock.iClockOrientation() == 1 ? 1 : 0, true);
 }
 
+// Intended: each activation (a return from the font chooser too) reloads the name and length.
 void dlgName::Event_Activate() {
     // A longer stored name is shown whole; the keyboard limit holds for typed names.
     edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, clock.szClockName().size()));
@@ -133,7 +134,7 @@ void dlgName::btnOK_Action() {
     const ClockState::Properties chosen{edClockName->text(), chosenLength(),
                                         btnClockOrientation->selectedIndex() == 1 ? 1 : 0,
                                         tmpFontClock, tmpFontAnnotation};
-    if (const auto refusal = clock.setProperties(chosen, Preferences::bAllowOverScheduling)) {
+    if (const auto refusal = clock.setProperties(chosen, allowOverScheduling)) {
         UiServices::instance().inform(*refusal);
         return;
     }

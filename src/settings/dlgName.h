@@ -23,9 +23,10 @@ public:
     // Rows of cboClock.
     enum LengthRow { Row60Minutes = 0, Row30Minutes = 1, Row120Minutes = 2 };
 
-    // Shows the dialog modally over `parent`; returns when it has closed: true when OK wrote
-    // the properties, false when it was cancelled (Cancel, Escape or the close box).
-    static bool ShowModal(ClockState& clock, QWidget* parent);
+    // Shows the dialog modally over `parent`; a shorter length may leave the segments running
+    // over it only when `allowOverScheduling` says so. Returns when the dialog has closed: true
+    // when OK wrote the properties, false when it was cancelled (Cancel, Escape or the close box).
+    static bool ShowModal(ClockState& clock, bool allowOverScheduling, QWidget* parent);
     ~dlgName() override;
 
     // Working copies of the clock's fonts, which the font buttons choose into.
@@ -61,7 +62,7 @@ protected:
 
 private:
     friend class OneWindow<dlgName>;
-    dlgName(ClockState& clock, QWidget* parent);
+    dlgName(ClockState& clock, bool allowOverScheduling, QWidget* parent);
     void CreateControls();
     void Event_Open();
     void Event_Activate();
@@ -69,4 +70,5 @@ private:
     qint64 chosenLength() const;
 
     ClockState& clock;
+    const bool allowOverScheduling;
 };

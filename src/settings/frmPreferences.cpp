@@ -161,7 +161,7 @@ void frmPreferences::btnOK_Action() {
     Preferences::iTextRadius = slRadius->value();
     Preferences::iOrientation = btnOrientation->selectedIndex() == 1 ? 1 : 0;
     Preferences::bAllowOverScheduling = chkOverSchedule->isChecked();
-    // A failing store throws past the close below, so the window stays open.
+    // Kept for the next start; the store reports no failure, so OK always closes the window.
     Preferences::SavePreferences(Brand, Product, clock.fntDefaultClock(),
                                  clock.fntDefaultAnnotation());
     accept();

@@ -9,7 +9,8 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-// Building blocks shared by the fixed-size dialogs of the settings.
+// Building blocks shared by the fixed-size dialogs: the segment dialog, the settings dialogs
+// and the update window.
 namespace DialogParts {
 
 // A fixed-size, application-modal dialog with only a close button in its title bar,

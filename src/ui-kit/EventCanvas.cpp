@@ -21,22 +21,13 @@ void EventCanvas::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
 }
 
-void EventCanvas::mouseMoveEvent(QMouseEvent* event) {
-    if (onMouseMove)
-        onMouseMove(event);
-    else
-        QWidget::mouseMoveEvent(event);
-}
-
 void EventCanvas::dragEnterEvent(QDragEnterEvent* event) {
     if (onDragEnter)
         onDragEnter(event);
 }
 
 void EventCanvas::dragMoveEvent(QDragMoveEvent* event) {
-    if (onDragMove)
-        onDragMove(event);
-    else if (onDragEnter)
+    if (onDragEnter)
         event->acceptProposedAction();
 }
 

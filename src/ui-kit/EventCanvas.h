@@ -13,17 +13,15 @@ public:
 
     std::function<void(QPainter&)> onPaint;
     std::function<void(QMouseEvent*)> onMousePress;
-    std::function<void(QMouseEvent*)> onMouseMove;
     std::function<void(QDragEnterEvent*)> onDragEnter;
-    std::function<void(QDragMoveEvent*)> onDragMove;
     std::function<void(QDragLeaveEvent*)> onDragLeave;
     std::function<void(QDropEvent*)> onDrop;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    // A drag the enter handler took stays accepted wherever it moves over the canvas.
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -1,6 +1,7 @@
 #include "update-window/UpdateWindow.h"
 
 #include "ui-kit/DialogParts.h"
+#include "ui-kit/TextColours.h"
 #include "ui-kit/UiServices.h"
 #include "ui-kit/WebPageViewer.h"
 #include "update/InstallerFile.h"
@@ -51,9 +52,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     QLabel* label = DialogParts::makeLabel(parent, name, text, geometry);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFocusPolicy(Qt::NoFocus);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
+    TextColours::blackText(label);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * sizeFactor);
     label->setFont(font);

@@ -154,17 +154,17 @@ TEST_F(MainWindowTest, OpeningLeavesAnEmptyCleanClockWithDefaults) {
 
 TEST_F(MainWindowTest, TheColourPanelIsBuiltOnceByTheFirstSwatchPressAndEndsWithTheWindow) {
     frmMain& win = window();
-    EXPECT_EQ(modClock::builtColPicker(), nullptr) << "opening builds no colour panel";
+    EXPECT_EQ(myNSColorPanel::sharedIfBuilt(), nullptr) << "opening builds no colour panel";
     win.clock().takeDocument({.rows = {SegmentRow::ofDuration(60)}});
     SegmentListClicks::clickCard(0);
     ASSERT_NE(win.conSidePanel(), nullptr);
     QTest::mouseClick(win.conSidePanel()->btnColor, Qt::LeftButton);
-    const QPointer<myNSColorPanel> panel = modClock::builtColPicker();
+    const QPointer<myNSColorPanel> panel = myNSColorPanel::sharedIfBuilt();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->iChoice, myNSColorPanel::InspectorBackground);
     QTest::mouseClick(win.conSidePanel()->btnTextColor, Qt::LeftButton);
-    EXPECT_EQ(modClock::colPicker(), panel.data()) << "one panel for every swatch";
+    EXPECT_EQ(myNSColorPanel::shared(), panel.data()) << "one panel for every swatch";
     EXPECT_EQ(panel->iChoice, myNSColorPanel::InspectorText);
     delete &win;
     EXPECT_TRUE(panel.isNull());

@@ -33,8 +33,7 @@ protected:
         ClockState& c = clock();
         c.setDocumentFile(QString());
         c.takeDocument({.name = QStringLiteral("Morning")});
-        if (myNSColorPanel* panel = modClock::builtColPicker())
-            panel->closePanel();
+        myNSColorPanel::closeShared();
     }
     void TearDown() override {
         if (frmAdd::exists())

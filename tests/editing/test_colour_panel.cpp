@@ -2,6 +2,7 @@
 #include "app/tbNew.h"
 #include "editing/ColorSwatch.h"
 #include "editing/EditingFixture.h"
+#include "support/DiagnosticLines.h"
 #include "support/QtPrinters.h"
 
 #include <QGuiApplication>
@@ -13,7 +14,7 @@ namespace {
 
 class ColourPanelTest : public EditingTest {
 protected:
-    static myNSColorPanel& panel() { return *modClock::colPicker(); }
+    static myNSColorPanel& panel() { return *myNSColorPanel::shared(); }
     // The panel's grid of basic colours (its first colour well).
     static QWidget* basicColours() {
         for (QWidget* child : panel().findChildren<QWidget*>())
@@ -24,7 +25,7 @@ protected:
 };
 
 TEST_F(ColourPanelTest, CreatedHiddenWithoutATarget) {
-    ASSERT_NE(modClock::colPicker(), nullptr);
+    ASSERT_NE(myNSColorPanel::shared(), nullptr);
     EXPECT_FALSE(panel().isVisible());
     EXPECT_EQ(panel().iChoice, 99);
     EXPECT_TRUE(panel().testOption(QColorDialog::NoButtons));
@@ -167,6 +168,38 @@ TEST_F(ColourPanelTest, AClosedInspectorsSwatchReceivesNothingNorDoesTheNextUnti
     EXPECT_EQ(second->btnColor->fillColor(), QColor(0x14, 0x15, 0x16));
 }
 
+TEST_F(ColourPanelTest, SwatchPressesAreDiagnosticLinesForADeveloperOnly) {
+    setSegments({60});
+    for (const bool turnedOn : {false, true}) {
+        SCOPED_TRACE(turnedOn);
+        DiagnosticLines log(turnedOn);
+        runDialog([] { window().AddItem(); },
+                  [](frmAdd& d) {
+                      click(d.btnColor);
+                      click(d.btnTextColor);
+                      click(d.btnCancel);
+                  });
+        clickCard(0);
+        contInspector* inspector = window().conSidePanel();
+        ASSERT_NE(inspector, nullptr);
+        click(inspector->btnTextColor);
+        inspector->takeDown(contInspector::Closing::WithoutQuestion);
+        myNSColorPanel::closeShared();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QStringList presses;
+        for (const QString& line : log.lines)
+            if (line.endsWith(QStringLiteral(" Clicked")) || line.contains(QStringLiteral("Show")))
+                presses.append(line);
+        const QStringList shown{"btnColor Clicked",      "Color Panel MBS Shown",
+                                "ColPicker Show Called", "btnTextColor Clicked",
+                                "btnTextColor Clicked",  "Color Panel MBS Shown",
+                                "ColPicker Show Called"};
+        EXPECT_EQ(presses, turnedOn ? shown : QStringList());
+        EXPECT_EQ(log.lines.isEmpty(), !turnedOn);
+    }
+}
+
 // The panel comes up on the screen beside the window that asked for it, never over the buttons
 // that end the editing: the segment dialog wherever it stands, and the inspector in the main
 // window.
@@ -245,7 +278,7 @@ TEST_F(ColourPanelPlaceTest, BesideAWindowWithRoomOnEitherSide) {
         else
             frame.moveRight(screen().right());
         asking.move(frame.topLeft());
-        panel().takeSwatchPress(pressed, other, myNSColorPanel::InspectorBackground, {});
+        panel().takeSwatchPress(pressed, other, myNSColorPanel::InspectorBackground);
         ASSERT_TRUE(panel().isVisible());
         EXPECT_TRUE(screen().contains(panel().frameGeometry()));
         EXPECT_FALSE(panel().frameGeometry().intersects(asking.frameGeometry()));

@@ -297,7 +297,7 @@ TEST_F(InspectorTest, SwatchPressTargetsTheColourPanelAndCountsAsAChange) {
     black.background = QColor(0, 0, 0);
     setSegments({Segment{}, black});
     contInspector& panel = openOn(0);
-    myNSColorPanel* picker = modClock::colPicker();
+    myNSColorPanel* picker = myNSColorPanel::shared();
     ASSERT_NE(picker, nullptr);
     QTest::mouseClick(panel.btnColor, Qt::LeftButton);
     EXPECT_EQ(picker->iChoice, 2);
@@ -358,7 +358,7 @@ TEST_F(InspectorTest, UpdateAppliesTheClockLengthRule) {
         setSegments(segments, c.length);
         Preferences::bAllowOverScheduling = c.allowOver; // after the window read its preferences
         contInspector& panel = openOn(0);
-        if (myNSColorPanel* picker = modClock::colPicker()) {
+        if (myNSColorPanel* picker = myNSColorPanel::shared()) {
             picker->show();
             picker->iChoice = 2;
         }
@@ -370,8 +370,8 @@ TEST_F(InspectorTest, UpdateAppliesTheClockLengthRule) {
         EXPECT_EQ(clock().rows().cellTag(0).toDouble(), written ? duration : c.rows[0]);
         EXPECT_EQ(clock().isDirty(), written);
         // The colour panel is closed with no target only after a success.
-        EXPECT_EQ(modClock::colPicker()->isVisible(), !written);
-        EXPECT_EQ(modClock::colPicker()->iChoice, written ? 99 : 2);
+        EXPECT_EQ(myNSColorPanel::shared()->isVisible(), !written);
+        EXPECT_EQ(myNSColorPanel::shared()->iChoice, written ? 99 : 2);
         if (frmMain::exists())
             delete &frmMain::instance();
     }
@@ -465,7 +465,7 @@ TEST_F(InspectorTest, APickedColourIsAChangeThatTheCloseBoxProtects) {
     ASSERT_TRUE(panel.lblUpdated->text().isEmpty());
 
     // A colour picked with the mouse in the colour panel's grid of basic colours.
-    myNSColorPanel* picker = modClock::colPicker();
+    myNSColorPanel* picker = myNSColorPanel::shared();
     QWidget* grid = nullptr;
     for (QWidget* child : picker->findChildren<QWidget*>())
         if (!grid && QByteArray(child->metaObject()->className()).contains("WellArray"))
@@ -544,8 +544,8 @@ TEST_F(InspectorTest, CloseAsksOnlyWithChangesAndClosesAsAnswered) {
         ui.messages.clear();
         setSegments({Segment{}});
         QPointer<contInspector> panel = &openOn(0);
-        modClock::colPicker()->show();
-        modClock::colPicker()->iChoice = 3;
+        myNSColorPanel::shared()->show();
+        myNSColorPanel::shared()->iChoice = 3;
         if (c.change)
             panel->txtDescription->setText(QStringLiteral("Sport"));
         if (c.tooLong)
@@ -576,8 +576,8 @@ TEST_F(InspectorTest, CloseAsksOnlyWithChangesAndClosesAsAnswered) {
         EXPECT_EQ(window().conSidePanel() == nullptr, c.closed);
         const bool pickerClosed = c.answer == QLatin1String("Don't Save") ||
                                   (c.answer == QLatin1String("Update Segment Info") && c.closed);
-        EXPECT_EQ(modClock::colPicker()->isVisible(), !pickerClosed);
-        EXPECT_EQ(modClock::colPicker()->iChoice, pickerClosed ? 99 : 3);
+        EXPECT_EQ(myNSColorPanel::shared()->isVisible(), !pickerClosed);
+        EXPECT_EQ(myNSColorPanel::shared()->iChoice, pickerClosed ? 99 : 3);
         const int w = contentWidth();
         if (c.closed) {
             EXPECT_EQ(window().Canvas1()->width(), w - 326);

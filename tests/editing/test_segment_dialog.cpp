@@ -71,6 +71,28 @@ TEST_F(SegmentDialogTest, DurationLabelFollowsThePopups) {
         });
 }
 
+TEST_F(SegmentDialogTest, TextAreaTipsAndColoursInTheDialogAndTheInspector) {
+    const QString annotationTip =
+        QStringLiteral("Enter text to annotate this entry in the clock. These can printed with or "
+                       "without the annotations.");
+    runDialog([] { window().AddItem(); },
+              [&](frmAdd& d) {
+                  EXPECT_EQ(d.txtAnnotation->toolTip(), annotationTip);
+                  EXPECT_EQ(d.txtNotes->toolTip(),
+                            "Enter text to add a note to this entry. These are not shown on the "
+                            "clock nor printed. Just for reference only. ");
+                  click(d.btnCancel);
+              });
+    const contInspector panel;
+    EXPECT_EQ(panel.txtAnnotation->toolTip(), annotationTip);
+    EXPECT_EQ(panel.txtNotes->toolTip(), annotationTip) << "the inspector's notes take it too";
+    for (const QWidget* field : std::initializer_list<const QWidget*>{
+             panel.txtAnnotation, panel.txtNotes, panel.txtDescription}) {
+        EXPECT_EQ(field->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(field->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+}
+
 TEST_F(SegmentDialogTest, TypingAnAnnotationTicksTheFlag) {
     runDialog([] { window().AddItem(); },
               [](frmAdd& d) {
@@ -252,7 +274,7 @@ TEST_F(SegmentDialogTest, HandedAClockAndARowItShowsItAndWritesTheEditThere) {
         }
         handed.takeDocument({.rows = segments});
         bool written = false;
-        runDialog([&] { written = frmAdd::ShowModal(handed, c.mode, c.row, &window()); },
+        runDialog([&] { written = frmAdd::ShowModal(handed, false, c.mode, c.row, &window()); },
                   [&](frmAdd& d) {
                       EXPECT_EQ(d.windowTitle(), c.title);
                       EXPECT_EQ(d.mode(), c.mode);
@@ -274,7 +296,7 @@ TEST_F(SegmentDialogTest, HandedAClockAndARowItShowsItAndWritesTheEditThere) {
     // Cancel writes nothing and says so.
     ClockState handed;
     bool written = true;
-    runDialog([&] { written = frmAdd::ShowModal(handed, frmAdd::Mode::Add, -1, &window()); },
+    runDialog([&] { written = frmAdd::ShowModal(handed, false, frmAdd::Mode::Add, -1, &window()); },
               [](frmAdd& d) { click(d.btnCancel); });
     EXPECT_FALSE(written);
     EXPECT_EQ(handed.rows().count(), 0);

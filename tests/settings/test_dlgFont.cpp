@@ -179,7 +179,7 @@ TEST_F(FontChooserTest, OkHandsBackTheChoiceAndChangesNothingElse) {
         SCOPED_TRACE(testing::Message() << c.familyRow << "/" << c.sizeRow);
         // A Clock Properties dialog is open with its working copies and labels.
         dlgName& properties =
-            dlgName::instanceFor(frmMain::instance().clock(), &frmMain::instance());
+            dlgName::instanceFor(frmMain::instance().clock(), false, &frmMain::instance());
         const QString clockLabel = properties.lblClockFont->text();
         const QString annotationLabel = properties.lblAnnotationFont->text();
         const ClockState& clock = frmMain::instance().clock();

@@ -73,7 +73,7 @@ protected:
                 dlgName::instance().done(QDialog::Rejected);
             }
         });
-        confirmed = dlgName::ShowModal(clock(), &frmMain::instance());
+        confirmed = dlgName::ShowModal(clock(), overScheduling, &frmMain::instance());
         EXPECT_FALSE(dlgName::exists()) << "a closed dialog is destroyed";
         return stayedOpen;
     }
@@ -87,11 +87,12 @@ protected:
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     FakeUiServices ui;
+    bool overScheduling = false; // what runDialog hands the dialog
     bool confirmed = false;
 };
 
 TEST_F(ClockPropertiesTest, DesignOfTheDialog) {
-    dlgName& dialog = dlgName::instanceFor(clock(), &frmMain::instance());
+    dlgName& dialog = dlgName::instanceFor(clock(), false, &frmMain::instance());
     EXPECT_EQ(dialog.windowTitle(), "Clock Properties");
     EXPECT_EQ(dialog.size(), QSize(438, 216));
     EXPECT_EQ(dialog.btnOK->objectName(), "btnOK");
@@ -167,7 +168,7 @@ TEST_F(ClockPropertiesTest, LengthsAgainstTheRunningTime) {
         SetUp();
         ui.messages.clear();
         openClock([](ClockDocument& d) { d.length = 7200; }, c.runningTime);
-        Preferences::bAllowOverScheduling = c.overScheduling;
+        overScheduling = c.overScheduling;
 
         const bool stayedOpen = runDialog([&](dlgName& dialog) {
             typeName(dialog, QStringLiteral("Evening"));
@@ -246,7 +247,7 @@ TEST_F(ClockPropertiesTest, OkCopiesFontsAndOrientationAndMarksTheClock) {
     EXPECT_EQ(clock().title(), "Quarnix:*");
     // The next dialog starts from the clock's stored fonts and orientation.
     EXPECT_FALSE(dlgName::exists());
-    dlgName& fresh = dlgName::instanceFor(clock(), &frmMain::instance());
+    dlgName& fresh = dlgName::instanceFor(clock(), false, &frmMain::instance());
     EXPECT_EQ(fresh.tmpFontClock, chosenClock);
     EXPECT_TRUE(fresh.btnClockOrientation->isSelected(1));
 }
@@ -383,6 +384,26 @@ TEST_F(ClockPropertiesTest, NameClockShowsTheDialog) {
     frmMain::instance().NameClock();
     EXPECT_EQ(clock().szClockName(), "Noon");
     EXPECT_FALSE(dlgName::exists());
+}
+
+TEST_F(ClockPropertiesTest, NameClockHandsTheDialogTheOverSchedulingPreference) {
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed);
+        ui.messages.clear();
+        openClock([](ClockDocument& d) { d.length = 7200; }, 4000.0);
+        Preferences::bAllowOverScheduling = allowed;
+        QTimer::singleShot(0, [&] {
+            dlgName& dialog = dlgName::instance();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            dialog.cboClock->setCurrentIndex(dlgName::Row60Minutes);
+            click(dialog.btnOK);
+            if (dlgName::exists())
+                dialog.done(QDialog::Rejected);
+        });
+        frmMain::instance().NameClock();
+        EXPECT_EQ(clock().iClock(), allowed ? 3600 : 7200);
+        EXPECT_EQ(ui.messages.size(), allowed ? 0 : 1);
+    }
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The Preferences window, driven as a user would while it runs modally.
 #include "app/frmMain.h"
 #include "document/InstalledFonts.h"
+#include "editing/contInspector.h"
 #include "preferences/Preferences.h"
 #include "settings/dlgFont.h"
 #include "settings/frmPreferences.h"
 #include "support/FakeUiServices.h"
 #include "support/ScopedPreferenceStore.h"
+#include "support/SegmentListClicks.h"
 #include "ui-kit/EventCanvas.h"
 #include "ui-kit/SegmentedControl.h"
 
@@ -454,6 +456,31 @@ TEST_F(PreferencesWindowTest, HandedAClockItWritesItsDefaultsAndAsksForTheReset)
     EXPECT_EQ(handed.fntDefaultAnnotation(), cmFont(QStringLiteral("Courier"), 0, 7));
     EXPECT_EQ(clock().fntDefaultClock(), ClockFont) << "the main window's clock keeps its own";
     EXPECT_EQ(store.value("clockFontName").toString(), "Nimbus Sans");
+}
+
+TEST_F(PreferencesWindowTest, AShownInspectorUpdatesUnderThePreferencesAsChanged) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        ui.messages.clear();
+        Preferences::bAllowOverScheduling = !allowed;
+        clock().takeDocument({.length = 3600, .rows = {SegmentRow::ofDuration(3600)}});
+        frmMain& main = frmMain::instance();
+        SegmentListClicks::clickCard(0);
+        contInspector* inspector = main.conSidePanel();
+        ASSERT_NE(inspector, nullptr);
+        inspector->popSecs->setCurrentIndex(30); // 60:30 in a clock of 60 minutes
+
+        runWindow([&](frmPreferences& window) {
+            if (window.chkOverSchedule->isChecked() != allowed)
+                click(window.chkOverSchedule);
+            click(window.btnOK);
+        });
+        click(inspector->btnUpdate);
+        EXPECT_EQ(clock().rows().cellTag(0).toLongLong(), allowed ? 3630 : 3600);
+        EXPECT_EQ(ui.messages.size(), allowed ? 0 : 1);
+        inspector->takeDown(contInspector::Closing::WithoutQuestion);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

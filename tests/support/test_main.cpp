@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     // Tests never touch the user's real preferences.
     MemoryStore store;
     ScopedPreferenceStore storeInUse(store);
-    // Shell windows shown modally close at once, and no page is fetched from the network.
+    // About and What's New close as soon as they are shown, and no page is fetched from the
+    // network.
     ModalWindows::setRunner([](QDialog&) {});
     dlgNew::setPageSource([](const QUrl&, QObject*, auto) {});
     return RUN_ALL_TESTS();

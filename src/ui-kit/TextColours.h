@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPalette>
+
+class QColor;
+class QWidget;
+
+// Colours a window sets on its own controls, whatever the system's look.
+namespace TextColours {
+
+// Sets one colour of the widget's palette.
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
+// Black text on the window's background: for labels on a window of fixed light colours.
+void blackText(QWidget* widget);
+// A text field with black text on white, in the light and the dark look alike.
+void blackOnWhite(QWidget* widget);
+
+} // namespace TextColours
