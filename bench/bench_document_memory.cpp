@@ -2,6 +2,7 @@
 // is read by a process of its own (this program again, with "--read"), so that each peak is
 // that reading's alone; the largest resident size of the process is the peak. A record, not a
 // test; the goal: reading any document the reader accepts adds at most five times the file.
+#include "ProcessMemory.h"
 #include "document/ClockReader.h"
 #include "document/ClockState.h"
 #include "document/Uuencode.h"
@@ -176,13 +177,7 @@ const Document Documents[] = {
 // The process's own peak: its largest resident size since it started this program. (The
 // resource usage of a child counts what the parent held when it forked.)
 long peakResidentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
+    return ProcessMemory::statusKiB("VmHWM:");
 }
 
 // The child: reads one document and prints its peak resident size and the reading's time.

@@ -4,6 +4,7 @@
 // through ClockWriter::writeFile, as Save does. The peak is the process's whole resident size,
 // the clock it holds included. A record, not a test; the goal: a save peaks within five times
 // the file.
+#include "ProcessMemory.h"
 #include "document/ClockReader.h"
 #include "document/ClockState.h"
 #include "document/ClockWriter.h"
@@ -103,16 +104,6 @@ const Clock Clocks[] = {
      }},
 };
 
-long statusKiB(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
 // Starts the process's peak resident size afresh from what it holds now.
 bool restartPeak() {
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
@@ -132,14 +123,14 @@ int saveOne(const QString& document, const QString& target) {
     malloc_trim(0);
     if (!restartPeak())
         return 2;
-    const long heldKiB = statusKiB("VmRSS:");
+    const long heldKiB = ProcessMemory::statusKiB("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     ClockWriter writer;
     if (!writer.writeFile(clock, target))
         return 3;
     const qint64 elapsed = timer.elapsed();
-    std::printf("%ld %ld %lld\n", heldKiB, statusKiB("VmHWM:"), elapsed);
+    std::printf("%ld %ld %lld\n", heldKiB, ProcessMemory::statusKiB("VmHWM:"), elapsed);
     return 0;
 }
 
