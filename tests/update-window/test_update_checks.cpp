@@ -135,7 +135,6 @@ TEST_F(UpdateChecks, CheckForUpdatesSaysWhatItFound) {
     ASSERT_TRUE(waitFor("the update window", [] { return UpdateWindow::exists(); }));
     EXPECT_EQ(ui.messages.size(), 2);
     EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
-    delete &frmMain::instance();
 }
 
 TEST_F(UpdateChecks, FeedAnswersAsTheUserSeesThem) {

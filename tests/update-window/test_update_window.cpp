@@ -501,7 +501,6 @@ TEST_F(UpdateWindowTest, UnsavedChangesGetTheQuitQuestionFirst) {
         ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
     }
     EXPECT_EQ(opened.size(), 2);
-    delete &frmMain::instance();
 }
 
 TEST(UpdateWindowTexts, NetworkFailureMessages) {
