@@ -1,10 +1,11 @@
 // Painting the clock face at the canvas's designed size, 948 x 669, as the window paints it:
 // the background, then the face, its layout kept from the paint before, with a black
 // document-style label of 26 characters on each segment ("Local news and sport 00017"), into a
-// picture of one or of two pixels a point. Every kind of paint is timed in rounds, turn about,
-// and the goals are given as ratios of the medians measured in this run. Then clocks of short,
-// long and many dark-blue labels are painted twice each: what their kept labels take, and
-// whether the second paint made any label anew.
+// picture of one or of two pixels a point; and, at two pixels a point, 4,000 and 6,000 segments
+// of 128-character labels, whose labels fill the store and pass it. Every kind of paint is timed
+// in rounds, turn about, and the goals are given as ratios of the medians measured in this run.
+// Then clocks of short, long and many dark-blue labels are painted twice each: what their kept
+// labels take, and whether the second paint made any label anew.
 //
 //   bench_rendering [--rounds N]
 #include "BenchClocks.h"
@@ -71,11 +72,13 @@ struct Job {
     // made; WithoutKeptLabels: every label set, turned and halved on the spot.
     enum Kind { Repeated, First, WithoutKeptLabels };
 
-    Job(const char* name, int segments, qreal ratio, Kind kind)
+    Job(const char* name, int segments, qreal ratio, Kind kind,
+        const BenchClocks::Labels& texts = {})
         : name(name), kind(kind), image(canvasPicture(ratio)) {
-        fillRows(clock, segments);
+        fillRows(clock, segments, texts);
         if (kind != First)
             timedPaint(image, clock, layout, kind == Repeated ? &labels : nullptr);
+        madeFirst = labels.made();
     }
     void paintOnce() {
         if (kind == First) {
@@ -97,6 +100,7 @@ struct Job {
     LabelPictures labels;
     FaceLayout layout;
     std::vector<double> times;
+    qint64 madeFirst = 0; // labels made before the timed paints
 };
 
 } // namespace
@@ -110,8 +114,9 @@ int main(int argc, char** argv) {
             rounds = std::max(1, std::atoi(argv[i + 1]));
 
     std::vector<std::unique_ptr<Job>> jobs;
-    const auto add = [&](const char* name, int segments, qreal ratio, Job::Kind kind) {
-        jobs.push_back(std::make_unique<Job>(name, segments, ratio, kind));
+    const auto add = [&](const char* name, int segments, qreal ratio, Job::Kind kind,
+                         const BenchClocks::Labels& texts = {}) {
+        jobs.push_back(std::make_unique<Job>(name, segments, ratio, kind, texts));
         return jobs.back().get();
     };
     Job* empty1 = add("empty face, 1 pixel a point", 0, 1, Job::Repeated);
@@ -124,6 +129,13 @@ int main(int argc, char** argv) {
     add("100 segments, no kept labels, 2 pixels a point", 100, 2, Job::WithoutKeptLabels);
     Job* repeated1000 = add("1,000 segments, repeated, 1 pixel a point", 1000, 1, Job::Repeated);
     Job* repeated10000 = add("10,000 segments, repeated, 1 pixel a point", 10000, 1, Job::Repeated);
+    // Labels of 128 characters: at two pixels a point those of 4,000 segments fit the store,
+    // those of 6,000 do not all fit.
+    const BenchClocks::Labels longLabels{128};
+    Job* longLabels4000 = add("4,000 segments of 128-character labels, repeated, 2 pixels a point",
+                              4000, 2, Job::Repeated, longLabels);
+    Job* longLabels6000 = add("6,000 segments of 128-character labels, repeated, 2 pixels a point",
+                              6000, 2, Job::Repeated, longLabels);
 
     // Turn about, so that a busier moment of the machine falls on every kind of paint alike.
     for (int round = 0; round < rounds; ++round)
@@ -132,9 +144,15 @@ int main(int argc, char** argv) {
 
     std::printf("Painting the face at 948 x 669, medians of %d paints each, turn about\n", rounds);
     for (auto& job : jobs)
-        std::printf("  %-52s %9.2f ms\n", job->name, job->median());
+        std::printf("  %-68s %9.2f ms\n", job->name, job->median());
     std::printf("  labels kept for 10,000 segments: %.0f MB\n",
                 static_cast<double>(repeated10000->labels.usedBytes()) / 1e6);
+    for (Job* job : {longLabels4000, longLabels6000})
+        std::printf("  %d segments of 128-character labels: %d labels kept (%.0f MB), %lld made "
+                    "by each repeated paint\n",
+                    job->clock.rows().count(), job->labels.count(),
+                    static_cast<double>(job->labels.usedBytes()) / 1e6,
+                    static_cast<long long>((job->labels.made() - job->madeFirst) / rounds));
 
     struct Goal {
         const char* what;
@@ -152,10 +170,12 @@ int main(int argc, char** argv) {
          12},
         {"repeated paint, 10,000 / 1,000 segments",
          repeated10000->median() / repeated1000->median(), 12},
+        {"repeated paint of 128-character labels, 6,000 / 4,000 segments, 2 pixels a point",
+         longLabels6000->median() / longLabels4000->median(), 3},
     };
     std::printf("Goals:\n");
     for (const Goal& goal : goals)
-        std::printf("  %-62s %6.2f  (at most %g: %s)\n", goal.what, goal.ratio, goal.atMost,
+        std::printf("  %-80s %6.2f  (at most %g: %s)\n", goal.what, goal.ratio, goal.atMost,
                     goal.ratio <= goal.atMost ? "met" : "NOT MET");
 
     std::printf("Kept labels of dark-blue clocks, painted twice:\n");

@@ -182,9 +182,8 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
         return;
     const QRect visible = canvasRect.value_or(QRect());
     if (labels) {
-        if (!label)
-            label = &labels->make(key, textWidth, width);
-        labels->drawing().draw(g, label->label, color, centre, visible);
+        labels->drawing().draw(g, labels->drawn(key, textWidth, width).label, color, centre,
+                               visible);
         return;
     }
     turnedLabels.draw(

@@ -224,42 +224,72 @@ void TurnedDrawing::draw(QPainter& target, const TurnedCoverage& label, const QC
 
 } // namespace LabelDrawing
 
-LabelPictures::LabelPictures(qint64 capacityBytes)
-    : capacityKiB(std::max<qint64>(1, capacityBytes / 1024)) {
-    pictures.setMaxCost(capacityKiB);
-}
+LabelPictures::LabelPictures(qint64 capacityBytes) : capacity(std::max<qint64>(1, capacityBytes)) {}
 
 LabelPictures& LabelPictures::shared() {
     static LabelPictures store;
     return store;
 }
 
-const LabelPictures::Picture* LabelPictures::kept(const Key& key, int widthLimit) {
+size_t LabelPictures::KeyHash::operator()(const Key& key) const noexcept {
+    return qHashMulti(0, key.text, key.font, key.turn, key.pixelRatio);
+}
+
+const LabelPictures::Picture* LabelPictures::kept(const Key& key, int widthLimit) const {
     // A label made for another limit serves when the limit cuts neither.
-    Picture* label = pictures.object(key);
-    if (!label || label->width != std::min(label->textWidth, widthLimit))
+    const auto found = pictures.find(key);
+    if (found == pictures.end())
         return nullptr;
-    if (label->paint != paint)
-        ++drawnThisPaint;
-    label->paint = paint;
-    return label;
+    const Picture& label = found->second.picture;
+    return label.width == std::min(label.textWidth, widthLimit) ? &label : nullptr;
+}
+
+const LabelPictures::Picture& LabelPictures::drawn(const Key& key, int textWidth, int width) {
+    const auto found = pictures.find(key);
+    if (found != pictures.end() && found->second.picture.width == width) {
+        countAsDrawn(found);
+        return found->second.picture;
+    }
+    return make(key, textWidth, width);
+}
+
+void LabelPictures::countAsDrawn(Store::iterator kept) {
+    if (kept->second.paint == paint)
+        return;
+    kept->second.paint = paint;
+    drawnThisPaint.push_back(kept->first);
+}
+
+bool LabelPictures::makeRoom(qint64 bytes) {
+    while (used + bytes > capacity && notYetLetGo < drawnBefore.size()) {
+        const auto found = pictures.find(drawnBefore[notYetLetGo++]);
+        if (found != pictures.end() && found->second.paint != paint) {
+            used -= found->second.picture.bytes();
+            pictures.erase(found);
+        }
+    }
+    return used + bytes <= capacity;
 }
 
 const LabelPictures::Picture& LabelPictures::make(const Key& key, int textWidth, int width) {
     Picture made;
     made.textWidth = textWidth;
     made.width = width;
-    made.paint = paint;
     made.label =
         LabelDrawing::turned(LabelDrawing::textCoverage(key.text, width, key.font, key.pixelRatio),
                              key.turn, key.pixelRatio);
     ++madeCount;
-    ++drawnThisPaint;
-    const qint64 cost = std::max<qint64>(1, (made.bytes() + 1023) / 1024);
+    // A label kept for another width gives way to this one.
+    if (const auto old = pictures.find(key); old != pictures.end()) {
+        used -= old->second.picture.bytes();
+        pictures.erase(old);
+    }
+    const qint64 bytes = made.bytes();
     // One giant label must not push out everything else.
-    if (cost <= capacityKiB / 16) {
-        pictures.insert(key, new Picture(std::move(made)), cost);
-        return *pictures.object(key);
+    if (bytes <= capacity / 16 && makeRoom(bytes)) {
+        used += bytes;
+        drawnThisPaint.push_back(key);
+        return pictures.emplace(key, Kept{std::move(made), paint}).first->second.picture;
     }
     unkept = std::move(made);
     return *unkept;
@@ -267,28 +297,24 @@ const LabelPictures::Picture& LabelPictures::make(const Key& key, int textWidth,
 
 void LabelPictures::paintEnded() {
     unkept.reset();
-    // The least recently drawn go first when the store is full, so when it holds no more
-    // labels than this paint drew, it holds only those.
-    if (pictures.count() <= drawnThisPaint) {
-        drawnThisPaint = 0;
-        ++paint;
-        return;
+    for (size_t i = notYetLetGo; i < drawnBefore.size(); ++i) {
+        const auto found = pictures.find(drawnBefore[i]);
+        if (found != pictures.end() && found->second.paint != paint) {
+            used -= found->second.picture.bytes();
+            pictures.erase(found);
+        }
     }
-    drawnThisPaint = 0;
-    const QList<Key> keys = pictures.keys();
-    for (const Key& key : keys) {
-        if (pictures.object(key)->paint != paint)
-            pictures.remove(key);
-    }
+    drawnBefore = std::move(drawnThisPaint);
+    drawnThisPaint.clear();
+    notYetLetGo = 0;
     ++paint;
 }
 
 void LabelPictures::clear() {
     pictures.clear();
-    drawnThisPaint = 0;
+    used = 0;
+    drawnThisPaint.clear();
+    drawnBefore.clear();
+    notYetLetGo = 0;
     unkept.reset();
-}
-
-size_t qHash(const LabelPictures::Key& key, size_t seed) noexcept {
-    return qHashMulti(seed, key.text, key.font, key.turn, key.pixelRatio);
 }

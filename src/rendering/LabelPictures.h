@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QCache>
 #include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QColor;
@@ -67,8 +67,10 @@ private:
 // Labels kept between paints: setting a text and turning it costs many times more than drawing
 // the result, and a repaint draws the same labels again. A label is kept as the coverage of its
 // own pixels, one byte each, so that it costs the same in any colour and at any angle. One
-// store, bounded in memory, least recently drawn first out; after each paint it holds only the
-// labels that paint drew.
+// store, bounded in memory; after each paint it holds only the labels that paint drew. A paint
+// never lets go of a label it drew itself to keep another: when it has no room left but what
+// its own labels take, what it makes next is drawn and not kept, so that the next paint of the
+// same face finds again all it kept and makes only what did not fit.
 class LabelPictures {
 public:
     // Room for ten thousand labels of a few dozen characters.
@@ -88,7 +90,6 @@ public:
         LabelDrawing::TurnedCoverage label;
         int textWidth = 0; // the text's full width in the label font
         int width = 0;     // the strip's width: the text's, cut to the limit it was made for
-        quint64 paint = 0; // the paint that last drew it
 
         qint64 bytes() const { return label.bytes(); }
     };
@@ -98,32 +99,49 @@ public:
     // The one store the canvas uses.
     static LabelPictures& shared();
 
-    // The label of `key` with its strip no wider than `widthLimit`, when it is kept; counts as
-    // drawn by the paint under way.
-    const Picture* kept(const Key& key, int widthLimit);
-    // The label of `key` made from a strip `width` wide (the text's width, `textWidth`, cut to
-    // the limit), and kept. Valid until the next call.
-    const Picture& make(const Key& key, int textWidth, int width);
+    // The label of `key` with its strip no wider than `widthLimit`, when it is kept. Looking
+    // does not count as drawing it.
+    const Picture* kept(const Key& key, int widthLimit) const;
+    // The label of `key` with a strip `width` wide (the text's width `textWidth`, cut to the
+    // limit), counted as drawn by the paint under way: the kept one, or else one made now and
+    // kept when there is room for it. Valid until the next call.
+    const Picture& drawn(const Key& key, int textWidth, int width);
     // A paint of the face is done: labels it did not draw belong to faces no longer shown (the
     // clock was edited, or another opened), and go.
     void paintEnded();
 
     void clear();
-    qint64 usedBytes() const { return pictures.totalCost() * 1024LL; }
-    int count() const { return pictures.count(); }
+    qint64 usedBytes() const { return used; }
+    int count() const { return static_cast<int>(pictures.size()); }
     // How many labels this store has made.
     qint64 made() const { return madeCount; }
     // Drawing kept from one paint to the next.
     LabelDrawing::TurnedDrawing& drawing() { return turnedDrawing; }
 
 private:
-    qint64 capacityKiB;
-    QCache<Key, Picture> pictures;
-    quint64 paint = 1;             // the paint under way
-    int drawnThisPaint = 0;        // how many kept labels it has drawn so far
-    std::optional<Picture> unkept; // the last label too large to keep
+    struct KeyHash {
+        size_t operator()(const Key& key) const noexcept;
+    };
+    struct Kept {
+        Picture picture;
+        quint64 paint = 0; // the paint that last drew it
+    };
+    using Store = std::unordered_map<Key, Kept, KeyHash>;
+
+    void countAsDrawn(Store::iterator kept);
+    // Lets go of labels the paint before drew and this one has not (yet), least recently drawn
+    // first, until `bytes` more fit; false when even all of them leave too little room.
+    bool makeRoom(qint64 bytes);
+    const Picture& make(const Key& key, int textWidth, int width);
+
+    qint64 capacity;
+    Store pictures;
+    qint64 used = 0;
+    quint64 paint = 1;               // the paint under way
+    std::vector<Key> drawnThisPaint; // in the order this paint drew them
+    std::vector<Key> drawnBefore;    // in the order the paint before drew them
+    size_t notYetLetGo = 0;          // the first of `drawnBefore` makeRoom() has not passed
+    std::optional<Picture> unkept;   // the last label made and not kept
     qint64 madeCount = 0;
     LabelDrawing::TurnedDrawing turnedDrawing;
 };
-
-size_t qHash(const LabelPictures::Key& key, size_t seed = 0) noexcept;

@@ -120,6 +120,49 @@ TEST(LabelPictures, StoreStaysWithinItsBoundAndTheFaceStaysTheSame) {
     }
 }
 
+// Over its bound the store keeps what fits and a paint never lets go of a label it drew itself
+// to keep another, so that a repaint makes only the labels that did not fit, however often the
+// face is painted.
+TEST(LabelPictures, OverItsBoundARepaintMakesOnlyWhatDidNotFit) {
+    const Clock clock = ReferenceFaces::clocks().back(); // the crowded one
+    LabelPictures roomy;
+    paint(clock, &roomy);
+    const qint64 shown = roomy.made();
+    LabelPictures small(128 * 1024);
+    paint(clock, &small);
+    const int kept = small.count();
+    EXPECT_GT(kept, shown / 4);
+    EXPECT_LT(kept, shown);
+    for (int repaint = 1; repaint <= 3; ++repaint) {
+        SCOPED_TRACE(repaint);
+        const qint64 made = small.made();
+        paint(clock, &small);
+        EXPECT_EQ(small.made() - made, shown - kept);
+        EXPECT_EQ(small.count(), kept);
+    }
+}
+
+// A face edited after it was painted still shares most of its labels with the face before:
+// the next paint makes only the labels whose text changed, and keeps the others for the paint
+// after it.
+TEST(LabelPictures, AfterAnEditAPaintMakesOnlyTheLabelsThatChanged) {
+    Clock clock = ReferenceFaces::clocks().front();
+    LabelPictures labels;
+    paint(clock, &labels);
+    const int shown = labels.count();
+    for (int edit : {4, 11, 4}) {
+        SCOPED_TRACE(edit);
+        clock.segments[size_t(edit)].description += QStringLiteral(" (live)");
+        qint64 made = labels.made();
+        paint(clock, &labels);
+        EXPECT_EQ(labels.made() - made, 1);
+        made = labels.made();
+        paint(clock, &labels);
+        EXPECT_EQ(labels.made() - made, 0);
+        EXPECT_EQ(labels.count(), shown);
+    }
+}
+
 // A long coloured label is kept as the coverage of the pixels it covers, one byte each: slanted
 // it costs what it costs level, and in another colour it is not made again.
 TEST(LabelPictures, ALabelCostsItsOwnPixelsAtAnyAngleAndInAnyColour) {
@@ -162,6 +205,16 @@ TEST(LabelPictures, ALabelWhollyOffTheCanvasIsNeitherMadeNorDrawn) {
     QPainter painter(&image);
     ClockFacePainter(painter, false, &labels).paint(face, clock.canvas);
     EXPECT_EQ(labels.made(), 1);
+    EXPECT_EQ(labels.count(), 1);
+
+    // Labels kept from a paint that showed them are not drawn off the canvas either: the paint
+    // that leaves them out lets them go.
+    ClockFacePainter(painter, false, &labels).paint(ReferenceFaces::layout(clock), clock.canvas);
+    ASSERT_GT(labels.count(), 20);
+    const qint64 made = labels.made();
+    ClockFacePainter(painter, false, &labels).paint(face, clock.canvas);
+    EXPECT_EQ(labels.made() - made, 1); // the level one, which that face did not show
+    EXPECT_EQ(labels.count(), 1);
 }
 
 // How many pixels of `image` within `area` (in points) the ink of a dark text covers all but
