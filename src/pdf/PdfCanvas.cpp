@@ -57,18 +57,18 @@ void PdfCanvas::fail(qint64 code, const QString& message) {
 }
 
 bool PdfCanvas::CreateNewPDF(const QString& path) {
+    // Unbuffered, so that every write reaches the disk at once and a failure carries its cause.
     file = std::make_unique<QSaveFile>(path);
-    QIODevice* device = file.get();
-    if (!file->open(QIODevice::WriteOnly)) {
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         writeError = file->errorString();
         file.reset();
         fail(FileError, writeError);
-        // Drawing goes on into memory so that every later call behaves the same.
-        sink = std::make_unique<QBuffer>();
-        sink->open(QIODevice::WriteOnly);
-        device = sink.get();
     }
-    writer = std::make_unique<QPdfWriter>(device);
+    // The document is made in memory and handed to the file whole when it is done: the PDF
+    // writer does not look at what its writes return.
+    document = std::make_unique<QBuffer>();
+    document->open(QIODevice::WriteOnly);
+    writer = std::make_unique<QPdfWriter>(document.get());
     writer->setResolution(PointsPerInch);
     writer->setCreator(QStringLiteral("Quarnix"));
     return writeError.isEmpty();
@@ -148,6 +148,8 @@ bool PdfCanvas::CloseFile() {
         paint.end();
     writer.reset();
     if (file) {
+        if (writeError.isEmpty())
+            writeDocument();
         if (!writeError.isEmpty()) {
             file->cancelWriting();
         } else if (!file->commit()) {
@@ -156,8 +158,25 @@ bool PdfCanvas::CloseFile() {
         }
         file.reset();
     }
-    sink.reset();
+    document.reset();
     return writeError.isEmpty();
+}
+
+void PdfCanvas::writeDocument() {
+    // A write cut short by a full disk reports no error; writing the rest again tells why.
+    const QByteArray& bytes = document->data();
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file->write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            writeError = file->errorString();
+            if (writeError.isEmpty() || file->error() == QFileDevice::NoError)
+                writeError = QStringLiteral("The PDF file could not be written.");
+            fail(FileError, writeError);
+            return;
+        }
+        written += n;
+    }
 }
 
 QPen PdfCanvas::strokePen() const {

@@ -10,7 +10,7 @@
 #include <QString>
 #include <memory>
 
-class QIODevice;
+class QBuffer;
 class QPdfWriter;
 class QSaveFile;
 
@@ -106,8 +106,11 @@ private:
     QPen strokePen() const;
     void fail(qint64 code, const QString& message);
 
+    // Hands the finished document to the file; on failure sets writeError.
+    void writeDocument();
+
     std::unique_ptr<QSaveFile> file;
-    std::unique_ptr<QIODevice> sink; // stands in for a file that cannot be opened
+    std::unique_ptr<QBuffer> document; // the PDF writer's output until it is done
     std::unique_ptr<QPdfWriter> writer;
     QPainter paint;
     QPageLayout layout;

@@ -5,6 +5,8 @@
 #include "preferences/Preferences.h"
 #include "support/ClockEdits.h"
 #include "support/FakeUiServices.h"
+#include "support/QtPrinters.h"
+#include "support/SmallFileSystem.h"
 
 #include "PdfTools.h"
 
@@ -13,6 +15,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -294,6 +298,49 @@ TEST_F(PdfCommand, ExistingFileIsReplacedWhole) {
     ui.saveAnswers.enqueue(file);
     frmMain::instance().CreatePDF(true);
     EXPECT_EQ(PdfTools::pageCount(file), 1);
+}
+
+// A real full disk: the export gets part of the way, then the disk has no more room. The
+// message names the file and the cause, nothing is opened, and the disk holds what it held
+// before: the earlier export whole, or no file at all.
+TEST_F(PdfCommand, AnExportThatFillsTheDiskKeepsTheOldFileSaysSoAndOpensNothing) {
+    const QByteArray old = "%PDF-1.4 an earlier export";
+    for (bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "over an earlier export" : "a new file");
+        const QString disk =
+            dir.filePath(earlier ? QStringLiteral("disk1") : QStringLiteral("disk2"));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        const QString file = disk + QStringLiteral("/clock.pdf");
+        const QByteArray reply = SmallFileSystem::run(disk, 1024 * 1024, [&]() -> QByteArray {
+            QFile previous(file);
+            if (earlier && (!previous.open(QIODevice::WriteOnly) ||
+                            previous.write(old) != old.size() || !previous.flush()))
+                return "skip: the earlier export could not be written";
+            previous.close();
+            if (!SmallFileSystem::fillUpTo(disk + QStringLiteral("/filler"), 8 * 1024))
+                return "skip: the small file system could not be prepared";
+            ui.saveAnswers.enqueue(file);
+            frmMain::instance().CreatePDF(true);
+            QByteArray said;
+            for (const UiServices::Message& message : ui.messages)
+                said += message.message.toUtf8() + " / " + message.explanation.toUtf8() + '\n';
+            QFile left(file);
+            const QByteArray content = left.open(QIODevice::ReadOnly) ? left.readAll() : "";
+            const QByteArray kept = !left.exists()   ? "no file"
+                                    : content == old ? "the earlier export whole"
+                                                     : "a changed file";
+            return said + QByteArray::number(ui.openedUrls.size()) + " opened\n" + kept + '\n' +
+                   QByteArray::number(QDir(disk).entryList(QDir::Files | QDir::Hidden).size()) +
+                   " files";
+        });
+        if (reply.startsWith("skip: "))
+            GTEST_SKIP() << reply.constData();
+        EXPECT_EQ(QString::fromUtf8(reply),
+                  QStringLiteral("The PDF file \"%1\" could not be written. / %2\n0 opened\n")
+                          .arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC))) +
+                      (earlier ? QStringLiteral("the earlier export whole\n2 files")
+                               : QStringLiteral("no file\n1 files")));
+    }
 }
 
 TEST_F(PdfCommand, FontErrorShowsTheMessageAndStillOpensTheFile) {
