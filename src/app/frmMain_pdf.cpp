@@ -17,7 +17,7 @@ const QString kPdfErrorMessage = QStringLiteral(
 void frmMain::CreatePDF(bool withAnnotations) {
     UiServices& ui = UiServices::instance();
     UiServices::FileRequest request;
-    request.suggestedName = clock().szClockName() + QStringLiteral(".pdf");
+    request.suggestedName = ClockPdf::suggestedFileName(clock().szClockName());
     request.filter = FileTypes1::Pdf()->filter();
     const QString path = ui.chooseFileToSave(request);
     if (path.isEmpty())

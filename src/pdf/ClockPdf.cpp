@@ -305,6 +305,12 @@ BoxPlacement placeBox(double m, double ax, double ay, double tw, double th) {
     return p;
 }
 
+QString suggestedFileName(const QString& clockName) {
+    QString name = clockName;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return name + QStringLiteral(".pdf");
+}
+
 QSizeF logoSize(const QSize& pixels) {
     double w = pixels.width(), h = pixels.height();
     if (qMax(h, w) > LogoMaxSide) {

@@ -50,6 +50,10 @@ struct BoxPlacement {
 };
 BoxPlacement placeBox(double midAngle, double ax, double ay, double tableWidth, double tableHeight);
 
+// The file name offered for the PDF of a clock: its name, with every path separator replaced
+// so that the name cannot steer the save dialog into another folder, and ".pdf".
+QString suggestedFileName(const QString& clockName);
+
 // The placed size of a logo: its longer side at most 144 points.
 QSizeF logoSize(const QSize& pixels);
 

@@ -270,6 +270,27 @@ TEST_F(PdfCommand, LabelsStartAtTheTextRadiusOfThePreferences) {
     }
 }
 
+// The save dialog is offered a file name only, whatever the clock is called, and no folder of
+// its own: it starts where it would for any name.
+TEST_F(PdfCommand, TheSuggestedNameIsAFileNameOnly) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Morning Show"), QStringLiteral("Morning Show.pdf")},
+        {QStringLiteral("AM/PM Show"), QStringLiteral("AM-PM Show.pdf")},
+        {QStringLiteral("../../../elsewhere/evil"), QStringLiteral("..-..-..-elsewhere-evil.pdf")},
+        {QStringLiteral("/"), QStringLiteral("-.pdf")},
+    };
+    for (const auto& [name, offered] : cases) {
+        changeProperties(frmMain::instance().clock(),
+                         [&](ClockState::Properties& p) { p.name = name; });
+        ui.saveRequests.clear();
+        frmMain::instance().CreatePDF(true);
+        ASSERT_EQ(ui.saveRequests.size(), 1);
+        EXPECT_EQ(ui.saveRequests[0].suggestedName, offered);
+        EXPECT_TRUE(ui.saveRequests[0].directory.isEmpty()) << qPrintable(name);
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
 TEST_F(PdfCommand, CancelledDialogWritesNothing) {
     frmMain::instance().CreatePDF(false);
     EXPECT_EQ(ui.saveRequests.size(), 1);
