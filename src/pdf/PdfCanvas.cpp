@@ -267,6 +267,23 @@ void PdfCanvas::SetFont(const QString& family, qint64 style, double size) {
     font = makeFont(family, style, size);
 }
 
+// The font a text is set in. The italic face of a family that stands in for missing letters
+// may lack a script its upright face has (DejaVu Sans Oblique has no Arabic, DejaVu Sans has):
+// a text with letters that only the upright faces have is set upright, so that it shows.
+static QFont fontShowing(const QFont& font, const QString& text) {
+    if (!font.italic())
+        return font;
+    const QFontMetricsF italic(font);
+    QFont upright(font);
+    upright.setItalic(false);
+    const QFontMetricsF uprightMetrics(upright);
+    for (const char32_t letter : text.toUcs4()) {
+        if (!italic.inFontUcs4(letter) && uprightMetrics.inFontUcs4(letter))
+            return upright;
+    }
+    return font;
+}
+
 // Measured at the page's 72 dots per inch, so one unit is one point.
 static QFontMetricsF pointMetrics(const QFont& font) {
     static const QImage measuringDevice = [] {
@@ -284,20 +301,21 @@ double PdfCanvas::GetDescent() const {
 }
 
 double PdfCanvas::GetTextWidth(const QString& text) const {
-    return pointMetrics(font).horizontalAdvance(text);
+    return pointMetrics(fontShowing(font, text)).horizontalAdvance(text);
 }
 
 double PdfCanvas::GetFTextHeight(int, const QString& text) const {
-    const QFontMetricsF metrics = pointMetrics(font);
+    const QFontMetricsF metrics = pointMetrics(fontShowing(font, text));
     const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
     return metrics.ascent() + metrics.descent() + (lines - 1) * metrics.lineSpacing();
 }
 
 void PdfCanvas::WriteText(double x, double y, const QString& text) {
     if (QPainter* p = painter()) {
-        p->setFont(font);
+        const QFont shown = fontShowing(font, text);
+        p->setFont(shown);
         p->setPen(fillColor);
-        p->drawText(QPointF(x, y + pointMetrics(font).ascent()), text);
+        p->drawText(QPointF(x, y + pointMetrics(shown).ascent()), text);
     }
 }
 
@@ -307,7 +325,7 @@ void PdfCanvas::WriteAngleText(const QString& text, double angle, double x, doub
         p->save();
         p->translate(x, y);
         p->rotate(-angle);
-        p->setFont(font);
+        p->setFont(fontShowing(font, text));
         p->setPen(fillColor);
         p->drawText(QPointF(radius, -yOrigin), text);
         p->restore();
@@ -323,7 +341,7 @@ void PdfCanvas::WriteFText(int align, const QString& text) {
         QRectF box = textRect;
         if (box.height() < 0)
             box.setHeight(GetPageHeight() - box.top());
-        p->setFont(font);
+        p->setFont(fontShowing(font, text));
         p->setPen(fillColor);
         p->drawText(box, textFlags(align) | Qt::AlignTop | Qt::TextWordWrap, text);
     }
@@ -370,7 +388,7 @@ void PdfTable::SetCellPadding(double left, double top, double right, double bott
 }
 
 double PdfTable::textHeight() const {
-    const QFont cellFont = PdfCanvas::makeFont(family, style, fontSize);
+    const QFont cellFont = fontShowing(PdfCanvas::makeFont(family, style, fontSize), text);
     const double textWidth =
         qMax(1.0, width - border.left() - border.right() - padding.left() - padding.right());
     return pointMetrics(cellFont)
@@ -407,7 +425,7 @@ void PdfTable::DrawTable(double x, double y) {
         vertical = Qt::AlignVCenter;
     else if (vAlign == 2)
         vertical = Qt::AlignBottom;
-    p->setFont(PdfCanvas::makeFont(family, style, fontSize));
+    p->setFont(fontShowing(PdfCanvas::makeFont(family, style, fontSize), text));
     p->setPen(black);
     p->drawText(textBox(), textFlags(hAlign) | vertical | Qt::TextWordWrap, text);
     p->restore();

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -144,6 +145,56 @@ TEST_F(PdfExport, EmptyClockHasTitleAndScale) {
     const QString text = PdfTools::text(file);
     EXPECT_TRUE(text.contains(QStringLiteral("Morning Show")));
     EXPECT_TRUE(text.contains(QStringLiteral("45")));
+}
+
+// The letters of words as the page shows them, in the order of their codes, whatever way they
+// were laid out: presentation forms read as the letters they stand for, blanks left out.
+QString lettersOf(const QString& text) {
+    QString letters;
+    for (const QChar c : text.normalized(QString::NormalizationForm_KC))
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
+            letters += c;
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
+// The title shows every text the labels show, at its place: right-aligned 48 points from the
+// page's right and top edges. The title is italic, and the upright face of a family may have
+// letters that its italic face lacks (here Arabic); such a title is set upright.
+TEST_F(PdfExport, TheTitleShowsEveryTextTheLabelsShow) {
+    const struct {
+        QString name;
+        bool shownEverywhere; // else only where a font has its letters
+    } cases[] = {
+        {QStringLiteral("Morning Show"), true},     {QStringLiteral("الأخبار والطقس"), true},
+        {QStringLiteral("T الأخبار والطقس"), true}, {QStringLiteral("חדשות ומזג אוויר"), true},
+        {QStringLiteral("新闻和天气"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        clock.takeDocument({
+            .name = c.name,
+            .clockFont = cmFont(QStringLiteral("Arial"), 0, 12),
+            .rows = {PdfTools::segment(c.name, 1800), PdfTools::segment(QString(), 1800)},
+        });
+        QString title, labels;
+        QRectF titleBox;
+        // Above the minute numbers lies the title alone.
+        for (const PdfTools::Word& word : PdfTools::words(write(false))) {
+            if (word.box.bottom() < 100) {
+                title += word.text;
+                titleBox |= word.box;
+            } else if (!QRegularExpression(QStringLiteral("^\\d+$")).match(word.text).hasMatch()) {
+                labels += word.text;
+            }
+        }
+        EXPECT_EQ(lettersOf(title), lettersOf(labels));
+        if (c.shownEverywhere) {
+            EXPECT_EQ(lettersOf(labels), lettersOf(c.name));
+            EXPECT_NEAR(titleBox.right(), 612 - 48, 2);
+            EXPECT_NEAR(titleBox.top(), 48, 4);
+        }
+    }
 }
 
 TEST_F(PdfExport, LogoIsPlacedAsAnImage) {
