@@ -171,7 +171,7 @@ void PdfCanvas::writeDocument() {
         if (n <= 0) {
             writeError = file->errorString();
             if (writeError.isEmpty() || file->error() == QFileDevice::NoError)
-                writeError = QStringLiteral("The PDF file could not be written.");
+                writeError = QStringLiteral("No more could be written to the file.");
             fail(FileError, writeError);
             return;
         }
