@@ -2,6 +2,7 @@
 // signal, by SIGKILL (the next start clears it), or after a launch that failed; and that a
 // temporary folder shared with other users never holds it.
 #include "UpdateFixture.h"
+#include "support/QtPrinters.h"
 #include "support/ScopedEnvironment.h"
 
 #include <QProcess>
