@@ -23,7 +23,7 @@ public:
     DownloadFolder(const DownloadFolder&) = delete;
     DownloadFolder& operator=(const DownloadFolder&) = delete;
 
-    // Whose every folder was checked: no link in it.
+    // The path as it was checked, folder by folder: no link in it.
     QString path() const { return folderPath; }
     // Removes the folder and everything in it.
     void remove();
