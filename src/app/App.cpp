@@ -1,10 +1,12 @@
 #include "app/App.h"
 
+#include "app/TerminationSignals.h"
 #include "app/frmMain.h"
 #include "editing/contInspector.h"
 #include "quarnix/BuildSettings.h"
 #include "ui-kit/UiServices.h"
 #include "update-window/UpdatePrompts.h"
+#include "update/DownloadFolder.h"
 #include "update/UpdaterEngine.h"
 
 #include <QClipboard>
@@ -35,6 +37,9 @@ void App::start(const QStringList& arguments) {
 void App::Event_Open() {
     AllowAutoQuit = true;
     setQuitOnLastWindowClosed(AllowAutoQuit);
+    // Installers whose program ended mid-download without removing them (a crash, SIGKILL, a
+    // lost display) go now.
+    DownloadFolder::removeAbandoned();
     // The name is given: the executable's own ("quarnix") is not the product's.
     UpdaterEngine& checker = UpdaterEngine::instance();
     UpdatePrompts::follow(checker, [this] { requestQuit(); });
@@ -102,6 +107,10 @@ void App::quitNow(int exitCode) {
 }
 
 int App::run() {
+    // A logout, a hang-up or Ctrl+C ends the program as Quit does, but asks nothing: there may
+    // be nobody left to answer.
+    TerminationSignals endRequests;
+    connect(&endRequests, &TerminationSignals::received, this, [this] { quitNow(0); });
     looping = true;
     const int code = exec();
     looping = false;

@@ -52,7 +52,8 @@ public:
     // The exit code asked for by the last quit, if any (tests read it).
     std::optional<int> requestedExit;
 
-    // Runs the event loop; the exit code of the process.
+    // Runs the event loop, which SIGTERM, SIGHUP and SIGINT end as Quit does, without its
+    // question; the exit code of the process.
     int run();
 
     bool notify(QObject* receiver, QEvent* event) override;

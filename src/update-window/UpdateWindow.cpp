@@ -4,6 +4,7 @@
 #include "ui-kit/TextColours.h"
 #include "ui-kit/UiServices.h"
 #include "ui-kit/WebPageViewer.h"
+#include "update/DownloadFolder.h"
 #include "update/InstallerFile.h"
 #include "update/Transfer.h"
 #include "update/TransferEngine.h"
@@ -297,8 +298,7 @@ void UpdateWindow::CURLStartDownload() {
     // Written to its file as it arrives: memory stays small whatever length the feed announces.
     installer = new QFile(FindTempFile(), this);
     if (!InstallerFile::create(*installer)) {
-        delete installer;
-        installer = nullptr;
+        discardInstaller();
         checker.setLastUpdateVersion(QString());
         UiServices::instance().inform(kFailedToWriteUpdater());
         return;
@@ -365,24 +365,27 @@ void UpdateWindow::SockPageReceived() {
     case InstallerFile::Verdict::Sound:
         break;
     }
-    // The sound installer stays for the system to run.
+    // Handed over under the path whose folders were checked, as one argument, never through a
+    // shell; closed first, since a file open for writing cannot be started.
     const QString file = installer->fileName();
     installer->close();
-    delete installer;
-    installer = nullptr;
-    // Handed over as one argument, never through a shell.
     const int error = opener()(file);
     if (error != 0) {
+        // What the system did not take goes: a retry downloads it afresh.
+        discardInstaller();
         UiServices::instance().inform(
             replaceFirst(kFailedToLaunchUpdater(), QLatin1String("%"), QString::number(error)));
         return;
     }
+    // The installer stays for the system to run.
+    delete installer;
+    installer = nullptr;
     emit installerOpened();
 }
 
 QString UpdateWindow::FindTempFile() {
-    const QString folder = InstallerFile::makePrivateFolder();
-    return folder.isEmpty() ? QString() : InstallerFile::FindTempFile(folder);
+    downloadFolder = DownloadFolder::make();
+    return downloadFolder ? InstallerFile::FindTempFile(downloadFolder->path()) : QString();
 }
 
 void UpdateWindow::Event_Close() {
@@ -397,9 +400,11 @@ void UpdateWindow::Event_Close() {
 void UpdateWindow::discardInstaller() {
     if (!installer)
         return;
-    InstallerFile::discard(*installer);
-    delete installer;
+    delete installer; // closes it
     installer = nullptr;
+    if (downloadFolder)
+        downloadFolder->remove();
+    downloadFolder.reset();
 }
 
 void UpdateWindow::closeEvent(QCloseEvent* event) {

@@ -9,7 +9,9 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class DownloadFolder;
 class QFile;
 class QLabel;
 class QProgressBar;
@@ -84,7 +86,8 @@ public:
     // Verifies the installer file the download wrote, then hands it to the system and asks to
     // quit.
     void SockPageReceived();
-    // A free file name in a private folder made for this download.
+    // A free file name in a folder made for this download, where no other user can rename any
+    // folder of its path; empty when none could be made.
     QString FindTempFile();
 
 signals:
@@ -103,14 +106,16 @@ private:
     void CreateControls();
     void loadReleaseNotes(const QString& link);
     void Event_Close();
-    // Removes the installer file of a download that did not end in a launch.
+    // Removes the installer and its folder when the download did not end in a launch.
     void discardInstaller();
 
     AnchorLayout anchors;
     QPointer<Transfer> notesTransfer;
-    // The installer as it arrives, in a folder of its own; only while it is being downloaded
-    // and checked.
+    // The installer as it arrives, in a folder of its own; only while it is being downloaded,
+    // checked and handed over.
     QFile* installer = nullptr;
+    // Locked while this window lives, so that a later start of the program leaves it alone.
+    std::unique_ptr<DownloadFolder> downloadFolder;
     QUrl notesPage;
     bool closed = false;
 };

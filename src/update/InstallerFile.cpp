@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace InstallerFile {
 namespace {
@@ -25,18 +24,6 @@ Verdict verify(QIODevice& received, qint64 expectedLength, const QString& expect
     return Verdict::Sound;
 }
 
-QString makePrivateFolder() {
-    // A temporary folder that does not exist reads as empty: never fall back on the current one.
-    const QString temporary = QDir::tempPath();
-    if (temporary.isEmpty() || QDir::isRelativePath(temporary))
-        return {};
-    QTemporaryDir folder(QDir(temporary).filePath(QStringLiteral("quarnix-update-XXXXXX")));
-    if (!folder.isValid())
-        return {};
-    folder.setAutoRemove(false);
-    return folder.path();
-}
-
 QString FindTempFile(const QString& folder) {
     const QDir dir(folder);
     for (int n = 0; n < MaximumNameTries; ++n) {
@@ -55,15 +42,6 @@ bool create(QFile& file) {
         return false;
     return file.open(QIODevice::ReadWrite | QIODevice::NewOnly,
                      QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-void discard(QFile& file) {
-    if (!file.isOpen())
-        return;
-    file.close();
-    const QString path = file.fileName();
-    QFile::remove(path);
-    QDir().rmdir(QFileInfo(path).absolutePath());
 }
 
 } // namespace InstallerFile

@@ -173,6 +173,8 @@ protected:
         environment.insert(QStringLiteral("HOME"), home);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + "/.config");
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + "/runtime");
+        // A start clears abandoned downloads in the temporary folder: the test's own one.
+        environment.insert(QStringLiteral("TMPDIR"), home + "/runtime");
         return environment;
     }
 

@@ -341,22 +341,6 @@ TEST(InstallerFile, FreeNamesAndExclusiveCreation) {
     EXPECT_EQ(InstallerFile::FindTempFile(dir.path()), dir.filePath("install4.exe"));
     EXPECT_FALSE(createWith(link, "through"));
     EXPECT_FALSE(QFile::exists(target));
-    // Only a file this download opened is ever removed.
-    QFile taken(first);
-    InstallerFile::discard(taken);
-    EXPECT_TRUE(QFile::exists(first));
-    QFile own(dir.filePath("install4.exe"));
-    ASSERT_TRUE(InstallerFile::create(own));
-    InstallerFile::discard(own);
-    EXPECT_FALSE(QFile::exists(own.fileName()));
-    EXPECT_TRUE(QFileInfo(dir.path()).isDir()) << "a folder with other files in it stays";
-}
-
-TEST(InstallerFile, PrivateFolder) {
-    const QString folder = InstallerFile::makePrivateFolder();
-    ASSERT_FALSE(folder.isEmpty());
-    EXPECT_EQ(modeOf(folder), 0700);
-    QDir(folder).removeRecursively();
 }
 
 TEST(UpdaterLog, TextOfTheTrace) {

@@ -1,0 +1,231 @@
+#include "update/DownloadFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr char NamePrefix[] = "quarnix-update-";
+constexpr size_t PrefixLength = sizeof(NamePrefix) - 1;
+constexpr size_t RandomLength = 6;
+constexpr char RandomCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// The lock file in each folder: its downloading program holds a lock on it.
+constexpr char LockName[] = "lock";
+// Tries at a free name, or at a fresh folder that a start-up clearing it took first.
+constexpr int MaximumAttempts = 8;
+
+// A file descriptor, closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd(fd) {}
+    Fd(Fd&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        std::swap(fd, other.fd);
+        return *this;
+    }
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int get() const { return fd; }
+    int release() { return std::exchange(fd, -1); }
+    explicit operator bool() const { return fd >= 0; }
+
+private:
+    int fd;
+};
+
+// Whether no one but this user and root can rename what `folder` holds: it belongs to one of
+// them and only its owner may write to it, or it is sticky, where each may rename only their
+// own entries.
+bool onlyOwnersRename(const struct stat& folder) {
+    const uid_t me = ::geteuid();
+    return S_ISDIR(folder.st_mode) && (folder.st_uid == me || folder.st_uid == 0) &&
+           ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0);
+}
+
+// A folder that download folders are made in, opened by walking its real path from the root
+// one folder at a time, never through a link, each checked on the handle that was opened: no
+// folder can be swapped between its check and its use.
+struct Place {
+    Fd fd;               // invalid when the folder is missing
+    QString path;        // without links
+    bool shared = false; // another user could rename a folder of the path
+};
+
+Place openPlace(const QString& path) {
+    Place place;
+    const QString real = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty() || QDir::isRelativePath(real))
+        return place;
+    Fd folder(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat info {};
+    if (!folder || ::fstat(folder.get(), &info) != 0)
+        return place;
+    bool shared = !onlyOwnersRename(info);
+    for (const QString& part : real.split(u'/', Qt::SkipEmptyParts)) {
+        Fd next(::openat(folder.get(), QFile::encodeName(part).constData(),
+                         O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next || ::fstat(next.get(), &info) != 0)
+            return place;
+        shared = shared || !onlyOwnersRename(info);
+        folder = std::move(next);
+    }
+    place.fd = std::move(folder);
+    place.path = real;
+    place.shared = shared;
+    return place;
+}
+
+QString runtimeFolder() {
+    return qEnvironmentVariable("XDG_RUNTIME_DIR");
+}
+
+QString cacheFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
+bool isDownloadFolderName(const char* name) {
+    if (std::strncmp(name, NamePrefix, PrefixLength) != 0)
+        return false;
+    const char* random = name + PrefixLength;
+    if (std::strlen(random) != RandomLength)
+        return false;
+    for (const char* c = random; *c != '\0'; ++c)
+        if (std::strchr(RandomCharacters, *c) == nullptr)
+            return false;
+    return true;
+}
+
+QByteArray newFolderName() {
+    QByteArray name(NamePrefix);
+    for (size_t i = 0; i < RandomLength; ++i)
+        name += RandomCharacters[QRandomGenerator::system()->bounded(
+            int(sizeof(RandomCharacters) - 1))];
+    return name;
+}
+
+// The lock of `folder`, taken; its file is made when missing (a folder of an earlier version).
+// Invalid when another program holds it, or when the folder or its lock file was removed
+// meanwhile by a start-up that took it first.
+Fd takeLock(int folder) {
+    Fd lock(
+        ::openat(folder, LockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (!lock || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
+        return Fd();
+    struct stat folderInfo {};
+    struct stat lockInfo {};
+    if (::fstat(folder, &folderInfo) != 0 || folderInfo.st_nlink == 0 ||
+        ::fstat(lock.get(), &lockInfo) != 0 || lockInfo.st_nlink == 0)
+        return Fd();
+    return lock;
+}
+
+// Removes the entries of `folder` and then the folder, `name` in `place`. An entry that is a
+// link goes, never what it names; a folder inside stays, and with it this one.
+void clear(int place, int folder, const char* name) {
+    if (DIR* listing = ::fdopendir(::fcntl(folder, F_DUPFD_CLOEXEC, 0))) {
+        while (const dirent* entry = ::readdir(listing)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                ::unlinkat(folder, entry->d_name, 0);
+        }
+        ::closedir(listing);
+    }
+    ::unlinkat(place, name, AT_REMOVEDIR);
+}
+
+// Removes the folder `name` in `place` when it is a download folder of this user that no
+// running program holds.
+void removeIfAbandoned(int place, const char* name) {
+    const uid_t me = ::geteuid();
+    struct stat info {};
+    if (::fstatat(place, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != me)
+        return;
+    Fd folder(::openat(place, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder || ::fstat(folder.get(), &info) != 0 || info.st_uid != me)
+        return;
+    if (const Fd lock = takeLock(folder.get()))
+        clear(place, folder.get(), name);
+}
+
+} // namespace
+
+DownloadFolder::DownloadFolder(int place, int folder, int lock, QString path, QString name)
+    : placeFd(place), folderFd(folder), lockFd(lock), folderPath(std::move(path)),
+      folderName(std::move(name)) {}
+
+DownloadFolder::~DownloadFolder() {
+    ::close(lockFd);
+    ::close(folderFd);
+    ::close(placeFd);
+}
+
+std::unique_ptr<DownloadFolder> DownloadFolder::make() {
+    Place place = openPlace(QDir::tempPath());
+    // A temporary folder shared with other users is passed over for one of this user's own.
+    if (place.shared) {
+        place = openPlace(runtimeFolder());
+        if (!place.fd || place.shared) {
+            QDir().mkpath(cacheFolder());
+            place = openPlace(cacheFolder());
+        }
+    }
+    if (!place.fd || place.shared)
+        return nullptr;
+    for (int attempt = 0; attempt < MaximumAttempts; ++attempt) {
+        const QByteArray name = newFolderName();
+        if (::mkdirat(place.fd.get(), name.constData(), S_IRWXU) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return nullptr;
+        }
+        Fd folder(::openat(place.fd.get(), name.constData(),
+                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder) {
+            ::unlinkat(place.fd.get(), name.constData(), AT_REMOVEDIR);
+            return nullptr;
+        }
+        if (Fd lock = takeLock(folder.get()))
+            return std::unique_ptr<DownloadFolder>(new DownloadFolder(
+                place.fd.release(), folder.release(), lock.release(),
+                place.path + u'/' + QString::fromLatin1(name), QString::fromLatin1(name)));
+        clear(place.fd.get(), folder.get(), name.constData());
+    }
+    return nullptr;
+}
+
+void DownloadFolder::removeAbandoned() {
+    QStringList places{QDir::tempPath(), runtimeFolder(), cacheFolder()};
+    places.removeAll(QString());
+    places.removeDuplicates();
+    for (const QString& path : std::as_const(places)) {
+        const Fd place(
+            ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        DIR* listing = place ? ::fdopendir(::fcntl(place.get(), F_DUPFD_CLOEXEC, 0)) : nullptr;
+        if (!listing)
+            continue;
+        while (const dirent* entry = ::readdir(listing)) {
+            if (isDownloadFolderName(entry->d_name))
+                removeIfAbandoned(place.get(), entry->d_name);
+        }
+        ::closedir(listing);
+    }
+}
+
+void DownloadFolder::remove() {
+    clear(placeFd, folderFd, QFile::encodeName(folderName).constData());
+}

@@ -1,0 +1,67 @@
+// A small program for the download tests. It starts as the program does (its whole start-up
+// runs); given a feed address and the CA file to trust, it then checks that feed, installs what
+// it offers with unsaved changes open, writes "DOWNLOADING" once the installer's first bytes have
+// arrived, and runs until something ends it. Each message it is shown is written out too.
+// Without them it quits at once, as a later start that the user ends does.
+#include "app/App.h"
+#include "app/frmMain.h"
+#include "preferences/Preferences.h"
+#include "support/FakeUiServices.h"
+#include "support/ScopedPreferenceStore.h"
+#include "update-window/UpdateWindow.h"
+#include "update/Transfer.h"
+#include "update/UpdaterEngine.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    // As a desktop session starts it: a test run in the background may have been handed these
+    // signals ignored.
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT})
+        std::signal(signalNumber, SIG_DFL);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    MemoryStore store;
+    store.setIntegerValue(QStringLiteral("NewVersionCheck"), 1000000);
+    ScopedPreferenceStore storeInUse(store);
+    FakeUiServices ui;
+    ui.onMessage = [](const UiServices::Message& m) {
+        std::printf("MESSAGE:%s\n", qPrintable(m.message));
+        std::fflush(stdout);
+    };
+    const QStringList arguments = app.arguments();
+    app.start({arguments.first()});
+    if (arguments.size() < 3) {
+        QTimer::singleShot(0, &app, [&app] { app.requestQuit(); });
+        return app.run();
+    }
+    // Unsaved changes: an end that asks a question would not come.
+    frmMain::instance().clock().addSegment(SegmentRow::ofDuration(60), false);
+
+    UpdaterEngine& checker = UpdaterEngine::instance();
+    checker.certificateBundle = arguments.at(2);
+    checker.proxySource = [](ProxySetting&, const QUrl&) {
+    };
+    // Connected after the update window's own follower: the window is there.
+    QObject::connect(&checker, &UpdaterEngine::updateFound, &app, [] {
+        UpdateWindow& window = UpdateWindow::instance();
+        window.InstallButton->click();
+        if (!window.CURLForDownload)
+            return;
+        QObject::connect(window.CURLForDownload, &Transfer::progress, &window,
+                         [](qint64, qint64 downloaded, qint64, qint64, double) {
+                             static bool told = false;
+                             if (downloaded > 0 && !told) {
+                                 told = true;
+                                 std::printf("DOWNLOADING\n");
+                                 std::fflush(stdout);
+                             }
+                         });
+    });
+    checker.Init(arguments.at(1), QStringLiteral("Quarnix"));
+    checker.CheckForUpdates();
+    return app.run();
+}
