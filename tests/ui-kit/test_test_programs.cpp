@@ -1,4 +1,5 @@
 // What every test program sets up for itself: a runtime folder of its own, gone when it ends.
+#include "support/QtPrinters.h"
 #include "support/RunAgain.h"
 
 #include <QDir>
