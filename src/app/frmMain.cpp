@@ -116,7 +116,8 @@ void frmMain::CreateControls() {
 
     content->installEventFilter(this);
     // The designed size where the screen has room for it; the windowing system places it.
-    // Made first, the window knows its frame where the windowing system tells it at once.
+    // Made before it is sized, the window knows its frame where the platform says it at once
+    // (X11 says it only once the window shows).
     create();
     const QRect designed(pos(), DesignSize.grownBy({0, chromeHeight(), 0, 0}));
     resize(ScreenFit::onScreen(*this, designed).size());
