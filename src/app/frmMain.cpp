@@ -11,6 +11,7 @@
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
 #include "ui-kit/RoundedRect.h"
+#include "ui-kit/ScreenFit.h"
 #include "ui-kit/UiServices.h"
 
 #include <QCloseEvent>
@@ -114,8 +115,16 @@ void frmMain::CreateControls() {
     anchors.add(lbClock_, E::Left | E::Top | E::Bottom, DesignSize);
 
     content->installEventFilter(this);
-    const int chrome = menuBar()->sizeHint().height() + tbMain1_->sizeHint().height();
-    resize(DesignSize.width(), DesignSize.height() + chrome);
+    // The designed size where the screen has room for it; the windowing system places it.
+    // Made before it is sized, the window knows its frame where the platform says it at once
+    // (X11 says it only once the window shows).
+    create();
+    const QRect designed(pos(), DesignSize.grownBy({0, chromeHeight(), 0, 0}));
+    resize(ScreenFit::onScreen(*this, designed).size());
+}
+
+int frmMain::chromeHeight() const {
+    return menuBar()->sizeHint().height() + tbMain1_->sizeHint().height();
 }
 
 void frmMain::wireEvents() {

@@ -90,6 +90,8 @@ private:
     frmMain();
     void _Layout();
     void CreateControls();
+    // The height of the menu bar and the toolbar above the content area.
+    int chromeHeight() const;
     void buildMenus();
     void followAppearance();
     void showWhatsNewWhenDue();

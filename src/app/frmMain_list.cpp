@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int InspectorTop = 10;
+
 const QString UnsavedSidePanelMessage =
     QStringLiteral("You have unsaved changes on the side panel. Please update or cancel them");
 
@@ -86,8 +88,12 @@ bool frmMain::lbClock_CellClick(int row, int, int, int) {
         conSidePanel_ = inspector;
         connect(inspector, &contInspector::closed, this, &frmMain::inspectorClosed);
         inspector->setParent(centralWidget());
-        inspector->resize(contInspector::DesignSize);
-        inspector->move(width() - inspector->width(), 10);
+        // Its designed height ends above the status line; a shorter window takes it shorter
+        // still, so that it never runs under the status line or off the window.
+        const int room = centralWidget()->height() - InspectorTop - StatusBar_->height();
+        inspector->resize(
+            contInspector::DesignSize.boundedTo({contInspector::DesignSize.width(), room}));
+        inspector->move(width() - inspector->width(), InspectorTop);
         inspector->show();
         inspector->raise();
         inspector->setAllowOverScheduling(Preferences::bAllowOverScheduling);

@@ -1,13 +1,11 @@
 // The main window's Clock Properties and Preferences commands.
 #include "app/frmMain.h"
-#include "app/tbNew.h"
 #include "editing/contInspector.h"
 #include "preferences/Preferences.h"
 #include "settings/dlgName.h"
 #include "settings/frmPreferences.h"
 #include "ui-kit/EventCanvas.h"
-
-#include <QMenuBar>
+#include "ui-kit/ScreenFit.h"
 
 namespace {
 // Where "Reset Windows" puts the main window (content area) and its clock canvas.
@@ -32,8 +30,9 @@ void frmMain::ResetWindows() {
     // A maximised or full-screen window would ignore the new size.
     if (isMaximized() || isFullScreen())
         showNormal();
-    // The window's size is that of its content; menu bar and toolbar come on top.
-    const int chrome = menuBar()->sizeHint().height() + tbMain1_->sizeHint().height();
-    setGeometry(ResetMainWindow.adjusted(0, 0, 0, chrome));
-    setControlGeometry(Canvas1_, ResetCanvas);
+    // The window's size is that of its content; menu bar and toolbar come on top. A screen too
+    // small for it takes the window as large as it can, and the canvas keeps its margins.
+    setGeometry(ScreenFit::onScreen(*this, ResetMainWindow.adjusted(0, 0, 0, chromeHeight())));
+    const QSize lost = ResetMainWindow.size() - centralWidget()->size();
+    setControlGeometry(Canvas1_, ResetCanvas.adjusted(0, 0, -lost.width(), -lost.height()));
 }

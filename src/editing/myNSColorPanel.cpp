@@ -78,8 +78,9 @@ void myNSColorPanel::takeSwatchPress(ColorSwatch* pressed, ColorSwatch* other, i
     other->setBorderWidth(1);
     iChoice = target;
     rectColor = pressed;
+    // Every press places the panel anew: the window may have moved since it came up.
+    placeBeside(pressed);
     if (!isVisible()) {
-        placeBeside(pressed);
         show();
         modClock::SendToLog(QStringLiteral("ColPicker Show Called"));
     }

@@ -42,7 +42,8 @@ public:
     void Event_Shown();
 
     // A press on a swatch: marks it (and unmarks the other swatch of its window), makes it the
-    // target and brings the panel up when it is not on screen.
+    // target, places the panel beside the swatch's window and brings it up when it is not on
+    // screen.
     void takeSwatchPress(ColorSwatch* pressed, ColorSwatch* other, int target);
     // Takes the panel off screen and clears its target.
     void closePanel();

@@ -96,8 +96,8 @@ TEST(Packaging, DesktopEntryOpensClockDocuments) {
 TEST(Packaging, DesktopEntryPassesTheDesktopValidator) {
     const QString validator =
         QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-    if (validator.isEmpty())
-        GTEST_SKIP() << "desktop-file-validate is not installed";
+    // `make test` installs it: without it the set-up is broken, not the entry unchecked.
+    ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate is not installed";
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(validator, {packagingPath(QStringLiteral("quarnix.desktop"))});

@@ -4,9 +4,11 @@
 #include "editing/EditingFixture.h"
 #include "support/DiagnosticLines.h"
 #include "support/QtPrinters.h"
+#include "support/RunAgain.h"
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 
@@ -259,6 +261,31 @@ TEST_F(ColourPanelPlaceTest, ClearOfTheInspectorsButtons) {
         {inspector->btnUpdate, inspector->btnCancel, inspector->btnColor, inspector->btnTextColor});
 }
 
+// A press while the panel is up places it as its first showing would: after the main window
+// has moved, it does not stay over the inspector's fields.
+TEST_F(ColourPanelPlaceTest, EveryPressPlacesItAsItsFirstShowingDoes) {
+    window().show();
+    setSegments({60});
+    clickCard(0);
+    contInspector* inspector = window().conSidePanel();
+    ASSERT_NE(inspector, nullptr);
+    click(inspector->btnColor);
+    ASSERT_TRUE(panel().isVisible());
+    const QRect first = panel().frameGeometry();
+
+    window().move(window().pos() + QPoint(100, 40));
+    QCoreApplication::processEvents();
+    click(inspector->btnTextColor);
+    const QRect second = panel().frameGeometry();
+    EXPECT_NE(second, first);
+    expectClearOf({static_cast<const QWidget*>(inspector->popMins), inspector->btnColor,
+                   inspector->txtDescription, inspector->btnUpdate, inspector->btnCancel});
+
+    panel().closePanel();
+    click(inspector->btnTextColor);
+    EXPECT_EQ(panel().frameGeometry(), second) << "as if it came up now";
+}
+
 // Where the screen has room beside the window, the panel covers none of it, wherever the
 // window stands.
 TEST_F(ColourPanelPlaceTest, BesideAWindowWithRoomOnEitherSide) {
@@ -283,6 +310,40 @@ TEST_F(ColourPanelPlaceTest, BesideAWindowWithRoomOnEitherSide) {
         EXPECT_TRUE(screen().contains(panel().frameGeometry()));
         EXPECT_FALSE(panel().frameGeometry().intersects(asking.frameGeometry()));
         panel().closePanel();
+    }
+}
+
+// Where nothing fits beside the asking window, the panel stands beside its OK and Cancel, never
+// over them, even where they are what a panel with no room anywhere would cover: the top of
+// the screen, on the side away from the window's centre.
+TEST_F(ColourPanelPlaceTest, WithNoRoomBesideTheWindowClearOfItsOKAndCancel) {
+    QWidget asking;
+    asking.setGeometry(screen().adjusted(100, 100, -100, -100));
+    auto* pressed = new ColorSwatch(&asking);
+    auto* other = new ColorSwatch(&asking);
+    pressed->setGeometry(10, 10, 60, 20);
+    other->setGeometry(10, 40, 60, 20);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &asking);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &asking);
+    ok->setGeometry(asking.width() - 90, 10, 80, 20);
+    cancel->setGeometry(asking.width() - 180, 10, 80, 20);
+    asking.show();
+    panel().takeSwatchPress(pressed, other, myNSColorPanel::DialogBackground);
+    ASSERT_TRUE(panel().isVisible());
+    EXPECT_TRUE(panel().frameGeometry().intersects(asking.frameGeometry()))
+        << "no room beside the window";
+    expectClearOf({ok, cancel});
+    panel().closePanel();
+}
+
+// The same places on screens smaller than the tests' desktop, where the panel no longer fits
+// beside the segment dialog or the main window.
+TEST(ColourPanelOnSmallScreens, KeepsClearOfTheButtons) {
+    for (const char* screen : {"laptop", "small"}) {
+        SCOPED_TRACE(screen);
+        const RunAgain::Run run = RunAgain::onScreen(QString::fromLatin1(screen),
+                                                     QStringLiteral("ColourPanelPlaceTest.*"));
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
     }
 }
 

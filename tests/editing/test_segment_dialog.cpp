@@ -153,11 +153,14 @@ TEST_F(SegmentDialogTest, UncheckedFlagWithTextWritesFalseAndAMarkerIsAccepted) 
     EXPECT_EQ(rows().cell(0, SegmentRow::Seconds), "0");
 }
 
+// Add appends a row, Insert puts one before the last row, Modify rewrites the last row.
+enum class ItemCommand { Add, Insert, Modify };
+
 struct LengthCase {
     const char* name;
     qint64 clockLength;
     std::initializer_list<double> existing;
-    bool modifyLast; // rewrite the last row instead of adding one
+    ItemCommand command;
     int minutes, seconds;
     bool overScheduling;
     const char* refusal; // nullptr when accepted
@@ -165,11 +168,11 @@ struct LengthCase {
 
 TEST_F(SegmentDialogTest, OkAppliesTheClockLengthRule) {
     const LengthCase cases[] = {
-        {"whole clock", 3600, {}, false, 60, 0, false, nullptr},
+        {"whole clock", 3600, {}, ItemCommand::Add, 60, 0, false, nullptr},
         {"longer than 30",
          1800,
          {},
-         false,
+         ItemCommand::Add,
          30,
          1,
          false,
@@ -177,21 +180,52 @@ TEST_F(SegmentDialogTest, OkAppliesTheClockLengthRule) {
         {"five and a half over",
          3600,
          {3480},
-         false,
+         ItemCommand::Add,
          7,
          30,
          false,
          "This clock cannot exceed 60 minutes. You are 05:30 over (mins:secs)"},
-        {"over-scheduling allowed", 3600, {3480}, false, 60, 59, true, nullptr},
-        {"modify counts the old duration out", 3600, {2880, 600}, true, 12, 0, false, nullptr},
+        {"over-scheduling allowed", 3600, {3480}, ItemCommand::Add, 60, 59, true, nullptr},
+        {"insert five and a half over",
+         3600,
+         {3480},
+         ItemCommand::Insert,
+         7,
+         30,
+         false,
+         "This clock cannot exceed 60 minutes. You are 05:30 over (mins:secs)"},
+        {"insert with over-scheduling allowed",
+         3600,
+         {3480},
+         ItemCommand::Insert,
+         60,
+         59,
+         true,
+         nullptr},
+        {"modify counts the old duration out",
+         3600,
+         {2880, 600},
+         ItemCommand::Modify,
+         12,
+         0,
+         false,
+         nullptr},
         {"modify one second over",
          3600,
          {2880, 600},
-         true,
+         ItemCommand::Modify,
          12,
          1,
          false,
          "This clock cannot exceed 60 minutes. You are 00:01 over (mins:secs)"},
+        {"modify with over-scheduling allowed",
+         3600,
+         {2880, 600},
+         ItemCommand::Modify,
+         50,
+         0,
+         true,
+         nullptr},
     };
     for (const LengthCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,12 +237,13 @@ TEST_F(SegmentDialogTest, OkAppliesTheClockLengthRule) {
         const std::vector<SegmentRow> before = rows().allRows();
         const int count = rows().count();
         const auto command = [&] {
-            if (c.modifyLast) {
-                window().lbClock()->selectRow(count - 1);
-                window().EditItem();
-            } else {
+            window().lbClock()->selectRow(count - 1);
+            if (c.command == ItemCommand::Add)
                 window().AddItem();
-            }
+            else if (c.command == ItemCommand::Insert)
+                window().InsertItem();
+            else
+                window().EditItem();
         };
         const bool stayedOpen = runDialog(command, [&](frmAdd& d) {
             setDuration(d, c.minutes, c.seconds);
@@ -221,8 +256,11 @@ TEST_F(SegmentDialogTest, OkAppliesTheClockLengthRule) {
             EXPECT_FALSE(clock().isDirty());
         } else {
             EXPECT_TRUE(ui.messages.isEmpty());
-            EXPECT_EQ(rows().count(), c.modifyLast ? count : count + 1);
-            EXPECT_EQ(rows().cellTag(rows().count() - 1).toLongLong(), c.minutes * 60 + c.seconds);
+            const bool added = c.command != ItemCommand::Modify;
+            EXPECT_EQ(rows().count(), added ? count + 1 : count);
+            // Add writes after the last row; Insert and Modify write where the last row stood.
+            const int written = c.command == ItemCommand::Add ? count : count - 1;
+            EXPECT_EQ(rows().cellTag(written).toLongLong(), c.minutes * 60 + c.seconds);
             EXPECT_TRUE(clock().isDirty());
         }
     }

@@ -6,11 +6,26 @@
 #include "support/ScopedPreferenceStore.h"
 #include "ui-kit/ModalWindows.h"
 
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A desktop screen, unless the run names screens of its own (a test that runs this program
+    // again on a small screen does).
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(u"offscreen:"))
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" QUARNIX_TEST_DATA "/screens/desktop.json");
+    // Without XDG_RUNTIME_DIR Qt makes a runtime folder in the temporary folder that nobody
+    // removes: the tests then have one of their own (owner only), removed when they end, which
+    // the programs they start (death tests among them) share.
+    std::optional<QTemporaryDir> runtime;
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        runtime.emplace();
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
     QStandardPaths::setTestModeEnabled(true);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new MainWindowLifetime);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+namespace ScreenFit {
+
+// The geometry `wanted` for the top-level `window` (its geometry() without the frame) made to
+// fit the available area of the screen it lands on, frame included once the window has one:
+// no larger than that area, unless the window's minimum size is, and moved only as far as it
+// must be to lie on it.
+QRect onScreen(const QWidget& window, const QRect& wanted);
+
+} // namespace ScreenFit
