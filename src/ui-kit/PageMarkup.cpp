@@ -57,7 +57,7 @@ bool isList(QStringView tag) {
     return tag == u"ul" || tag == u"ol";
 }
 bool isParagraphOrHeading(QStringView tag) {
-    return tag == u"p" || (tag.size() == 2 && tag[0] == u'h');
+    return tag == u"p" || (tag.size() == 2 && tag[0] == u'h' && tag[1] >= u'1' && tag[1] <= u'6');
 }
 
 const QHash<QString, char16_t>& namedEntities() {

@@ -20,7 +20,7 @@ inline constexpr int MaximumDepth = 16;
 inline constexpr qsizetype MaximumBlockChars = 2000;
 inline constexpr int MaximumListItems = 500;
 // The most characters of markup handed on; the rest of a page is cut, with a mark saying so.
-inline constexpr qsizetype MaximumMarkupChars = 128 * 1024;
+inline constexpr qsizetype MaximumMarkupChars = 64 * 1024;
 
 // The page (UTF-8) as markup of the kept tags alone, well nested and at most MaximumMarkupChars
 // long. The cost is linear in the page's length.
