@@ -17,7 +17,7 @@ CLANG_PACKAGES := clang libclang-rt-14-dev llvm
 # is written into tests/fuzz/reproducers/ (commit it: `make test` replays it from then on).
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := document_reader number_reader logo_decoder
+FUZZ_TARGETS := document_reader number_reader logo_decoder page_markup
 FUZZ_FLAGS := -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all \
 	-fno-omit-frame-pointer
 

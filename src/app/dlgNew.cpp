@@ -6,7 +6,6 @@
 #include "preferences/Preferences.h"
 #include "ui-kit/ModalWindows.h"
 #include "ui-kit/UiServices.h"
-#include "ui-kit/WebPageViewer.h"
 #include "update/NetworkModule.h"
 #include "update/TransferEngine.h"
 
@@ -14,18 +13,16 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextBrowser>
 
 namespace {
 
-// A page larger than this is not a what's-new page; it is not shown.
-constexpr qint64 MaximumPageBytes = 4 * 1024 * 1024;
 constexpr int TransferTimeoutMs = 30000;
 
-// The load is not watched: a failed fetch leaves the viewer empty.
+// A page larger than release notes need is not shown.
 void fetchOverHttps(const QUrl& url, QObject* owner,
-                    std::function<void(const QByteArray&)> deliver) {
-    NetworkModule::fetchPage(url, owner, MaximumPageBytes, TransferTimeoutMs, std::move(deliver));
+                    std::function<void(const std::optional<QByteArray>&)> deliver) {
+    NetworkModule::fetchPage(url, owner, PageMarkup::MaximumPageBytes, TransferTimeoutMs,
+                             std::move(deliver));
 }
 
 dlgNew::PageSource& pageSource() {
@@ -87,10 +84,14 @@ dlgNew::dlgNew() {
 }
 
 void dlgNew::Event_Open() {
-    QPointer<QTextBrowser> viewer = HTMLViewer1;
-    pageSource()(pageUrl(), this, [viewer](const QByteArray& html) {
-        if (viewer)
-            viewer->setHtml(QString::fromUtf8(html));
+    QPointer<WebPageViewer> viewer = HTMLViewer1;
+    pageSource()(pageUrl(), this, [viewer](const std::optional<QByteArray>& html) {
+        if (!viewer)
+            return;
+        if (html)
+            viewer->showPage(*html);
+        else
+            viewer->showLoadFailure();
     });
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "ui-kit/OneWindow.h"
+#include "ui-kit/WebPageViewer.h"
 
 #include <QDialog>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QPushButton;
-class QTextBrowser;
 
 // The What's New window: the web page about this version. At start-up it offers a box to stop
 // showing itself for this build; from the menu it never does.
@@ -16,9 +17,10 @@ class dlgNew : public QDialog, public OneWindow<dlgNew> {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{836, 576};
-    // Fetches a page and hands its HTML to `deliver`, or never calls it when the fetch fails.
-    using PageSource = std::function<void(const QUrl& url, QObject* owner,
-                                          std::function<void(const QByteArray& html)> deliver)>;
+    // Fetches a page and hands its HTML to `deliver` later, or no HTML when the fetch fails.
+    using PageSource =
+        std::function<void(const QUrl& url, QObject* owner,
+                           std::function<void(const std::optional<QByteArray>& html)> deliver)>;
 
     // Shows the window modally, `fromMenu` telling whether the menu command opened it.
     static void ShowModal(bool fromMenu);
@@ -30,7 +32,7 @@ public:
     static QUrl pageUrl();
 
     bool menuCalled = false;
-    QTextBrowser* HTMLViewer1 = nullptr;
+    WebPageViewer* HTMLViewer1 = nullptr;
     QCheckBox* cbShow = nullptr;
     QPushButton* btnClose = nullptr;
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui-kit/PageMarkup.h"
+
+#include <QCoreApplication>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -13,6 +16,15 @@ public:
         setDocument(new PageDocument(this));
     }
     QVariant loadResource(int, const QUrl&) override { return {}; }
+
+    // The page through its few plain tags (PageMarkup), so that no page, however long or deep,
+    // holds the window while it is laid out.
+    void showPage(QByteArrayView page) { setHtml(PageMarkup::simplified(page)); }
+    // A page that could not be fetched or shown: one line where it would stand.
+    void showLoadFailure() { setPlainText(loadFailureText()); }
+    static QString loadFailureText() {
+        return QCoreApplication::translate("WebPageViewer", "The page could not be loaded.");
+    }
 
 private:
     // A document asked for a picture or style sheet its viewer does not give reads local

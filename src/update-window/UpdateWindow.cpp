@@ -23,9 +23,6 @@
 
 namespace {
 
-// A release-notes page larger than this is not shown.
-constexpr qint64 MaximumPageBytes = 4 * 1024 * 1024;
-
 // The texts' placeholders are filled at their first occurrence only.
 QString replaceFirst(QString text, QLatin1String placeholder, const QString& value) {
     const qsizetype at = text.indexOf(placeholder);
@@ -249,16 +246,26 @@ void UpdateWindow::Init(const QString& version, const QString& releaseNotesLink,
 }
 
 void UpdateWindow::loadReleaseNotes(const QString& link) {
-    // Only pages we fetch ourselves over https are shown; any other link leaves the viewer empty.
-    const QUrl page(link);
-    if (!TransferEngine::isHttpsAddress(page))
+    // Without a link there is no page: the viewer stays empty.
+    if (link.isEmpty())
         return;
+    // Only pages we fetch ourselves over https are shown.
+    const QUrl page(link);
+    if (!TransferEngine::isHttpsAddress(page)) {
+        web->showLoadFailure();
+        return;
+    }
     notesPage = page;
     UpdaterEngine& checker = UpdaterEngine::instance();
-    Transfer* transfer = checker.newTransfer(link, checker.proxyFor(page), MaximumPageBytes);
+    Transfer* transfer =
+        checker.newTransfer(link, checker.proxyFor(page), PageMarkup::MaximumPageBytes);
     connect(transfer, &Transfer::finished, this, [this, transfer] {
-        if (transfer->succeeded() && !closed)
-            web->setHtml(QString::fromUtf8(transfer->body()));
+        if (closed)
+            return;
+        if (transfer->succeeded())
+            web->showPage(transfer->body());
+        else
+            web->showLoadFailure();
     });
     TransferEngine::instance().CURLRun(transfer);
     notesTransfer = transfer;

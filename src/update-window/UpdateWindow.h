@@ -2,6 +2,7 @@
 
 #include "ui-kit/AnchorLayout.h"
 #include "ui-kit/OneWindow.h"
+#include "ui-kit/WebPageViewer.h"
 #include "update/ProxyRule.h"
 
 #include <QPointer>
@@ -16,7 +17,6 @@ class QFile;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTextBrowser;
 class Transfer;
 
 // "Software Update": offers a newer version with its release notes, and on Install downloads
@@ -54,7 +54,7 @@ public:
     QLabel* Info1 = nullptr;
     QLabel* Info2 = nullptr;
     QLabel* ReleaseNotesLabel = nullptr;
-    QTextBrowser* web = nullptr;
+    WebPageViewer* web = nullptr;
     QPushButton* SkipButton = nullptr;
     QPushButton* LaterButton = nullptr;
     QPushButton* InstallButton = nullptr;

@@ -73,9 +73,14 @@ void systemHttpProxy(ProxySetting& proxy, const QUrl& address) {
 }
 
 void fetchPage(const QUrl& url, QObject* owner, qint64 maximumBytes, int timeoutMs,
-               std::function<void(const QByteArray&)> deliver) {
-    if (const NetworkEntries* module = entries())
+               PageDelivery deliver) {
+    if (const NetworkEntries* module = entries()) {
         module->fetchPage(url, owner, maximumBytes, timeoutMs, std::move(deliver));
+        return;
+    }
+    // Without the module no page arrives; that is told later, as a failed fetch would be.
+    QMetaObject::invokeMethod(
+        owner, [deliver = std::move(deliver)] { deliver(std::nullopt); }, Qt::QueuedConnection);
 }
 
 } // namespace NetworkModule

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -28,9 +29,10 @@ void lookUpHost(const QString& host, QObject* context, std::function<void(bool f
 // system names none.
 void systemHttpProxy(ProxySetting& proxy, const QUrl& address);
 
-// Fetches a page; `deliver` runs on `owner`'s thread with its body, and not at all when the fetch
-// fails, takes longer than `timeoutMs` or the body grows past `maximumBytes`.
+// Fetches a page; `deliver` runs later on `owner`'s thread with its body, or with none when the
+// fetch fails, takes longer than `timeoutMs` or the body grows past `maximumBytes`.
+using PageDelivery = std::function<void(const std::optional<QByteArray>& body)>;
 void fetchPage(const QUrl& url, QObject* owner, qint64 maximumBytes, int timeoutMs,
-               std::function<void(const QByteArray&)> deliver);
+               PageDelivery deliver);
 
 } // namespace NetworkModule

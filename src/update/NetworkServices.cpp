@@ -30,7 +30,7 @@ void systemHttpProxy(ProxySetting& proxy, const QUrl& address) {
 }
 
 void fetchPage(const QUrl& url, QObject* owner, qint64 maximumBytes, int timeoutMs,
-               std::function<void(const QByteArray&)> deliver) {
+               std::function<void(const std::optional<QByteArray>&)> deliver) {
     auto* network = new QNetworkAccessManager(owner);
     network->setTransferTimeout(timeoutMs);
     QNetworkReply* reply = network->get(QNetworkRequest(url));
@@ -45,6 +45,8 @@ void fetchPage(const QUrl& url, QObject* owner, qint64 maximumBytes, int timeout
                          if (reply->error() == QNetworkReply::NoError &&
                              reply->bytesAvailable() <= maximumBytes)
                              deliver(reply->readAll());
+                         else
+                             deliver(std::nullopt);
                          reply->deleteLater();
                      });
 }

@@ -4,6 +4,8 @@
 #include "app/frmMain.h"
 #include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
+#include "support/HangGuard.h"
+#include "support/HostilePages.h"
 #include "support/LocalPictureProbe.h"
 #include "support/ScopedPreferenceStore.h"
 #include "ui-kit/ModalWindows.h"
@@ -96,6 +98,50 @@ TEST_F(WhatsNewTest, ShowsThePageFetchedOverHttps) {
     EXPECT_EQ(requested, QList<QUrl>{dlgNew::pageUrl()});
     EXPECT_TRUE(window.HTMLViewer1->toPlainText().contains("What's new in 3.0.2"));
     delete &window;
+}
+
+// What the window shows of a page, and that its box and Close work beside it.
+struct ShownPage {
+    QString text;
+    bool closed = false;
+    bool stored = false;
+};
+
+ShownPage showTickAndClose(const std::optional<QByteArray>& page) {
+    dlgNew::setPageSource([page](const QUrl&, QObject*, auto deliver) { deliver(page); });
+    MemoryStore fresh;
+    ScopedPreferenceStore freshInUse(fresh);
+    ShownPage shown;
+    ModalWindows::setRunner([&shown](QDialog& dialog) {
+        auto& window = static_cast<dlgNew&>(dialog);
+        window.show();
+        shown.text = window.HTMLViewer1->toPlainText();
+        window.cbShow->setChecked(true);
+        QTest::mouseClick(window.btnClose, Qt::LeftButton);
+        shown.closed = !window.isVisible();
+    });
+    dlgNew::ShowModal();
+    shown.stored = fresh.integerForKey(Key) == 377;
+    return shown;
+}
+
+// Whatever page the web host sends, the window shows it at once and answers Close.
+TEST_F(WhatsNewTest, HostilePagesLeaveItAnsweringClose) {
+    const HangGuard guard(60);
+    for (const qsizetype bytes : {50 * 1024, 4 * 1024 * 1024}) {
+        SCOPED_TRACE(bytes);
+        const ShownPage shown = showTickAndClose(nestedTablePage(bytes, "Deep notes"));
+        EXPECT_EQ(shown.text, QStringLiteral("Deep notes"));
+        EXPECT_TRUE(shown.closed);
+        EXPECT_TRUE(shown.stored);
+    }
+}
+
+TEST_F(WhatsNewTest, APageThatCannotBeLoadedSaysSoInOneLine) {
+    const ShownPage shown = showTickAndClose(std::nullopt);
+    EXPECT_EQ(shown.text, WebPageViewer::loadFailureText());
+    EXPECT_TRUE(shown.closed);
+    EXPECT_TRUE(shown.stored);
 }
 
 TEST_F(WhatsNewTest, LinksResolveAgainstThePageAndOnlyHttpsLeavesForTheBrowser) {

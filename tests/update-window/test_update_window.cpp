@@ -3,6 +3,8 @@
 // failed download.
 #include "UpdateFixture.h"
 #include "app/frmMain.h"
+#include "support/HangGuard.h"
+#include "support/HostilePages.h"
 #include "support/LocalPictureProbe.h"
 #include "update/InstallerFile.h"
 #include "update/Transfer.h"
@@ -102,7 +104,7 @@ TEST_F(UpdateWindowTest, ReleaseNotesOnlyFromHttpsAndLinksOnlyToHttps) {
     serveFeed("3.1", "/install", 0, {}, "http://127.0.0.1:1/notes.html");
     UpdateWindow& window = offered();
     EXPECT_EQ(server.requestedPaths, QList<QByteArray>{"/app-updates/appcast.xml"});
-    EXPECT_TRUE(window.web->toPlainText().isEmpty());
+    EXPECT_EQ(window.web->toPlainText(), WebPageViewer::loadFailureText());
     window.web->setHtml("<a href=\"http://plain.example/\">plain</a>"
                         "<a href=\"https://secure.example/\">secure</a>");
     emit window.web->anchorClicked(QUrl("http://plain.example/"));
@@ -114,6 +116,89 @@ TEST_F(UpdateWindowTest, ReleaseNotesOnlyFromHttpsAndLinksOnlyToHttps) {
 TEST_F(UpdateWindowTest, ReleaseNotesReadNothingTheyNameFromThisComputer) {
     serveFeed("3.1");
     EXPECT_FALSE(readsLocalPicture(*offered().web));
+}
+
+// Whatever the notes host sends, the window answers at once and the program lives on: nested
+// tables show as their text, a page longer than notes need as the failed-load line.
+TEST_F(UpdateWindowTest, HostileNotesLeaveTheWindowAnsweringEscape) {
+    const HangGuard guard(60);
+    const struct {
+        const char* name;
+        QByteArray page;
+        QString shown;
+    } cases[] = {
+        {"50 KB of nested tables", nestedTablePage(50 * 1024, "Deep notes"), "Deep notes"},
+        {"4 MB of nested tables", nestedTablePage(4 * 1024 * 1024, "Deep notes"),
+         WebPageViewer::loadFailureText()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveFeed("3.1");
+        server.routes["/notes.html"].body = c.page;
+        UpdateWindow& window = offered();
+        ASSERT_TRUE(waitFor("the release notes",
+                            [&window] { return !window.web->toPlainText().isEmpty(); }));
+        EXPECT_EQ(window.web->toPlainText(), c.shown);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
+    }
+}
+
+TEST_F(UpdateWindowTest, NotesThatCannotBeLoadedSaySoInOneLine) {
+    server.routes["/long.html"].body = QByteArray(PageMarkup::MaximumPageBytes + 1, 'x');
+    const struct {
+        const char* name;
+        QByteArray notes;
+    } cases[] = {
+        {"no server there", "https://127.0.0.1:1/notes.html"},
+        {"not found", "/missing.html"},
+        {"longer than notes need", "/long.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveFeed("3.1", "/install", 0, {}, c.notes);
+        UpdateWindow& window = offered();
+        EXPECT_TRUE(waitFor("the failed-load line", [&window] {
+            return window.web->toPlainText() == WebPageViewer::loadFailureText();
+        }));
+        window.close();
+        ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
+    }
+}
+
+TEST_F(UpdateWindowTest, BesideTheFailedLoadLineTheChoicesWork) {
+    server.routes["/install"].body = Installer;
+    serveFeed("3.1", "/install", Installer.size(), md5(Installer), "https://127.0.0.1:1/notes");
+    openerAnswers(0);
+    struct Case {
+        const char* name;
+        std::function<void(UpdateWindow&)> act;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"Remind Me Later", [](UpdateWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+         [] {
+             return !UpdateWindow::exists();
+         }},
+        {"Skip This Version", [](UpdateWindow& w) { w.SkipButton->click(); },
+         [] {
+             return !UpdateWindow::exists();
+         }},
+        {"Install Update", [](UpdateWindow& w) { w.InstallButton->click(); },
+         [this] {
+             return !opened.isEmpty();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateWindow& window = offered();
+        ASSERT_TRUE(waitFor("the failed-load line", [&window] {
+            return window.web->toPlainText() == WebPageViewer::loadFailureText();
+        }));
+        c.act(window);
+        EXPECT_TRUE(waitFor(c.name, c.done));
+    }
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_F(UpdateWindowTest, ChoicesAndKeys) {
@@ -432,7 +517,7 @@ TEST_F(UpdateWindowTest, StalledReleaseNotesAreGivenUp) {
     EXPECT_TRUE(waitFor(
         "the release-notes transfer to end",
         [] { return TransferEngine::instance().runningCount() == 0; }, std::chrono::seconds(10)));
-    EXPECT_TRUE(window.web->toPlainText().isEmpty());
+    EXPECT_EQ(window.web->toPlainText(), WebPageViewer::loadFailureText());
     EXPECT_TRUE(window.isVisible());
 }
 

@@ -75,21 +75,27 @@ public:
     bool closed = false;
 };
 
-TEST(NetworkModule, FetchesAPageNoLargerThanItsLimit) {
+TEST(NetworkModule, FetchesAPageNoLargerThanItsLimitAndSaysWhenItCannot) {
     const struct {
         qsizetype bodyBytes;
+        bool served;
         bool delivered;
-    } cases[] = {{2000, true}, {200000, false}};
+    } cases[] = {{2000, true, true}, {200000, true, false}, {2000, false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.bodyBytes);
+        SCOPED_TRACE(testing::Message() << c.bodyBytes << (c.served ? " served" : " unserved"));
         OnePageServer page(c.bodyBytes);
+        const QUrl url =
+            c.served ? page.url() : QUrl(QStringLiteral("http://127.0.0.1:1/new.html"));
         QObject owner;
+        bool answered = false;
         std::optional<QByteArray> delivered;
-        NetworkModule::fetchPage(page.url(), &owner, 10000, 10000,
-                                 [&](const QByteArray& body) { delivered = body; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return delivered || page.closed; }, 10000));
-        // Whatever comes of the fetch comes soon after the connection ends.
-        QTest::qWait(300);
+        NetworkModule::fetchPage(url, &owner, 10000, 10000,
+                                 [&](const std::optional<QByteArray>& body) {
+                                     answered = true;
+                                     delivered = body;
+                                 });
+        EXPECT_FALSE(answered) << "answered later, never at once";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
         ASSERT_EQ(delivered.has_value(), c.delivered);
         if (delivered) {
             EXPECT_EQ(*delivered, page.body);
