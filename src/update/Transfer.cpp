@@ -12,9 +12,13 @@ struct TransferCallbacks {
     // Only libcurl's own text and the header lines are kept: body bytes never reach the log,
     // and neither do the user's credentials.
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self) {
-        if (type == CURLINFO_TEXT || type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
-            static_cast<Transfer*>(self)->traceText.append(UpdaterLog::hideCredentials(
-                QByteArray::fromRawData(data, static_cast<qsizetype>(size))));
+        const QByteArrayView piece(data, static_cast<qsizetype>(size));
+        if (type == CURLINFO_TEXT)
+            static_cast<Transfer*>(self)->traceLog.append(
+                UpdaterLog::logSafe(piece, UpdaterLog::TraceKind::Text));
+        else if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
+            static_cast<Transfer*>(self)->traceLog.append(
+                UpdaterLog::logSafe(piece, UpdaterLog::TraceKind::Headers));
         return 0;
     }
     static int progress(void* self, curl_off_t downloadTotal, curl_off_t downloaded,
@@ -102,7 +106,8 @@ bool Transfer::reportProgress(qint64 downloadTotal, qint64 downloaded, qint64 up
 }
 
 void Transfer::refuse(int result, const QByteArray& reason) {
-    traceText = reason;
+    traceLog.clear();
+    traceLog.append(reason);
     complete(result);
 }
 
@@ -112,6 +117,6 @@ void Transfer::complete(int result) {
     if (CurlLibrary::getInfo(easy, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK)
         status = code;
     if (!succeeded() && !failureLog.isEmpty())
-        UpdaterLog::write(failureLog, traceText);
+        UpdaterLog::write(failureLog, traceLog.text());
     emit finished(result);
 }

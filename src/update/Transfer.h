@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/TransferTrace.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QObject>
@@ -51,8 +53,9 @@ public:
     const QByteArray& body() const { return received; }
     bool bodyTooLong() const { return tooLong; }
     bool bodyNotStored() const { return notStored; }
-    // libcurl's informational text and the header lines: never body bytes.
-    const QByteArray& trace() const { return traceText; }
+    // libcurl's informational text and the header lines as the log may keep them (never body
+    // bytes), their first and last part only when there are many.
+    QByteArray trace() const { return traceLog.text(); }
 
     CURL* handle() const { return easy; }
     // Ends the transfer without running it (an address refused before any connection).
@@ -88,5 +91,5 @@ private:
     int resultCode = -1;
     long status = 0;
     QByteArray received;
-    QByteArray traceText;
+    TransferTrace traceLog;
 };
