@@ -21,6 +21,11 @@ struct TransferCallbacks {
                 UpdaterLog::logSafe(piece, UpdaterLog::TraceKind::Headers));
         return 0;
     }
+    // Each request, a redirect's too, once its connection stands.
+    static int requestReady(void* self, char*, char*, int, int) {
+        static_cast<Transfer*>(self)->startStallClock();
+        return CURL_PREREQFUNC_OK;
+    }
     static int progress(void* self, curl_off_t downloadTotal, curl_off_t downloaded,
                         curl_off_t uploadTotal, curl_off_t uploaded) {
         const bool go = static_cast<Transfer*>(self)->reportProgress(downloadTotal, downloaded,
@@ -40,6 +45,8 @@ Transfer::Transfer(const QString& url, QObject* parent)
     CurlLibrary::setOption(easy, CURLOPT_NOPROGRESS, 0L);
     CurlLibrary::setOption(easy, CURLOPT_XFERINFOFUNCTION, &TransferCallbacks::progress);
     CurlLibrary::setOption(easy, CURLOPT_XFERINFODATA, this);
+    CurlLibrary::setOption(easy, CURLOPT_PREREQFUNCTION, &TransferCallbacks::requestReady);
+    CurlLibrary::setOption(easy, CURLOPT_PREREQDATA, this);
     setProxy(QString());
 }
 
@@ -62,13 +69,8 @@ void Transfer::setCertificateBundle(const QString& file) {
     CurlLibrary::setOption(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
 }
 
-void Transfer::setStallLimit(std::chrono::seconds stall) {
-    CurlLibrary::setOption(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    CurlLibrary::setOption(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall.count()));
-}
-
-void Transfer::setTimeLimit(std::chrono::seconds total) {
-    CurlLibrary::setOption(easy, CURLOPT_TIMEOUT, static_cast<long>(total.count()));
+void Transfer::setTimeLimit(std::chrono::milliseconds total) {
+    CurlLibrary::setOption(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(total.count()));
 }
 
 void Transfer::setBodyDevice(QIODevice* device) {
@@ -99,10 +101,41 @@ bool Transfer::reportProgress(qint64 downloadTotal, qint64 downloaded, qint64 up
                               qint64 uploaded) {
     if (cancelled)
         return false;
+    if (stalledAt(downloaded)) {
+        stalled = true;
+        traceLog.append("Operation too slow: under one byte a second for " +
+                        QByteArray::number(stallLimit.count()) + " ms.\n");
+        return false;
+    }
     const double completion =
         downloadTotal > 0 ? 100.0 * static_cast<double>(downloaded) / downloadTotal : 0.0;
     emit progress(downloadTotal, downloaded, uploadTotal, uploaded, completion);
     return true;
+}
+
+void Transfer::startStallClock() {
+    stallClock.start();
+    windowStart = windowBytes = lastArrival = lastDownloaded = 0;
+}
+
+// libcurl's own rule would measure its speed over five seconds, so that a burst before the stall
+// holds it off: a second of limit took six.
+bool Transfer::stalledAt(qint64 downloaded) {
+    if (stallLimit.count() <= 0 || !stallClock.isValid())
+        return false;
+    const qint64 now = stallClock.elapsed();
+    if (downloaded > lastDownloaded) {
+        lastDownloaded = downloaded;
+        lastArrival = now;
+    }
+    if (now - windowStart < stallLimit.count())
+        return false;
+    // Fewer bytes than the window had seconds.
+    if ((lastDownloaded - windowBytes) * 1000 < stallLimit.count())
+        return true;
+    windowStart = lastArrival;
+    windowBytes = lastDownloaded;
+    return false;
 }
 
 void Transfer::refuse(int result, const QByteArray& reason) {
@@ -112,11 +145,12 @@ void Transfer::refuse(int result, const QByteArray& reason) {
 }
 
 void Transfer::complete(int result) {
-    resultCode = result;
+    // Stopped by the stall rule, it ends as libcurl's own time limits end a transfer.
+    resultCode = stalled ? TimedOutResult : result;
     long code = 0;
     if (CurlLibrary::getInfo(easy, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK)
         status = code;
     if (!succeeded() && !failureLog.isEmpty())
         UpdaterLog::write(failureLog, traceLog.text());
-    emit finished(result);
+    emit finished(resultCode);
 }

@@ -3,6 +3,7 @@
 #include "update/TransferTrace.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QObject>
 #include <QPointer>
@@ -21,6 +22,8 @@ public:
     static constexpr int AbortedResult = 42;
     // libcurl's result for an address whose scheme is not allowed.
     static constexpr int UnsupportedProtocolResult = 1;
+    // libcurl's result for a transfer out of time, and the one a stalled transfer ends with.
+    static constexpr int TimedOutResult = 28;
 
     explicit Transfer(const QString& url, QObject* parent = nullptr);
     ~Transfer() override;
@@ -36,10 +39,11 @@ public:
     // that fails, or a device that is gone, stops the transfer (it then fails and
     // bodyNotStored() is true).
     void setBodyDevice(QIODevice* device);
-    // The transfer fails once it has received under one byte a second for `stall`.
-    void setStallLimit(std::chrono::seconds stall);
+    // The transfer fails once it has received under one byte a second for `stall`, counted from
+    // the moment its request is ready to go out.
+    void setStallLimit(std::chrono::milliseconds stall) { stallLimit = stall; }
     // The transfer fails once it has run for `total` in all.
-    void setTimeLimit(std::chrono::seconds total);
+    void setTimeLimit(std::chrono::milliseconds total);
     // Where the trace of a failed transfer is written; empty writes none.
     void setFailureLog(const QString& file) { failureLog = file; }
 
@@ -74,6 +78,8 @@ private:
     bool takeBody(const char* data, size_t size);
     bool reportProgress(qint64 downloadTotal, qint64 downloaded, qint64 uploadTotal,
                         qint64 uploaded);
+    void startStallClock();
+    bool stalledAt(qint64 downloaded);
 
     CURL* easy = nullptr;
     QString address;
@@ -92,4 +98,14 @@ private:
     long status = 0;
     QByteArray received;
     TransferTrace traceLog;
+
+    // The stall rule, checked over windows of the limit's length; each starts where the byte
+    // that kept the one before going arrived. Times on `stallClock`, in milliseconds.
+    std::chrono::milliseconds stallLimit{0};
+    QElapsedTimer stallClock;
+    qint64 windowStart = 0;
+    qint64 windowBytes = 0;
+    qint64 lastArrival = 0;
+    qint64 lastDownloaded = 0;
+    bool stalled = false;
 };

@@ -1,6 +1,6 @@
-// What a hostile update host or proxy can make of "Updater.log": through real transfers against
-// the local HTTPS server, no secret reaches it, nothing the network sends starts a line of it,
-// and however much trace a host provokes, the log stays small.
+// What a hostile update host or proxy can make of a transfer, through real ones against the local
+// HTTPS server: no secret reaches "Updater.log", nothing the network sends starts a line of it,
+// however much trace a host provokes the log stays small, and a trickle is a stall.
 #include "UpdateFixture.h"
 #include "update/Transfer.h"
 #include "update/TransferTrace.h"
@@ -8,10 +8,11 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <optional>
 
 namespace {
 
-using UpdaterLogThroughTransfers = UpdateFixture;
+using HostileHosts = UpdateFixture;
 
 // Every secret of these tests holds this, and every text that would forge a line starts with
 // "FORGED".
@@ -27,7 +28,7 @@ testing::AssertionResult keepsNoSecretAndNoForgedLine(const QByteArray& log) {
     return testing::AssertionSuccess();
 }
 
-TEST_F(UpdaterLogThroughTransfers, AHostileFeedHostNeitherReadsSecretsNorForgesLines) {
+TEST_F(HostileHosts, AHostileFeedHostNeitherReadsSecretsNorForgesLines) {
     const QByteArray host = server.host().toUtf8();
     const auto answering = [](const QList<QByteArray>& headers) {
         Route route = Route::withStatus(404, "not here");
@@ -105,7 +106,7 @@ struct HostileProxy : QTcpServer {
     }
 };
 
-TEST_F(UpdaterLogThroughTransfers, AHostileProxyNeitherReadsSecretsNorForgesLines) {
+TEST_F(HostileHosts, AHostileProxyNeitherReadsSecretsNorForgesLines) {
     HostileProxy proxy;
     proxy.answer = "HTTP/1.1 407 Proxy Authentication Required\rFORGED * Connected\r\n"
                    "Proxy-Authenticate: Basic realm=\"SECRET\"\r\n"
@@ -129,7 +130,7 @@ TEST_F(UpdaterLogThroughTransfers, AHostileProxyNeitherReadsSecretsNorForgesLine
 
 // A host can make libcurl write trace without end (session tickets, header lines): what one
 // transfer keeps of it, and the log, keep its beginning and its end and say what was left out.
-TEST_F(UpdaterLogThroughTransfers, TheTraceAndTheLogAreBounded) {
+TEST_F(HostileHosts, TheTraceAndTheLogAreBounded) {
     Route manyLines = Route::withStatus(404, "not here");
     for (int i = 0; i < 8000; ++i)
         manyLines.headers.append("X-Filler-" + QByteArray::number(i) + ": some text");
@@ -153,6 +154,25 @@ TEST_F(UpdaterLogThroughTransfers, TheTraceAndTheLogAreBounded) {
     EXPECT_TRUE(QRegularExpression("\n\\[\\.\\.\\. \\d+ bytes of the trace left out \\.\\.\\.\\]\n")
                     .match(QString::fromUtf8(log))
                     .hasMatch());
+}
+
+// The stall rule counts bytes, not gaps: a host that sends a byte just often enough to never
+// leave the transfer idle for the limit, but under one a second, has stalled it.
+TEST_F(HostileHosts, ATrickleUnderOneByteASecondIsAStall) {
+    Route trickle;
+    trickle.body = QByteArray(100, 't');
+    trickle.chunkBytes = 1;
+    trickle.chunkDelayMs = 1200;
+    server.routes["/install"] = trickle;
+    checker().stallLimit = std::chrono::milliseconds(1500);
+    Transfer* transfer = checker().newTransfer(server.url("/install"), {}, trickle.body.size());
+    std::optional<int> result;
+    QObject::connect(transfer, &Transfer::finished, transfer, [&result](int r) { result = r; });
+    TransferEngine::instance().CURLRun(transfer);
+    ASSERT_TRUE(waitFor(
+        "the end of the transfer", [&result] { return result.has_value(); },
+        std::chrono::seconds(8)));
+    EXPECT_EQ(*result, Transfer::TimedOutResult);
 }
 
 } // namespace
