@@ -101,7 +101,7 @@ bool Transfer::reportProgress(qint64 downloadTotal, qint64 downloaded, qint64 up
                               qint64 uploaded) {
     if (cancelled)
         return false;
-    if (stalledAt(downloaded)) {
+    if (stallClock.isValid() && stallRule.stalledAt(stallClock.elapsed(), downloaded)) {
         stalled = true;
         traceLog.append("Operation too slow: under one byte a second for " +
                         QByteArray::number(stallLimit.count()) + " ms.\n");
@@ -113,29 +113,14 @@ bool Transfer::reportProgress(qint64 downloadTotal, qint64 downloaded, qint64 up
     return true;
 }
 
-void Transfer::startStallClock() {
-    stallClock.start();
-    windowStart = windowBytes = lastArrival = lastDownloaded = 0;
+void Transfer::setStallLimit(std::chrono::milliseconds stall) {
+    stallLimit = stall;
+    stallRule = TransferStallRule(stall);
 }
 
-// libcurl's own rule would measure its speed over five seconds, so that a burst before the stall
-// holds it off: a second of limit took six.
-bool Transfer::stalledAt(qint64 downloaded) {
-    if (stallLimit.count() <= 0 || !stallClock.isValid())
-        return false;
-    const qint64 now = stallClock.elapsed();
-    if (downloaded > lastDownloaded) {
-        lastDownloaded = downloaded;
-        lastArrival = now;
-    }
-    if (now - windowStart < stallLimit.count())
-        return false;
-    // Fewer bytes than the window had seconds.
-    if ((lastDownloaded - windowBytes) * 1000 < stallLimit.count())
-        return true;
-    windowStart = lastArrival;
-    windowBytes = lastDownloaded;
-    return false;
+void Transfer::startStallClock() {
+    stallClock.start();
+    stallRule.start(0);
 }
 
 void Transfer::refuse(int result, const QByteArray& reason) {

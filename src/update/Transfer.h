@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/TransferStallRule.h"
 #include "update/TransferTrace.h"
 
 #include <QByteArray>
@@ -40,8 +41,9 @@ public:
     // bodyNotStored() is true).
     void setBodyDevice(QIODevice* device);
     // The transfer fails once it has received under one byte a second for `stall`, counted from
-    // the moment its request is ready to go out.
-    void setStallLimit(std::chrono::milliseconds stall) { stallLimit = stall; }
+    // the moment its request is ready to go out (TransferStallRule). libcurl's own rule measures
+    // its speed over five seconds, so that a burst before a stall held it off: a second took six.
+    void setStallLimit(std::chrono::milliseconds stall);
     // The transfer fails once it has run for `total` in all.
     void setTimeLimit(std::chrono::milliseconds total);
     // Where the trace of a failed transfer is written; empty writes none.
@@ -79,7 +81,6 @@ private:
     bool reportProgress(qint64 downloadTotal, qint64 downloaded, qint64 uploadTotal,
                         qint64 uploaded);
     void startStallClock();
-    bool stalledAt(qint64 downloaded);
 
     CURL* easy = nullptr;
     QString address;
@@ -99,13 +100,8 @@ private:
     QByteArray received;
     TransferTrace traceLog;
 
-    // The stall rule, checked over windows of the limit's length; each starts where the byte
-    // that kept the one before going arrived. Times on `stallClock`, in milliseconds.
     std::chrono::milliseconds stallLimit{0};
-    QElapsedTimer stallClock;
-    qint64 windowStart = 0;
-    qint64 windowBytes = 0;
-    qint64 lastArrival = 0;
-    qint64 lastDownloaded = 0;
+    TransferStallRule stallRule;
+    QElapsedTimer stallClock; // from the request on
     bool stalled = false;
 };

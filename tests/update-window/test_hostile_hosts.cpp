@@ -1,6 +1,6 @@
 // What a hostile update host or proxy can make of a transfer, through real ones against the local
 // HTTPS server: no secret reaches "Updater.log", nothing the network sends starts a line of it,
-// however much trace a host provokes the log stays small, and a trickle is a stall.
+// and however much trace a host provokes, the log stays small.
 #include "UpdateFixture.h"
 #include "update/Transfer.h"
 #include "update/TransferTrace.h"
@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <optional>
 
 namespace {
 
@@ -154,25 +153,6 @@ TEST_F(HostileHosts, TheTraceAndTheLogAreBounded) {
     EXPECT_TRUE(QRegularExpression("\n\\[\\.\\.\\. \\d+ bytes of the trace left out \\.\\.\\.\\]\n")
                     .match(QString::fromUtf8(log))
                     .hasMatch());
-}
-
-// The stall rule counts bytes, not gaps: a host that sends a byte just often enough to never
-// leave the transfer idle for the limit, but under one a second, has stalled it.
-TEST_F(HostileHosts, ATrickleUnderOneByteASecondIsAStall) {
-    Route trickle;
-    trickle.body = QByteArray(100, 't');
-    trickle.chunkBytes = 1;
-    trickle.chunkDelayMs = 1200;
-    server.routes["/install"] = trickle;
-    checker().stallLimit = std::chrono::milliseconds(1500);
-    Transfer* transfer = checker().newTransfer(server.url("/install"), {}, trickle.body.size());
-    std::optional<int> result;
-    QObject::connect(transfer, &Transfer::finished, transfer, [&result](int r) { result = r; });
-    TransferEngine::instance().CURLRun(transfer);
-    ASSERT_TRUE(waitFor(
-        "the end of the transfer", [&result] { return result.has_value(); },
-        std::chrono::seconds(8)));
-    EXPECT_EQ(*result, Transfer::TimedOutResult);
 }
 
 } // namespace

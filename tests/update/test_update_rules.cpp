@@ -4,6 +4,7 @@
 #include "support/SmallFileSystem.h"
 #include "update/InstallerFile.h"
 #include "update/ProxyRule.h"
+#include "update/TransferStallRule.h"
 #include "update/TransferTrace.h"
 #include "update/UpdateFeed.h"
 #include "update/UpdaterEngine.h"
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -359,6 +361,48 @@ TEST(InstallerFile, PrivateFolder) {
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_EQ(modeOf(folder), 0700);
     QDir(folder).removeRecursively();
+}
+
+// When a transfer has stalled, on a clock of the test's own that a transfer's progress reports
+// read every 20 ms: under one byte a second for the limit, seen one limit after the last byte
+// whatever came before it, and a steady byte a second is no stall.
+TEST(TransferStallRule, UnderOneByteASecondForTheLimit) {
+    using namespace std::chrono_literals;
+    // The byte a second that the host means to send, each seventh one 40 ms late.
+    const auto steady = [](qint64 now) {
+        qint64 bytes = 0;
+        for (qint64 k = 1; k * 1000 <= now; ++k)
+            bytes += k * 1000 + (k % 7 == 0 ? 40 : 0) <= now;
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::chrono::milliseconds limit;
+        std::function<qint64(qint64)> receivedBy; // bytes in all at a time
+        qint64 stalledAt;                         // -1: not within ten minutes
+    } cases[] = {
+        {"nothing at all", 30s, [](qint64) { return 0; }, 30000},
+        {"half a second of nothing", 500ms, [](qint64) { return 0; }, 500},
+        {"a burst, then nothing", 30s, [](qint64 now) { return std::min<qint64>(now, 5000) * 100; },
+         35000},
+        {"a steady byte a second", 30s, steady, -1},
+        {"a byte every 1.5 s", 30s, [](qint64 now) { return now / 1500; }, 30000},
+        {"a byte every 2.5 s, never 3 s without one", 3s, [](qint64 now) { return now / 2500; },
+         3000},
+        {"ten bytes a second", 500ms, [](qint64 now) { return now / 100; }, -1},
+        {"no limit", 0ms, [](qint64) { return 0; }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferStallRule rule(c.limit);
+        rule.start(0);
+        qint64 stalledAt = -1;
+        for (qint64 now = 0; now <= 600000 && stalledAt < 0; now += 20) {
+            if (rule.stalledAt(now, c.receivedBy(now)))
+                stalledAt = now;
+        }
+        EXPECT_EQ(stalledAt, c.stalledAt);
+    }
 }
 
 TEST(UpdaterLog, TextOfTheTrace) {
