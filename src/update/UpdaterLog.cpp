@@ -205,16 +205,22 @@ bool breaksLines(char32_t code) {
     return code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029;
 }
 
-QByteArray escape(uchar byte) {
+void appendEscaped(QByteArray& text, uchar byte) {
+    constexpr char Hex[] = "0123456789ABCDEF";
     switch (byte) {
     case '\r':
-        return "\\r";
+        text += "\\r";
+        break;
     case '\n':
-        return "\\n";
+        text += "\\n";
+        break;
     case '\t':
-        return "\\t";
+        text += "\\t";
+        break;
     default:
-        return "\\x" + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+        text += "\\x";
+        text += Hex[byte >> 4];
+        text += Hex[byte & 0xF];
     }
 }
 
@@ -227,7 +233,7 @@ QByteArray escaped(QByteArrayView line) {
             kept += line.sliced(at, sequence.length);
             at += sequence.length;
         } else {
-            kept += escape(static_cast<uchar>(line[at]));
+            appendEscaped(kept, static_cast<uchar>(line[at]));
             ++at;
         }
     }
