@@ -16,13 +16,11 @@ constexpr QByteArrayView NamedUser = "with user '";
 // Header fields whose values tell how a transfer went and let nobody act as the user; the value
 // of every other field is hidden. Those with a colon in front are HTTP/2's.
 constexpr QByteArrayView ShownFields[] = {
-    "host",         "accept",           ":method",
-    ":path",        ":scheme",          ":authority",
-    ":status",      "location",         "content-length",
-    "content-type", "content-encoding", "transfer-encoding",
-    "connection",   "proxy-connection", "date",
-    "server",       "cache-control",    "last-modified",
-    "retry-after",  "accept-encoding",  "user-agent",
+    "accept",         "accept-encoding",  "cache-control", "connection", "content-encoding",
+    "content-length", "content-type",     "date",          "host",       "last-modified",
+    "location",       "proxy-connection", "retry-after",   "server",     "transfer-encoding",
+    "user-agent",     ":authority",       ":method",       ":path",      ":scheme",
+    ":status",
 };
 
 bool isShownField(QByteArrayView name) {
