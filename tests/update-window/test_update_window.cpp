@@ -439,6 +439,8 @@ TEST_F(UpdateWindowTest, StalledReleaseNotesAreGivenUp) {
 // A window that never comes ends the test within seconds, naming what it waited for.
 TEST_F(UpdateWindowTest, AWindowThatNeverComesFailsSoonNamingIt) {
     serveFeed("3.0.2"); // nothing newer: no window
+    // offered() waits a few seconds at most; here it waits one.
+    EXPECT_LT(windowWait, std::chrono::seconds(8));
     windowWait = std::chrono::seconds(1);
     QElapsedTimer clock;
     clock.start();
