@@ -12,10 +12,19 @@ struct TransferCallbacks {
     // Only libcurl's own text and the header lines are kept: body bytes never reach the log,
     // and neither do the user's credentials.
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self) {
-        if (type == CURLINFO_TEXT || type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
-            static_cast<Transfer*>(self)->traceText.append(UpdaterLog::hideCredentials(
-                QByteArray::fromRawData(data, static_cast<qsizetype>(size))));
+        const QByteArrayView piece(data, static_cast<qsizetype>(size));
+        if (type == CURLINFO_TEXT)
+            static_cast<Transfer*>(self)->traceLog.append(
+                UpdaterLog::logSafe(piece, UpdaterLog::TraceKind::Text));
+        else if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
+            static_cast<Transfer*>(self)->traceLog.append(
+                UpdaterLog::logSafe(piece, UpdaterLog::TraceKind::Headers));
         return 0;
+    }
+    // Each request, a redirect's too, once its connection stands.
+    static int requestReady(void* self, char*, char*, int, int) {
+        static_cast<Transfer*>(self)->startStallClock();
+        return CURL_PREREQFUNC_OK;
     }
     static int progress(void* self, curl_off_t downloadTotal, curl_off_t downloaded,
                         curl_off_t uploadTotal, curl_off_t uploaded) {
@@ -36,6 +45,8 @@ Transfer::Transfer(const QString& url, QObject* parent)
     CurlLibrary::setOption(easy, CURLOPT_NOPROGRESS, 0L);
     CurlLibrary::setOption(easy, CURLOPT_XFERINFOFUNCTION, &TransferCallbacks::progress);
     CurlLibrary::setOption(easy, CURLOPT_XFERINFODATA, this);
+    CurlLibrary::setOption(easy, CURLOPT_PREREQFUNCTION, &TransferCallbacks::requestReady);
+    CurlLibrary::setOption(easy, CURLOPT_PREREQDATA, this);
     setProxy(QString());
 }
 
@@ -58,13 +69,8 @@ void Transfer::setCertificateBundle(const QString& file) {
     CurlLibrary::setOption(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
 }
 
-void Transfer::setStallLimit(std::chrono::seconds stall) {
-    CurlLibrary::setOption(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    CurlLibrary::setOption(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall.count()));
-}
-
-void Transfer::setTimeLimit(std::chrono::seconds total) {
-    CurlLibrary::setOption(easy, CURLOPT_TIMEOUT, static_cast<long>(total.count()));
+void Transfer::setTimeLimit(std::chrono::milliseconds total) {
+    CurlLibrary::setOption(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(total.count()));
 }
 
 void Transfer::setBodyDevice(QIODevice* device) {
@@ -95,23 +101,41 @@ bool Transfer::reportProgress(qint64 downloadTotal, qint64 downloaded, qint64 up
                               qint64 uploaded) {
     if (cancelled)
         return false;
+    if (stallClock.isValid() && stallRule.stalledAt(stallClock.elapsed(), downloaded)) {
+        stalled = true;
+        traceLog.append("Operation too slow: under one byte a second for " +
+                        QByteArray::number(stallLimit.count()) + " ms.\n");
+        return false;
+    }
     const double completion =
         downloadTotal > 0 ? 100.0 * static_cast<double>(downloaded) / downloadTotal : 0.0;
     emit progress(downloadTotal, downloaded, uploadTotal, uploaded, completion);
     return true;
 }
 
+void Transfer::setStallLimit(std::chrono::milliseconds stall) {
+    stallLimit = stall;
+    stallRule = TransferStallRule(stall);
+}
+
+void Transfer::startStallClock() {
+    stallClock.start();
+    stallRule.start(0);
+}
+
 void Transfer::refuse(int result, const QByteArray& reason) {
-    traceText = reason;
+    traceLog.clear();
+    traceLog.append(reason);
     complete(result);
 }
 
 void Transfer::complete(int result) {
-    resultCode = result;
+    // Stopped by the stall rule, it ends as libcurl's own time limits end a transfer.
+    resultCode = stalled ? TimedOutResult : result;
     long code = 0;
     if (CurlLibrary::getInfo(easy, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK)
         status = code;
     if (!succeeded() && !failureLog.isEmpty())
-        UpdaterLog::write(failureLog, traceText);
-    emit finished(result);
+        UpdaterLog::write(failureLog, traceLog.text());
+    emit finished(resultCode);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "update/TransferStallRule.h"
+#include "update/TransferTrace.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QObject>
 #include <QPointer>
@@ -19,6 +23,8 @@ public:
     static constexpr int AbortedResult = 42;
     // libcurl's result for an address whose scheme is not allowed.
     static constexpr int UnsupportedProtocolResult = 1;
+    // libcurl's result for a transfer out of time, and the one a stalled transfer ends with.
+    static constexpr int TimedOutResult = 28;
 
     explicit Transfer(const QString& url, QObject* parent = nullptr);
     ~Transfer() override;
@@ -34,10 +40,12 @@ public:
     // that fails, or a device that is gone, stops the transfer (it then fails and
     // bodyNotStored() is true).
     void setBodyDevice(QIODevice* device);
-    // The transfer fails once it has received under one byte a second for `stall`.
-    void setStallLimit(std::chrono::seconds stall);
+    // The transfer fails once it has received under one byte a second for `stall`, counted from
+    // the moment its request is ready to go out (TransferStallRule). libcurl's own rule measures
+    // its speed over five seconds, so that a burst before a stall held it off: a second took six.
+    void setStallLimit(std::chrono::milliseconds stall);
     // The transfer fails once it has run for `total` in all.
-    void setTimeLimit(std::chrono::seconds total);
+    void setTimeLimit(std::chrono::milliseconds total);
     // Where the trace of a failed transfer is written; empty writes none.
     void setFailureLog(const QString& file) { failureLog = file; }
 
@@ -51,8 +59,9 @@ public:
     const QByteArray& body() const { return received; }
     bool bodyTooLong() const { return tooLong; }
     bool bodyNotStored() const { return notStored; }
-    // libcurl's informational text and the header lines: never body bytes.
-    const QByteArray& trace() const { return traceText; }
+    // libcurl's informational text and the header lines as the log may keep them (never body
+    // bytes), their first and last part only when there are many.
+    QByteArray trace() const { return traceLog.text(); }
 
     CURL* handle() const { return easy; }
     // Ends the transfer without running it (an address refused before any connection).
@@ -71,6 +80,7 @@ private:
     bool takeBody(const char* data, size_t size);
     bool reportProgress(qint64 downloadTotal, qint64 downloaded, qint64 uploadTotal,
                         qint64 uploaded);
+    void startStallClock();
 
     CURL* easy = nullptr;
     QString address;
@@ -88,5 +98,10 @@ private:
     int resultCode = -1;
     long status = 0;
     QByteArray received;
-    QByteArray traceText;
+    TransferTrace traceLog;
+
+    std::chrono::milliseconds stallLimit{0};
+    TransferStallRule stallRule;
+    QElapsedTimer stallClock; // from the request on
+    bool stalled = false;
 };

@@ -13,10 +13,11 @@ QPointer<TransferEngine> theEngine;
 // Longer addresses are cut in the log.
 constexpr qsizetype MaximumLoggedAddress = 200;
 
-// A refused address as the log names it: without a user part or a query, and never at any
-// length.
+// A refused address as the log names it: without a user part, a query or a fragment, and never
+// at any length.
 QByteArray loggedAddress(const QString& address) {
-    QString logged = QString::fromUtf8(UpdaterLog::hideCredentials(address.toUtf8()));
+    QString logged =
+        QString::fromUtf8(UpdaterLog::logSafe(address.toUtf8(), UpdaterLog::TraceKind::Text));
     if (logged.size() > MaximumLoggedAddress)
         logged = logged.first(MaximumLoggedAddress) + QStringLiteral("...");
     return logged.toUtf8();

@@ -36,10 +36,10 @@ public:
 
     // Set before Init (a build's settings; tests put their own).
     QString runningVersion;
-    QString certificateBundle;                    // empty: the system's store
-    QString logFile;                              // where a failed transfer leaves its trace
-    std::chrono::seconds stallLimit = StallLimit; // tests put short ones
-    std::chrono::seconds feedTimeLimit = FeedTimeLimit;
+    QString certificateBundle;                         // empty: the system's store
+    QString logFile;                                   // where a failed transfer leaves its trace
+    std::chrono::milliseconds stallLimit = StallLimit; // tests put short ones
+    std::chrono::milliseconds feedTimeLimit = FeedTimeLimit;
     std::function<void(ProxySetting&, const QUrl&)> proxySource = ProxyRule::SetSocketProxy;
     std::function<std::unique_ptr<ExternalUpdater>()> loadExternalUpdater = ExternalUpdater::load;
 

@@ -9,69 +9,84 @@
 
 namespace {
 
-// Fields whose values let whoever reads the log act as the user.
-constexpr QByteArrayView SecretFields[] = {
-    "authorization:", "proxy-authorization:", "cookie:", "set-cookie:"};
+constexpr char Hidden[] = "[hidden]";
 // libcurl names the user it sends a password for.
 constexpr QByteArrayView NamedUser = "with user '";
-constexpr QByteArrayView Hidden = "[hidden]";
 
-// Where a secret field's value begins in `line`, or -1. A field counts at the start of the
-// line, or after a blank or "[" as libcurl writes HTTP/2 fields into its own text.
-qsizetype secretValueAt(const QByteArray& line) {
-    const QByteArray lower = line.toLower();
-    qsizetype found = -1;
-    for (const QByteArrayView field : SecretFields) {
-        for (qsizetype at = lower.indexOf(field); at >= 0; at = lower.indexOf(field, at + 1)) {
-            if (at == 0 || lower[at - 1] == ' ' || lower[at - 1] == '[') {
-                if (found < 0 || at + field.size() < found)
-                    found = at + field.size();
-                break;
-            }
-        }
+// Header fields whose values tell how a transfer went and let nobody act as the user; the value
+// of every other field is hidden. Those with a colon in front are HTTP/2's.
+constexpr QByteArrayView ShownFields[] = {
+    "accept",         "accept-encoding",  "cache-control", "connection", "content-encoding",
+    "content-length", "content-type",     "date",          "host",       "last-modified",
+    "location",       "proxy-connection", "retry-after",   "server",     "transfer-encoding",
+    "user-agent",     ":authority",       ":method",       ":path",      ":scheme",
+    ":status",
+};
+
+bool isShownField(QByteArrayView name) {
+    for (const QByteArrayView shown : ShownFields) {
+        if (name.size() == shown.size() && name.compare(shown, Qt::CaseInsensitive) == 0)
+            return true;
     }
-    return found;
+    return false;
+}
+
+bool isTokenCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
+}
+
+// Where the field name that starts at `at` ends (HTTP's token characters, after the colon of an
+// HTTP/2 pseudo-field); `at` when no name starts there.
+qsizetype fieldNameEnd(QByteArrayView line, qsizetype at) {
+    qsizetype end = at < line.size() && line[at] == ':' ? at + 1 : at;
+    const qsizetype first = end;
+    while (end < line.size() && isTokenCharacter(line[end]))
+        ++end;
+    return end == first ? at : end;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isControl(char c) {
+    return static_cast<uchar>(c) < 0x20 || c == 0x7F;
 }
 
 bool endsToken(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\'' || c == '"' || c == '<' ||
-           c == '>';
+    return isBlank(c) || c == '\r' || c == '\'' || c == '"' || c == '<' || c == '>';
 }
 
-// An address without its user part and its query: "https://user:pass@host/a?b" becomes
-// "https://host/a?[hidden]". A path alone ("/a?b", in a request line) loses its query too.
-QByteArray tokenWithoutSecrets(QByteArray token) {
-    const qsizetype scheme = token.indexOf("://");
-    if (scheme >= 0) {
-        const qsizetype start = scheme + 3;
-        qsizetype end = start;
-        while (end < token.size() && !QByteArrayView("/?#").contains(token[end]))
-            ++end;
-        const qsizetype at = token.lastIndexOf('@', end - 1);
-        if (at >= start)
-            token.remove(start, at + 1 - start);
+// A token with nothing left of an address that lets its reader act as the user: every
+// authority ("//" up to the next "/") loses its user part, then the query goes, and the
+// fragment of an address (`isAddress`, or a "/" before the "#") too.
+QByteArray tokenWithoutSecrets(QByteArrayView token, bool isAddress) {
+    QByteArray kept;
+    qsizetype copied = 0;
+    for (qsizetype slashes = token.indexOf("//"); slashes >= 0;) {
+        const qsizetype host = slashes + 2;
+        const qsizetype slash = token.indexOf('/', host);
+        const qsizetype end = slash < 0 ? token.size() : slash;
+        const qsizetype at = token.sliced(host, end - host).lastIndexOf('@');
+        if (at >= 0) {
+            kept += token.sliced(copied, host - copied);
+            copied = host + at + 1;
+        }
+        slashes = slash < 0 ? -1 : token.indexOf("//", slash);
     }
-    const qsizetype query = token.indexOf('?');
-    if (query >= 0 && query + 1 < token.size())
-        token = token.first(query + 1) + Hidden.toByteArray();
-    return token;
+    kept += token.sliced(copied);
+
+    qsizetype cut = kept.indexOf('?');
+    const qsizetype hash = kept.indexOf('#');
+    if (hash >= 0 && (cut < 0 || hash < cut) && (isAddress || kept.first(hash).contains('/')))
+        cut = hash;
+    if (cut >= 0 && cut + 1 < kept.size())
+        kept = kept.first(cut + 1) + Hidden;
+    return kept;
 }
 
-QByteArray lineWithoutSecrets(QByteArray line) {
-    qsizetype end = line.size();
-    while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r'))
-        --end;
-    const QByteArray lineEnd = line.sliced(end);
-    line.truncate(end);
-    const qsizetype value = secretValueAt(line);
-    if (value >= 0)
-        line = line.first(value) + ' ' + Hidden.toByteArray();
-    const qsizetype user = line.indexOf(NamedUser);
-    if (user >= 0) {
-        const qsizetype name = user + NamedUser.size();
-        const qsizetype close = line.indexOf('\'', name);
-        line.replace(name, (close < 0 ? line.size() : close) - name, Hidden.toByteArray());
-    }
+QByteArray withoutAddressSecrets(QByteArrayView line, bool isAddress) {
     QByteArray kept;
     kept.reserve(line.size());
     qsizetype start = 0;
@@ -79,12 +94,148 @@ QByteArray lineWithoutSecrets(QByteArray line) {
         qsizetype stop = start;
         while (stop < line.size() && !endsToken(line[stop]))
             ++stop;
-        kept += tokenWithoutSecrets(line.sliced(start, stop - start));
+        kept += tokenWithoutSecrets(line.sliced(start, stop - start), isAddress);
         if (stop < line.size())
             kept += line[stop];
         start = stop + 1;
     }
-    return kept + lineEnd;
+    return kept;
+}
+
+// One header line without its line end: the request or status line, a field, or a folded line
+// that goes on with the value of the field above it.
+QByteArray headerLine(QByteArrayView line) {
+    qsizetype blanks = 0;
+    while (blanks < line.size() && isBlank(line[blanks]))
+        ++blanks;
+    if (blanks > 0)
+        return blanks < line.size() ? line.first(blanks).toByteArray() + Hidden
+                                    : line.toByteArray();
+    const qsizetype name = fieldNameEnd(line, 0);
+    qsizetype colon = name;
+    while (colon < line.size() && isBlank(line[colon]))
+        ++colon;
+    if (name == 0 || colon == line.size() || line[colon] != ':')
+        return withoutAddressSecrets(line, false);
+    const QByteArray field = line.first(colon + 1).toByteArray();
+    if (!isShownField(line.first(name)))
+        return field + ' ' + Hidden;
+    // A control character may stand before the text of another field ("\r", a tab): the value
+    // is shown up to it, and no further.
+    QByteArrayView value = line.sliced(colon + 1);
+    qsizetype end = 0;
+    while (end < value.size() && isBlank(value[end]))
+        ++end;
+    while (end < value.size() && !isControl(value[end]))
+        ++end;
+    if (end == value.size())
+        return field + withoutAddressSecrets(value, true);
+    return field + withoutAddressSecrets(value.first(end), true) + ' ' + Hidden;
+}
+
+QByteArray withNamedUsersHidden(QByteArrayView line) {
+    QByteArray kept;
+    qsizetype copied = 0;
+    for (qsizetype user = line.indexOf(NamedUser); user >= 0;
+         user = line.indexOf(NamedUser, copied)) {
+        const qsizetype name = user + NamedUser.size();
+        const qsizetype close = line.indexOf('\'', name);
+        kept += line.sliced(copied, name - copied);
+        kept += Hidden;
+        copied = close < 0 ? line.size() : close;
+    }
+    kept += line.sliced(copied);
+    return kept;
+}
+
+// One line of libcurl's own text. It writes the fields of HTTP/2 as "[name: value]", several to
+// a line, and names the user it sends a password for.
+QByteArray textLine(QByteArrayView line) {
+    bool valueHidden = false;
+    for (qsizetype open = line.indexOf('['); open >= 0; open = line.indexOf('[', open + 1)) {
+        const qsizetype name = fieldNameEnd(line, open + 1);
+        if (name > open + 1 && name < line.size() && line[name] == ':' &&
+            !isShownField(line.sliced(open + 1, name - open - 1))) {
+            line = line.first(name + 1);
+            valueHidden = true;
+            break;
+        }
+    }
+    QByteArray kept = withNamedUsersHidden(line);
+    if (valueHidden)
+        kept += QByteArray(" ") + Hidden;
+    return withoutAddressSecrets(kept, false);
+}
+
+// The well-formed UTF-8 sequence at `at`, ASCII included: its code point and its length, or a
+// length of 0.
+struct Utf8Sequence {
+    char32_t code = 0;
+    qsizetype length = 0;
+};
+
+Utf8Sequence utf8At(QByteArrayView text, qsizetype at) {
+    const auto lead = static_cast<uchar>(text[at]);
+    if (lead < 0x80)
+        return {lead, 1};
+    const qsizetype length = lead >= 0xF5   ? 0
+                             : lead >= 0xF0 ? 4
+                             : lead >= 0xE0 ? 3
+                             : lead >= 0xC2 ? 2
+                                            : 0;
+    if (length == 0 || at + length > text.size())
+        return {};
+    char32_t code = lead & (0x7F >> length);
+    for (qsizetype i = 1; i < length; ++i) {
+        const auto next = static_cast<uchar>(text[at + i]);
+        if ((next & 0xC0) != 0x80)
+            return {};
+        code = code << 6 | (next & 0x3F);
+    }
+    constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < Least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {};
+    return {code, length};
+}
+
+// Characters that end a line in one viewer or another: the controls, and Unicode's separators.
+bool breaksLines(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029;
+}
+
+void appendEscaped(QByteArray& text, uchar byte) {
+    constexpr char Hex[] = "0123456789ABCDEF";
+    switch (byte) {
+    case '\r':
+        text += "\\r";
+        break;
+    case '\n':
+        text += "\\n";
+        break;
+    case '\t':
+        text += "\\t";
+        break;
+    default:
+        text += "\\x";
+        text += Hex[byte >> 4];
+        text += Hex[byte & 0xF];
+    }
+}
+
+QByteArray escaped(QByteArrayView line) {
+    QByteArray kept;
+    kept.reserve(line.size());
+    for (qsizetype at = 0; at < line.size();) {
+        const Utf8Sequence sequence = utf8At(line, at);
+        if (sequence.length > 0 && !breaksLines(sequence.code)) {
+            kept += line.sliced(at, sequence.length);
+            at += sequence.length;
+        } else {
+            appendEscaped(kept, static_cast<uchar>(line[at]));
+            ++at;
+        }
+    }
+    return kept;
 }
 
 } // namespace
@@ -105,14 +256,19 @@ QString traceText(const QByteArray& trace) {
     return text;
 }
 
-QByteArray hideCredentials(const QByteArray& trace) {
+QByteArray logSafe(QByteArrayView piece, TraceKind kind) {
     QByteArray kept;
-    kept.reserve(trace.size());
+    kept.reserve(piece.size());
     qsizetype start = 0;
-    while (start < trace.size()) {
-        const qsizetype newline = trace.indexOf('\n', start);
-        const qsizetype next = newline < 0 ? trace.size() : newline + 1;
-        kept += lineWithoutSecrets(trace.sliced(start, next - start));
+    while (start < piece.size()) {
+        const qsizetype newline = piece.indexOf('\n', start);
+        const qsizetype next = newline < 0 ? piece.size() : newline + 1;
+        qsizetype end = newline < 0 ? piece.size() : newline;
+        if (newline > start && piece[newline - 1] == '\r')
+            --end;
+        const QByteArrayView line = piece.sliced(start, end - start);
+        kept += escaped(kind == TraceKind::Headers ? headerLine(line) : textLine(line));
+        kept += piece.sliced(end, next - end); // the line's own end, as it came
         start = next;
     }
     return kept;

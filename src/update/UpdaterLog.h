@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // "Updater.log": the trace of the update checker's most recent failed transfer, nothing else.
@@ -12,11 +13,20 @@ QString defaultPath();
 // The trace as text: UTF-8 when its bytes are valid UTF-8, else ISO 8859-1; line ends become "\n".
 QString traceText(const QByteArray& trace);
 
-// The trace with nothing in it that lets its reader act as the user: the value of every
-// Authorization, Proxy-Authorization, Cookie and Set-Cookie field becomes "[hidden]" (any letter
-// case, wherever the field stands in a line), every address loses its user part and its query
-// ("?[hidden]"), and the user libcurl names for a password is hidden.
-QByteArray hideCredentials(const QByteArray& trace);
+// What a piece of trace holds: libcurl's own text, or HTTP header lines as sent or received
+// (a request or status line among them).
+enum class TraceKind { Text, Headers };
+
+// A piece of trace as the log may keep it, whatever the network put in it:
+// - a header field's value is written only for a few fields that carry no secret (Host,
+//   Location, Content-Length...), every other one, a folded continuation line too, as "[hidden]";
+//   so are the fields libcurl writes into its own text as "[name: value]" and the user it names
+//   for a password;
+// - every address loses its user part, its query ("?[hidden]") and its fragment ("#[hidden]");
+// - every control character, a lone carriage return included, is written as an escape ("\r",
+//   "\x1B"), and so is a byte that is not UTF-8: only the piece's own line ends end a line.
+// Its cost is linear in the piece.
+QByteArray logSafe(QByteArrayView piece, TraceKind kind);
 
 // Replaces the log with the trace, readable by its owner only; a log that cannot be written whole
 // leaves the earlier one as it was, and false comes back (the caller may ignore it).

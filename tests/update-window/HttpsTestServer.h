@@ -72,6 +72,7 @@ private:
 // How one path answers.
 struct Route {
     int status = 200;
+    QByteArray reason; // the status line's text; empty: the usual one
     QByteArray body;
     QByteArray location;         // a redirect's target
     QList<QByteArray> headers;   // more header lines, each without its line end
@@ -177,9 +178,10 @@ private:
     void answer(QSslSocket* socket, const Route& route) {
         const qint64 length =
             route.announcedLength >= 0 ? route.announcedLength : route.body.size();
-        QByteArray head =
-            "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reason(route.status) +
-            "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' +
+                          (route.reason.isEmpty() ? reason(route.status) : route.reason) +
+                          "\r\nContent-Length: " + QByteArray::number(length) +
+                          "\r\nConnection: close\r\n";
         if (!route.location.isEmpty())
             head += "Location: " + route.location + "\r\n";
         for (const QByteArray& line : route.headers)

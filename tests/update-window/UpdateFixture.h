@@ -22,6 +22,10 @@
 
 class UpdateFixture : public testing::Test {
 protected:
+    // A stall or time limit short enough for a test, long enough for a loaded machine to answer
+    // a request within it; the program waits 30 s and 2 min.
+    static constexpr std::chrono::milliseconds ShortLimit{500};
+
     void SetUp() override {
         UpdaterEngine& engine = checker();
         engine.certificateBundle = TestCertificates::trusted().caFile();
@@ -97,7 +101,8 @@ protected:
     // Offers the served feed's release in the update window.
     UpdateWindow& offered() {
         checkNow();
-        expect("the update window", [] { return UpdateWindow::exists(); });
+        expect(
+            "the update window", [] { return UpdateWindow::exists(); }, windowWait);
         return UpdateWindow::instance();
     }
 
@@ -106,8 +111,9 @@ protected:
     struct NeverCame : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
-    static void expect(const char* what, const std::function<bool()>& condition) {
-        const testing::AssertionResult came = waitFor(what, condition);
+    static void expect(const char* what, const std::function<bool()>& condition,
+                       std::chrono::milliseconds timeout = DefaultWait) {
+        const testing::AssertionResult came = waitFor(what, condition, timeout);
         if (!came) {
             ADD_FAILURE() << came.message();
             throw NeverCame(came.message());
@@ -141,4 +147,5 @@ protected:
     HttpsTestServer server;
     QStringList madeFolders; // private installer folders to remove afterwards
     QStringList opened;      // files handed to the opener
+    std::chrono::milliseconds windowWait = DefaultWait; // how long offered() waits
 };

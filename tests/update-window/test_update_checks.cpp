@@ -188,13 +188,12 @@ TEST_F(UpdateChecks, StalledFeedEndsTheCheckAndTheNextCheckAnswers) {
     const struct {
         const char* name;
         Route route;
-        std::chrono::seconds stallLimit;
-        std::chrono::seconds timeLimit;
+        std::chrono::milliseconds stallLimit;
+        std::chrono::milliseconds timeLimit;
     } cases[] = {
-        {"stalls after the headers", Route::stallingAfterHeaders(whole.body),
-         std::chrono::seconds(1), std::chrono::seconds(60)},
-        {"trickles past the time limit", trickling, UpdaterEngine::StallLimit,
-         std::chrono::seconds(1)},
+        {"stalls after the headers", Route::stallingAfterHeaders(whole.body), ShortLimit,
+         std::chrono::seconds(60)},
+        {"trickles past the time limit", trickling, UpdaterEngine::StallLimit, ShortLimit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -467,9 +467,9 @@ TEST_F(UpdateWindowTest, AnInstallerHandedOverStaysWhenTheProgramEnds) {
 }
 
 // A server that stops sending, at once or part of the way, ends the download as a failed one,
-// and nothing of it stays on disk. A second here; the program waits 30.
+// and nothing of it stays on disk. Half a second here; the program waits 30.
 TEST_F(UpdateWindowTest, AStalledDownloadFailsAndLeavesNothingBehind) {
-    checker().stallLimit = std::chrono::seconds(1);
+    checker().stallLimit = ShortLimit;
     const QByteArray body(300000, 's');
     QTemporaryDir temporary;
     const ScopedTemporaryFolder inUse(temporary.path());
@@ -509,7 +509,7 @@ TEST_F(UpdateWindowTest, ASlowDownloadIsNotCutShort) {
 }
 
 TEST_F(UpdateWindowTest, StalledReleaseNotesAreGivenUp) {
-    checker().stallLimit = std::chrono::seconds(1);
+    checker().stallLimit = ShortLimit;
     serveFeed("3.1");
     server.routes["/notes.html"] =
         Route::stallingAfter("<html><body><p>Faster clocks.</p></body></html>", 10);
@@ -524,6 +524,9 @@ TEST_F(UpdateWindowTest, StalledReleaseNotesAreGivenUp) {
 // A window that never comes ends the test within seconds, naming what it waited for.
 TEST_F(UpdateWindowTest, AWindowThatNeverComesFailsSoonNamingIt) {
     serveFeed("3.0.2"); // nothing newer: no window
+    // offered() waits a few seconds at most; here it waits one.
+    EXPECT_LT(windowWait, std::chrono::seconds(8));
+    windowWait = std::chrono::seconds(1);
     QElapsedTimer clock;
     clock.start();
     EXPECT_NONFATAL_FAILURE(

@@ -4,6 +4,8 @@
 #include "support/SmallFileSystem.h"
 #include "update/InstallerFile.h"
 #include "update/ProxyRule.h"
+#include "update/TransferStallRule.h"
+#include "update/TransferTrace.h"
 #include "update/UpdateFeed.h"
 #include "update/UpdaterEngine.h"
 #include "update/UpdaterLog.h"
@@ -14,8 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -343,6 +347,48 @@ TEST(InstallerFile, FreeNamesAndExclusiveCreation) {
     EXPECT_FALSE(QFile::exists(target));
 }
 
+// When a transfer has stalled, on a clock of the test's own that a transfer's progress reports
+// read every 20 ms: under one byte a second for the limit, seen one limit after the last byte
+// whatever came before it, and a steady byte a second is no stall.
+TEST(TransferStallRule, UnderOneByteASecondForTheLimit) {
+    using namespace std::chrono_literals;
+    // The byte a second that the host means to send, each seventh one 40 ms late.
+    const auto steady = [](qint64 now) {
+        qint64 bytes = 0;
+        for (qint64 k = 1; k * 1000 <= now; ++k)
+            bytes += k * 1000 + (k % 7 == 0 ? 40 : 0) <= now;
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::chrono::milliseconds limit;
+        std::function<qint64(qint64)> receivedBy; // bytes in all at a time
+        qint64 stalledAt;                         // -1: not within ten minutes
+    } cases[] = {
+        {"nothing at all", 30s, [](qint64) { return 0; }, 30000},
+        {"half a second of nothing", 500ms, [](qint64) { return 0; }, 500},
+        {"a burst, then nothing", 30s, [](qint64 now) { return std::min<qint64>(now, 5000) * 100; },
+         35000},
+        {"a steady byte a second", 30s, steady, -1},
+        {"a byte every 1.5 s", 30s, [](qint64 now) { return now / 1500; }, 30000},
+        {"a byte every 2.5 s, never 3 s without one", 3s, [](qint64 now) { return now / 2500; },
+         3000},
+        {"ten bytes a second", 500ms, [](qint64 now) { return now / 100; }, -1},
+        {"no limit", 0ms, [](qint64) { return 0; }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferStallRule rule(c.limit);
+        rule.start(0);
+        qint64 stalledAt = -1;
+        for (qint64 now = 0; now <= 600000 && stalledAt < 0; now += 20) {
+            if (rule.stalledAt(now, c.receivedBy(now)))
+                stalledAt = now;
+        }
+        EXPECT_EQ(stalledAt, c.stalledAt);
+    }
+}
+
 TEST(UpdaterLog, TextOfTheTrace) {
     EXPECT_EQ(UpdaterLog::traceText("a\r\nb\rc\n"), "a\nb\nc\n");
     EXPECT_EQ(UpdaterLog::traceText("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
@@ -351,38 +397,115 @@ TEST(UpdaterLog, TextOfTheTrace) {
 }
 
 TEST(UpdaterLog, CredentialsInTheTraceAreHidden) {
+    using UpdaterLog::TraceKind;
+    constexpr TraceKind Text = TraceKind::Text;
+    constexpr TraceKind Headers = TraceKind::Headers;
     const struct {
+        TraceKind kind;
         const char* trace;
         const char* logged;
     } cases[] = {
-        {"GET / HTTP/1.1\r\nHost: h\r\nAuthorization: Basic dXNlcjpwYXNz\r\nAccept: */*\r\n\r\n",
+        {Headers,
+         "GET / HTTP/1.1\r\nHost: h\r\nAuthorization: Basic dXNlcjpwYXNz\r\nAccept: */*\r\n\r\n",
          "GET / HTTP/1.1\r\nHost: h\r\nAuthorization: [hidden]\r\nAccept: */*\r\n\r\n"},
-        {"CONNECT h:443 HTTP/1.1\r\nproxy-authorization: Basic YTpi\r\n\r\n",
+        {Headers, "CONNECT h:443 HTTP/1.1\r\nproxy-authorization: Basic YTpi\r\n\r\n",
          "CONNECT h:443 HTTP/1.1\r\nproxy-authorization: [hidden]\r\n\r\n"},
-        {"Cookie: session=1; id=2\r\n", "Cookie: [hidden]\r\n"},
-        {"COOKIE:x", "COOKIE: [hidden]"},
-        {"h2h3 [authorization: Bearer t0ken]\n", "h2h3 [authorization: [hidden]\n"},
-        {"Accept-Cookie: kept\r\nX-Authorization-Hint: kept\r\n",
-         "Accept-Cookie: kept\r\nX-Authorization-Hint: kept\r\n"},
-        {"Connected to h (127.0.0.1) port 443\n", "Connected to h (127.0.0.1) port 443\n"},
-        {"Set-Cookie: sid=s3cret; Path=/\r\n", "Set-Cookie: [hidden]\r\n"},
-        {"h2h3 [set-cookie: sid=s3cret]\n", "h2h3 [set-cookie: [hidden]\n"},
-        {"GET /feed.xml?token=t0ken HTTP/1.1\r\n", "GET /feed.xml?[hidden] HTTP/1.1\r\n"},
-        {"Location: https://u:p@h/next?token=t0ken#part\r\n",
+        {Headers, "Cookie: session=1; id=2\r\n", "Cookie: [hidden]\r\n"},
+        {Headers, "COOKIE:x", "COOKIE: [hidden]"},
+        {Text, "h2h3 [authorization: Bearer t0ken]\n", "h2h3 [authorization: [hidden]\n"},
+        {Text, "[HTTP/2] [1] [:method: GET] [cookie: a=b]\n",
+         "[HTTP/2] [1] [:method: GET] [cookie: [hidden]\n"},
+        // Only a few fields that carry no secret keep their values.
+        {Headers, "Accept-Cookie: x\r\nX-Auth-Token: t0ken\r\nAuthentication-Info: rspauth=1\r\n",
+         "Accept-Cookie: [hidden]\r\nX-Auth-Token: [hidden]\r\nAuthentication-Info: [hidden]\r\n"},
+        {Headers, "Content-Length: 12\r\nconnection: close\r\nServer: test\r\n",
+         "Content-Length: 12\r\nconnection: close\r\nServer: test\r\n"},
+        {Text, "Connected to h (127.0.0.1) port 443 (#0)\n",
+         "Connected to h (127.0.0.1) port 443 (#0)\n"},
+        {Headers, "Set-Cookie: sid=s3cret; Path=/\r\n", "Set-Cookie: [hidden]\r\n"},
+        {Text, "h2h3 [set-cookie: sid=s3cret]\n", "h2h3 [set-cookie: [hidden]\n"},
+        // A field name that a blank or a tab ends, a folded line, a second field after a tab.
+        {Headers, "Set-Cookie :a=s3cret\r\n", "Set-Cookie : [hidden]\r\n"},
+        {Headers, "Set-Cookie\t: a=s3cret\r\n", "Set-Cookie\\t: [hidden]\r\n"},
+        {Headers, "X-A: 1\r\n folded=s3cret\r\n\tmore=s3cret\r\n",
+         "X-A: [hidden]\r\n [hidden]\r\n\\t[hidden]\r\n"},
+        {Headers, "Content-Type: text/plain\tSet-Cookie: a=s3cret\r\n",
+         "Content-Type: text/plain [hidden]\r\n"},
+        {Headers, "Content-Type:\ttext/plain\r\n", "Content-Type:\\ttext/plain\r\n"},
+        {Headers, "X-A: 1\tSet-Cookie: a=s3cret\r\n", "X-A: [hidden]\r\n"},
+        // A control character never starts a line of its own.
+        {Headers, "X-Note: fine\rSet-Cookie: crsess=s3cret\r\n", "X-Note: [hidden]\r\n"},
+        {Headers, "Server: fine\rSet-Cookie: crsess=s3cret\r\r\n", "Server: fine [hidden]\r\n"},
+        {Headers, "HTTP/1.1 200 OK\r\rForged line\r\n", "HTTP/1.1 200 OK\\r\\rForged line\r\n"},
+        {Headers, "HTTP/1.1 200 Connection established\x1b[2J\x7f\r\n",
+         "HTTP/1.1 200 Connection established\\x1B[2J\\x7F\r\n"},
+        {Text, "Received \x01\x02\x03\n", "Received \\x01\\x02\\x03\n"},
+        // UTF-8 stays as it is, but not its controls and line separators, nor bytes outside it.
+        {Headers, "Server: caf\xc3\xa9\xc2\x85x\xe2\x80\xa8y\xe9\r\n",
+         "Server: caf\xc3\xa9\\xC2\\x85x\\xE2\\x80\\xA8y\\xE9\r\n"},
+        // Addresses: no user part, query or fragment, however many stand in a line.
+        {Headers, "GET /feed.xml?token=t0ken HTTP/1.1\r\n", "GET /feed.xml?[hidden] HTTP/1.1\r\n"},
+        {Headers, "Location: https://u:p@h/next?token=t0ken#part\r\n",
          "Location: https://h/next?[hidden]\r\n"},
-        {"Location: next?token=t0ken\r\n", "Location: next?[hidden]\r\n"},
-        {"Issue another request to this URL: 'https://h/a?token=t0ken'\n",
+        {Headers, "Location: next?token=t0ken\r\n", "Location: next?[hidden]\r\n"},
+        {Headers, "Location: //bob:pw@h/x\r\n", "Location: //h/x\r\n"},
+        {Headers, "Location: https://h/a#access_token=t0ken\r\n",
+         "Location: https://h/a#[hidden]\r\n"},
+        {Headers, "Location: next#access_token=t0ken\r\n", "Location: next#[hidden]\r\n"},
+        {Text, "Issue another request to this URL: 'https://h/a?token=t0ken'\n",
          "Issue another request to this URL: 'https://h/a?[hidden]'\n"},
-        {"Refused to fetch http://user:pa@ss@h:1/a?b\n",
+        {Text, "Issue another request to this URL: 'https://h/a#access_token=t0ken'\n",
+         "Issue another request to this URL: 'https://h/a#[hidden]'\n"},
+        {Text, "Refused to fetch http://user:pa@ss@h:1/a?b\n",
          "Refused to fetch http://h:1/a?[hidden]\n"},
-        {"Server auth using Basic with user 'someone'\n",
+        {Text, "from https://a:b@h1/x?s=1 to //c:d@h2/y#t and https://e:f@h3\n",
+         "from https://h1/x?[hidden] to //h2/y#[hidden] and https://h3\n"},
+        {Text, "https://a:b@h1/,https://c:d@h2/\n", "https://h1/,https://h2/\n"},
+        {Text, "Server auth using Basic with user 'someone'\n",
          "Server auth using Basic with user '[hidden]'\n"},
-        {"h2h3 [:path: /a?token=t0ken]\n", "h2h3 [:path: /a?[hidden]\n"},
-        {"GET /a? HTTP/1.1\r\nAccept: */*\r\n", "GET /a? HTTP/1.1\r\nAccept: */*\r\n"},
-        {"Host: 127.0.0.1:8443\r\n", "Host: 127.0.0.1:8443\r\n"},
+        {Text, "h2h3 [:path: /a?token=t0ken]\n", "h2h3 [:path: /a?[hidden]\n"},
+        {Headers, "GET /a? HTTP/1.1\r\nAccept: */*\r\n", "GET /a? HTTP/1.1\r\nAccept: */*\r\n"},
+        {Headers, "Host: 127.0.0.1:8443\r\n", "Host: 127.0.0.1:8443\r\n"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(UpdaterLog::hideCredentials(c.trace), QByteArray(c.logged)) << c.trace;
+        EXPECT_EQ(UpdaterLog::logSafe(c.trace, c.kind), QByteArray(c.logged)) << c.trace;
+}
+
+// However long the trace, the log keeps its first and last part and says how much was left out.
+TEST(UpdaterLog, TheTraceOfATransferIsBounded) {
+    TransferTrace trace;
+    trace.append("first line\n");
+    trace.append("second line\n");
+    EXPECT_EQ(trace.text(), "first line\nsecond line\n");
+
+    const QByteArray line = "TLSv1.3 (IN), TLS handshake, Newsession Ticket (4):\n";
+    qint64 appended = 23;
+    for (int i = 0; i < 200000; ++i) {
+        trace.append(line);
+        appended += line.size();
+    }
+    trace.append("last line\n");
+    appended += 10;
+    const QByteArray text = trace.text();
+    EXPECT_LE(text.size(), 2 * TransferTrace::PartBytes + 100);
+    const QRegularExpressionMatch gap =
+        QRegularExpression("\n\\[\\.\\.\\. (\\d+) bytes of the trace left out \\.\\.\\.\\]\n")
+            .match(QString::fromUtf8(text));
+    ASSERT_TRUE(gap.hasMatch());
+    const QByteArray before = text.first(gap.capturedStart() + 1);
+    const QByteArray after = text.sliced(gap.capturedEnd());
+    EXPECT_TRUE(before.startsWith("first line\nsecond line\n" + line));
+    EXPECT_TRUE(after.endsWith(line + "last line\n"));
+    EXPECT_EQ(before.size() + gap.captured(1).toLongLong() + after.size(), appended)
+        << "the gap names what it left out";
+    // Only whole lines on either side of the gap.
+    EXPECT_EQ(before.sliced(23).size() % line.size(), 0);
+    EXPECT_EQ((after.size() - 10) % line.size(), 0);
+    EXPECT_TRUE(after.startsWith(line));
+
+    trace.clear();
+    trace.append(QByteArray(3 * TransferTrace::PartBytes, 'x') + '\n');
+    EXPECT_LE(trace.text().size(), 2 * TransferTrace::PartBytes + 100);
 }
 
 // A trace that cannot be written whole (a full disk) leaves the earlier log as it was.

@@ -1,0 +1,158 @@
+// What a hostile update host or proxy can make of a transfer, through real ones against the local
+// HTTPS server: no secret reaches "Updater.log", nothing the network sends starts a line of it,
+// and however much trace a host provokes, the log stays small.
+#include "UpdateFixture.h"
+#include "update/Transfer.h"
+#include "update/TransferTrace.h"
+
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+using HostileHosts = UpdateFixture;
+
+// Every secret of these tests holds this, and every text that would forge a line starts with
+// "FORGED".
+constexpr char Secret[] = "SECRET";
+
+testing::AssertionResult keepsNoSecretAndNoForgedLine(const QByteArray& log) {
+    if (log.contains(Secret))
+        return testing::AssertionFailure() << "a secret in the log:\n" << log.constData();
+    for (const QByteArray& line : log.split('\n')) {
+        if (line.startsWith("FORGED"))
+            return testing::AssertionFailure() << "a forged line in the log:\n" << log.constData();
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST_F(HostileHosts, AHostileFeedHostNeitherReadsSecretsNorForgesLines) {
+    const QByteArray host = server.host().toUtf8();
+    const auto answering = [](const QList<QByteArray>& headers) {
+        Route route = Route::withStatus(404, "not here");
+        route.headers = headers;
+        return route;
+    };
+    const auto movedTo = [](const QByteArray& location) {
+        Route route = Route::redirectTo(location);
+        route.headers = {"Set-Cookie: moved=SECRET"};
+        return route;
+    };
+    Route forgedStatus = Route::withStatus(404, "not here");
+    forgedStatus.reason = "Not Found\rFORGED * Connected to elsewhere.example";
+    Route pairedReturns = Route::withStatus(404, "not here");
+    pairedReturns.reason = "Not Found\r\rFORGED line";
+    const struct {
+        const char* name;
+        Route route;
+        QByteArray shown; // in the log: the case did reach it
+    } cases[] = {
+        {"a carriage return inside a field",
+         answering(
+             {"X-Note: fine\rSet-Cookie: crsess=SECRET", "X-Note: fine\rFORGED < Set-Cookie: x"}),
+         "X-Note: [hidden]"},
+        {"a carriage return inside a field that is shown",
+         answering({"Server: fine\rSet-Cookie: crsess=SECRET"}), "Server: fine [hidden]"},
+        {"a carriage return in the status line", forgedStatus, "HTTP/1.1 404 Not Found\\r"},
+        {"carriage returns in pairs", pairedReturns, "HTTP/1.1 404 Not Found\\r\\r"},
+        {"a field folded onto more lines",
+         answering({"Set-Cookie: a=1", " folded=SECRET", "\tfolded=SECRET"}),
+         "Set-Cookie: [hidden]"},
+        {"a blank or a tab before the colon",
+         answering({"Set-Cookie : a=SECRET", "Set-Cookie\t: a=SECRET"}), "Set-Cookie : [hidden]"},
+        {"a second field after a tab",
+         answering(
+             {"X-A: 1\tSet-Cookie: a=SECRET", "Content-Type: text/plain\tSet-Cookie: SECRET"}),
+         "X-A: [hidden]"},
+        {"fields with secrets of their own",
+         answering({"X-Auth-Token: SECRET", "Authentication-Info: rspauth=SECRET"}),
+         "X-Auth-Token: [hidden]"},
+        {"a redirect with a user and no scheme", movedTo("//bob:SECRET@" + host + "/next"),
+         "Location: //" + host + "/next"},
+        {"a redirect with a fragment", movedTo("/next#access_token=SECRET"),
+         "Location: /next#[hidden]"},
+        {"two addresses in one line",
+         movedTo("https://" + host + "/a https://bob:SECRET@" + host + "/b"),
+         "Location: https://" + host + "/a https://" + host + "/b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(checker().logFile);
+        server.routes["/app-updates/appcast.xml"] = c.route;
+        checkNow();
+        const QByteArray log = logText();
+        EXPECT_TRUE(log.contains("GET /app-updates/appcast.xml")) << log.constData();
+        EXPECT_TRUE(log.contains(c.shown)) << c.shown.constData() << "\n" << log.constData();
+        EXPECT_TRUE(keepsNoSecretAndNoForgedLine(log));
+    }
+}
+
+// A plain-HTTP proxy that answers every tunnel it is asked for with a refusal of its own.
+struct HostileProxy : QTcpServer {
+    QByteArray answer;
+
+    HostileProxy() {
+        connect(this, &QTcpServer::newConnection, [this] {
+            QTcpSocket* client = nextPendingConnection();
+            connect(client, &QTcpSocket::readyRead, [this, client] {
+                if (!client->readAll().contains("\r\n\r\n"))
+                    return;
+                client->write(answer);
+                client->disconnectFromHost();
+            });
+        });
+    }
+};
+
+TEST_F(HostileHosts, AHostileProxyNeitherReadsSecretsNorForgesLines) {
+    HostileProxy proxy;
+    proxy.answer = "HTTP/1.1 407 Proxy Authentication Required\rFORGED * Connected\r\n"
+                   "Proxy-Authenticate: Basic realm=\"SECRET\"\r\n"
+                   "X-Note: a\rFORGED Set-Cookie: SECRET\r\n"
+                   "Set-Cookie: proxy=SECRET\r\n"
+                   "Content-Length: 0\r\n\r\n";
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    const quint16 port = proxy.serverPort();
+    checker().proxySource = [port](ProxySetting& setting, const QUrl&) {
+        setting.HTTPProxyAddress = QStringLiteral("127.0.0.1");
+        setting.HTTPProxyPort = port;
+    };
+    serveFeed("3.1");
+    checkNow();
+    const QByteArray log = logText();
+    EXPECT_TRUE(log.contains("CONNECT 127.0.0.1:")) << log.constData();
+    EXPECT_TRUE(log.contains("HTTP/1.1 407 Proxy Authentication Required\\r")) << log.constData();
+    EXPECT_TRUE(keepsNoSecretAndNoForgedLine(log));
+    EXPECT_TRUE(server.requestedPaths.isEmpty());
+}
+
+// A host can make libcurl write trace without end (session tickets, header lines): what one
+// transfer keeps of it, and the log, keep its beginning and its end and say what was left out.
+TEST_F(HostileHosts, TheTraceAndTheLogAreBounded) {
+    Route manyLines = Route::withStatus(404, "not here");
+    for (int i = 0; i < 8000; ++i)
+        manyLines.headers.append("X-Filler-" + QByteArray::number(i) + ": some text");
+    server.routes["/app-updates/appcast.xml"] = manyLines;
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    checker().CheckForUpdates();
+    expect("the feed transfer", [] { return !checker().CURLForSearchUpdate.isNull(); });
+    Transfer* transfer = checker().CURLForSearchUpdate;
+    qsizetype kept = -1;
+    QObject::connect(transfer, &Transfer::finished, transfer,
+                     [&kept, transfer] { kept = transfer->trace().size(); });
+    expect("the end of the check", [] { return !checker().isChecking(); });
+
+    constexpr qsizetype Bound = 2 * TransferTrace::PartBytes + 100;
+    EXPECT_GT(kept, 0);
+    EXPECT_LE(kept, Bound);
+    const QByteArray log = logText();
+    EXPECT_LE(log.size(), Bound);
+    EXPECT_TRUE(log.contains("GET /app-updates/appcast.xml")) << "its beginning";
+    EXPECT_TRUE(log.contains("X-Filler-7999: [hidden]")) << "its end";
+    EXPECT_TRUE(QRegularExpression("\n\\[\\.\\.\\. \\d+ bytes of the trace left out \\.\\.\\.\\]\n")
+                    .match(QString::fromUtf8(log))
+                    .hasMatch());
+}
+
+} // namespace
