@@ -130,6 +130,28 @@ bool gather(QXmlStreamReader& xml, Gathered& into) {
     return into.beyondLimit.isEmpty() && !xml.hasError();
 }
 
+// A reason as the user is shown it: one line of a few words. What the XML reader reports may
+// repeat any amount of the document (a name of millions of characters, line breaks and
+// control characters in it), and laying all of that out would hold the window for minutes.
+QString oneShortLine(QStringView reason) {
+    constexpr qsizetype MostCharacters = 200;
+    QString line;
+    line.reserve(std::min(reason.size(), MostCharacters) + 1);
+    for (qsizetype i = 0; i < reason.size() && line.size() < MostCharacters; ++i) {
+        const QChar c = reason[i];
+        const bool laidOutAsIs =
+            c.category() != QChar::Other_Control && c.category() != QChar::Other_Format &&
+            c.category() != QChar::Separator_Line && c.category() != QChar::Separator_Paragraph;
+        line.append(laidOutAsIs ? c : QChar(u' '));
+    }
+    if (line.size() < reason.size()) {
+        if (line.back().isHighSurrogate())
+            line.chop(1);
+        line.append(QChar(0x2026)); // the ellipsis: there was more
+    }
+    return line;
+}
+
 // The logo picture from its uuencoded PNG text; none when the text does not decode to one.
 QImage logoPicture(const QString& uuencoded) {
     const std::optional<QByteArray> bytes = Uuencode::decode(uuencoded);
@@ -240,7 +262,7 @@ QString ClockReader::logoTooLargeMessage() {
 
 bool ClockReader::fail(Failure kind, const QString& reason) {
     failed = kind;
-    error = reason;
+    error = oneShortLine(reason);
     return false;
 }
 
@@ -289,11 +311,16 @@ std::optional<ClockDocument> ClockReader::read(QIODevice* device) {
 }
 
 std::optional<ClockDocument> ClockReader::readFile(const QString& path) {
+    tooLargeLogo = false;
     QFile file;
     QString reason;
     if (!RegularFile::openForReading(file, path, &reason)) {
-        tooLargeLogo = false;
         fail(Failure::CannotOpen, reason);
+        return std::nullopt;
+    }
+    // Its size is known before a byte is read.
+    if (file.size() > MaxDocumentBytes) {
+        fail(Failure::NotAClock, tooLargeReason());
         return std::nullopt;
     }
     return read(&file);
