@@ -583,6 +583,37 @@ TEST_F(DocumentCommands, AWriteThatFailsHalfwayNamesTheCauseAndLeavesTheOldFileW
     }
 }
 
+// A document whose notes hold a raw ">" opens; written back, each becomes "&gt;", four times
+// the bytes. A save that would pass what the reader opens stops: the message says why, the old
+// file stays whole and opens again, and the clock keeps its state.
+TEST_F(DocumentCommands, ASaveBeyondWhatOpensIsRefusedAndKeepsTheOldFile) {
+    const QString file = path(QStringLiteral("raw.clock"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("<Quarnix><ID Name=\"Raw\" Version=\"3\"/><Entry Duration=\"60\" Notes=\"");
+        out.write(QByteArray(17 * 1000 * 1000, '>'));
+        out.write("\"/></Quarnix>");
+    }
+    const QByteArray onDisk = readAll(file);
+    ui.openAnswers.enqueue(file);
+    window().OpenClock();
+    ASSERT_TRUE(ui.messages.isEmpty());
+    ASSERT_EQ(clock().rows().count(), 1);
+    ASSERT_FALSE(clock().addSegment(editorRow(60, QStringLiteral("More")), false));
+    const Snapshot before = snapshot();
+
+    window().SaveCommand();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].message.contains(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(ui.messages[0].explanation, ClockWriter::tooLargeReason());
+    EXPECT_EQ(readAll(file), onDisk);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("raw.clock")})
+        << "no temporary file is left";
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(ClockReader().readFile(file));
+}
+
 TEST_F(DocumentCommands, SavingReplacesTheWholeFile) {
     const QString file = path(QStringLiteral("big.clock"));
     ASSERT_TRUE(writeAll(file, QByteArray(100000, 'x')));
@@ -771,9 +802,10 @@ TEST_F(DocumentCommands, AMissingDesktopDocumentIsIgnored) {
 // ---- Documents that are refused ----
 
 // Whatever refuses a document, chosen in the Open dialog or handed over by the desktop: the
-// user is told why in one short line, and the open clock stays as it was, with its title, its
-// list, its toolbar and its file. A pipe, a folder, a device and a document far larger than
-// any clock are refused before a byte is read; the guard turns a blocked read into a failure.
+// user is told why in one short line, the reason the reader gives for that path (both read
+// through the one door), and the open clock stays as it was, with its title, its list, its
+// toolbar and its file. A pipe, a folder, a device and a document far larger than any clock
+// are refused before a byte is read; the guard turns a blocked read into a failure.
 TEST_F(DocumentCommands, EveryRefusedDocumentLeavesTheOpenClockAsItWas) {
     const QString pipe = path(QStringLiteral("pipe.clock"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -811,12 +843,15 @@ TEST_F(DocumentCommands, EveryRefusedDocumentLeavesTheOpenClockAsItWas) {
     makeDirtyClockWithLogo();
     setClockFont(cmFont(QStringLiteral("DejaVu Serif"), 1, 20));
     const Snapshot before = snapshot();
-    const auto toldWhyInOneShortLine = [this](const char* what) {
+    const auto toldWhyInOneShortLine = [this](const char* what, const QString& file) {
         ASSERT_FALSE(ui.messages.isEmpty()) << what;
         const QString reason = ui.messages.back().explanation;
-        EXPECT_FALSE(reason.isEmpty()) << what;
         EXPECT_LE(reason.size(), 201) << what;
         EXPECT_FALSE(reason.contains(u'\n')) << what;
+        ClockReader reader;
+        EXPECT_FALSE(reader.readFile(file)) << what;
+        EXPECT_FALSE(reader.errorString().isEmpty()) << what;
+        EXPECT_EQ(reason, reader.errorString()) << what;
     };
     for (const auto& [what, file, message] : cases) {
         HangGuard guard(20);
@@ -825,13 +860,13 @@ TEST_F(DocumentCommands, EveryRefusedDocumentLeavesTheOpenClockAsItWas) {
         ui.openAnswers.enqueue(file);
         window().OpenClock();
         EXPECT_EQ(ui.messageTexts(), (QStringList{OpenQuestion, message})) << what;
-        toldWhyInOneShortLine(what);
+        toldWhyInOneShortLine(what, file);
         EXPECT_EQ(snapshot(), before) << what;
 
         ui.messages.clear();
         App::instance().Event_OpenDocument(file);
         ASSERT_EQ(ui.messageTexts(), QStringList{message}) << what;
-        toldWhyInOneShortLine(what);
+        toldWhyInOneShortLine(what, file);
         EXPECT_EQ(snapshot(), before) << what;
     }
 }

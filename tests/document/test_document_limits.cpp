@@ -251,3 +251,24 @@ TEST(DocumentLimits, TheReasonForARefusalIsOneShortLine) {
     EXPECT_EQ(reader.errorString(), QStringLiteral("Line 1, column 22: Opening and ending tag "
                                                    "mismatch."));
 }
+
+// The one door from a path: a file larger than the reader takes is refused for its size before
+// a byte is read, whatever its first bytes hold; one within it is read.
+TEST(DocumentLimits, AFileIsRefusedForItsSizeBeforeItIsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("large.clock"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<Quarnix>" + Id + "</Quarnix>\n");
+    ASSERT_TRUE(file.resize(ClockReader::MaxDocumentBytes + 1)); // zero bytes, taking no room
+    file.close();
+    ClockReader reader;
+    EXPECT_FALSE(reader.readFile(path));
+    EXPECT_EQ(reader.failure(), ClockReader::Failure::NotAClock);
+    EXPECT_EQ(reader.errorString(), ClockReader::tooLargeReason());
+
+    ASSERT_TRUE(file.resize(64)); // within the limit: read as what it is
+    EXPECT_FALSE(reader.readFile(path));
+    EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("Line ")));
+}
