@@ -159,23 +159,18 @@ QImage logoPicture(const QString& uuencoded) {
 }
 
 // The LOGO text and its picture. Line breaks written raw into the attribute (by hand or by
-// another program) reach us as blanks; the text gets them back so that the picture survives
-// the next save too. Text that does not decode stays as it was read, so that saving the
-// clock does not lose it.
-void readLogo(const QString& text, ClockDocument& into) {
-    into.pictureData = text;
-    if (text.isEmpty())
+// another program) reach us as blanks: a text without any gets them back, in place, since a
+// second copy of a large logo would cost once more its size, so that the picture decodes and
+// survives the next save too. Text that does not decode is kept, so that saving the clock
+// does not lose it: as it was read, or with its line breaks back.
+void readLogo(QString text, ClockDocument& into) {
+    into.pictureData = std::move(text);
+    if (into.pictureData.isEmpty())
         return;
-    into.logo = logoPicture(text);
-    if (!into.logo.isNull())
-        return;
-    if (const std::optional<QString> restored = Uuencode::restoreLineBreaks(text)) {
-        const QImage picture = logoPicture(*restored);
-        if (!picture.isNull()) {
-            into.logo = picture;
-            into.pictureData = *restored;
-        }
-    }
+    into.logo = logoPicture(into.pictureData);
+    if (into.logo.isNull() && !into.pictureData.contains(u'\n') &&
+        Uuencode::restoreLineBreaksInPlace(into.pictureData))
+        into.logo = logoPicture(into.pictureData);
 }
 
 // A font of FONTS: a name that is not empty replaces the whole record.
@@ -217,13 +212,13 @@ ClockDocument settled(Gathered& gathered, bool& logoTooLarge) {
 
     document.logoPath = gathered.logoPath.value_or(QString());
     // A text far beyond any logo import is kept for saving, as text that does not decode is.
-    const QString logo = gathered.logo ? text(*gathered.logo, N::Name) : QString();
+    QString logo = gathered.logo ? text(*gathered.logo, N::Name) : QString();
     gathered.logo.reset();
     logoTooLarge = logo.size() > ClockReader::MaxLogoTextLength;
     if (logoTooLarge)
-        document.pictureData = logo;
+        document.pictureData = std::move(logo);
     else
-        readLogo(logo, document);
+        readLogo(std::move(logo), document);
 
     if (gathered.fonts) {
         document.clockFont =
