@@ -134,7 +134,7 @@ bool gather(QXmlStreamReader& xml, Gathered& into) {
 // repeat any amount of the document (a name of millions of characters, line breaks and
 // control characters in it), and laying all of that out would hold the window for minutes.
 QString oneShortLine(QStringView reason) {
-    constexpr qsizetype MostCharacters = 200;
+    constexpr qsizetype MostCharacters = 120;
     QString line;
     line.reserve(std::min(reason.size(), MostCharacters) + 1);
     for (qsizetype i = 0; i < reason.size() && line.size() < MostCharacters; ++i) {

@@ -846,7 +846,7 @@ TEST_F(DocumentCommands, EveryRefusedDocumentLeavesTheOpenClockAsItWas) {
     const auto toldWhyInOneShortLine = [this](const char* what, const QString& file) {
         ASSERT_FALSE(ui.messages.isEmpty()) << what;
         const QString reason = ui.messages.back().explanation;
-        EXPECT_LE(reason.size(), 201) << what;
+        EXPECT_LE(reason.size(), 121) << what;
         EXPECT_FALSE(reason.contains(u'\n')) << what;
         ClockReader reader;
         EXPECT_FALSE(reader.readFile(file)) << what;

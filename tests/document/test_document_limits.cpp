@@ -239,7 +239,7 @@ TEST(DocumentLimits, TheReasonForARefusalIsOneShortLine) {
         EXPECT_FALSE(readBytes(bytes, clock, reader));
         const QString reason = reader.errorString();
         EXPECT_FALSE(reason.isEmpty());
-        EXPECT_LE(reason.size(), 201);
+        EXPECT_LE(reason.size(), 121);
         for (const QChar c : reason)
             EXPECT_TRUE(c.isPrint() || c == u' ')
                 << "U+" << std::hex << static_cast<int>(c.unicode());
