@@ -276,7 +276,10 @@ const LabelPictures::Picture& LabelPictures::make(const Key& key, int textWidth,
         LabelDrawing::turned(LabelDrawing::textCoverage(key.text, width, key.font, key.pixelRatio),
                              key.turn, key.pixelRatio, clip);
     ++madeCount;
-    ++drawnThisPaint;
+    // One kept for another part of the canvas was counted as drawn when it was found.
+    const Picture* replaced = pictures.contains(key) ? pictures.object(key) : nullptr;
+    if (!replaced || replaced->paint != paint)
+        ++drawnThisPaint;
     const qint64 cost = std::max<qint64>(1, (made.bytes() + 1023) / 1024);
     // One giant label must not push out everything else.
     if (cost <= capacityKiB / 16) {

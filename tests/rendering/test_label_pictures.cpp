@@ -216,6 +216,32 @@ TEST(LabelPictures, ALabelReachingPastTheCanvasKeepsOnlyWhatLandsOnIt) {
     }
 }
 
+// A kept label that no longer covers what the canvas shows is made again, and counts as one
+// label drawn: the paint still lets go of every label it did not draw.
+TEST(LabelPictures, ALabelMadeAgainForALargerCanvasCountsOnce) {
+    const QString text = QStringLiteral("news & weather at the top of the hour ").repeated(2);
+    LabelPictures labels;
+    for (const QSize canvas : {QSize(420, 400), QSize(948, 669)}) {
+        const bool first = canvas.width() == 420;
+        // The second label only on the first canvas.
+        std::vector<DialSegment> segments{{1800, Qt::white, text, Qt::black}};
+        if (first)
+            segments.push_back({1800, Qt::white, QStringLiteral("first only"), Qt::black});
+        ClockFace face = ReferenceFaces::layout({"edge", 3600, false, segments, canvas});
+        face.wedges[0].labelCentre = QPoint(200, 190); // reaching past the left edge
+        face.wedges[0].labelAngle = 0;
+        if (first) {
+            face.wedges[1].labelCentre = QPoint(200, 300);
+            face.wedges[1].labelAngle = 0;
+        }
+        QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        ClockFacePainter(painter, false, &labels).paint(face, canvas);
+        EXPECT_EQ(labels.count(), first ? 2 : 1);
+    }
+    EXPECT_EQ(labels.made(), 3);
+}
+
 // How many pixels of `image` within `area` (in points) the ink of a dark text covers all but
 // wholly.
 int solidInk(const QImage& image, const QRect& area) {
