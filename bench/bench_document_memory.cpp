@@ -1,14 +1,21 @@
-// Peak memory of reading large clock documents, beside the size of each file. Every document
-// is read by a process of its own (this program again, with "--read"), so that each peak is
-// that reading's alone; the largest resident size of the process is the peak. A record, not a
-// test; the goal: reading any document the reader accepts adds at most five times the file.
+// Peak memory of opening large clock documents, beside the size of each file, measured twice:
+// the reading alone, in a process of its own (this program again, with "--read"), and the
+// whole program started on the document on a virtual display of its own, until its window is
+// drawn and quiet. The largest resident size of each process is its peak. A record, not a
+// test; the goal: the whole program opening any document of about 60 MiB that the reader
+// accepts peaks at most five times the file.
+//
+//   bench_document_memory [MiB]
 #include "ProcessMemory.h"
+#include "WindowRuns.h"
 #include "document/ClockReader.h"
 #include "document/ClockState.h"
 #include "document/Uuencode.h"
+#include "quarnix/BuildSettings.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -18,6 +25,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -70,6 +78,23 @@ QByteArray noisePng(qint64 bytes) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG", 100);
     return png;
+}
+
+// Text that takes about `bytes` bytes in a document: words, with characters the document must
+// escape now and then.
+QString prose(qint64 bytes, quint32 seed) {
+    static const QString words = QStringLiteral(
+        "news & weather at the top of the hour, then \"music\" <live> from the studio\n");
+    const qint64 characters = bytes * 3 / 4;
+    QString text;
+    text.reserve(characters);
+    QRandomGenerator pick(seed);
+    while (text.size() < characters) {
+        const qsizetype from = pick.bounded(static_cast<int>(words.size()));
+        text +=
+            QStringView(words).mid(from, std::min(words.size() - from, characters - text.size()));
+    }
+    return text;
 }
 
 // The text as a double-quoted attribute value; line breaks too, unless `rawLineBreaks`.
@@ -136,6 +161,24 @@ const Document Documents[] = {
          file.write("\"/>\n" + Tail);
          return true;
      }},
+    {"10,000 segments with long labels, annotations and notes",
+     [](const QString& path, qint64 size) {
+         QFile file(path);
+         if (!file.open(QIODevice::WriteOnly))
+             return false;
+         file.write(Head);
+         const qint64 each = (size / 10000 - 200) / 3;
+         const QByteArray description = attributeText(prose(each, 4)),
+                          annotation = attributeText(prose(each, 5)),
+                          notes = attributeText(prose(each, 6));
+         for (int i = 0; i < 10000; ++i)
+             file.write("<Entry Duration=\"60\" Description=\"" + description +
+                        QByteArray::number(i) +
+                        "\" Color=\"&amp;h00FF8000\" ShowAnnotation=\"True\" Annotation=\"" +
+                        annotation + "\" Notes=\"" + notes + "\"/>\n");
+         file.write(Tail);
+         return true;
+     }},
     {"10,000 segments with long notes",
      [](const QString& path, qint64 size) {
          QFile file(path);
@@ -195,6 +238,21 @@ int readOne(const QString& path) {
     return 0;
 }
 
+// The whole program's peak, started on the document by a user who has seen this build's news
+// already (no What's New window), until its window is drawn and quiet; 0 when it never was.
+double wholeProgramPeakMiB(WindowRuns::Display& display, const QString& document,
+                           const QString& home) {
+    QDir().mkpath(home + "/.config/FernLark");
+    QFile settings(home + "/.config/FernLark/Quarnix.conf");
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write(QByteArray("[General]\nNewVersionCheck=") +
+                       QByteArray::number(BuildSettings::buildNumber) + "\n");
+    settings.close();
+    const WindowRuns::Run run =
+        WindowRuns::measure(display, {QUARNIX, document.toStdString()}, home);
+    return run.ok ? run.peakMiB : 0.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -202,6 +260,19 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--read") == 0)
         return readOne(QString::fromLocal8Bit(argv[2]));
+
+    // A display server started beside others now and then fails to hand over its number: a
+    // few tries.
+    std::optional<WindowRuns::Display> display;
+    for (int attempt = 0; attempt < 5 && !display; ++attempt) {
+        display.emplace();
+        if (!display->start())
+            display.reset();
+    }
+    if (!display) {
+        std::fprintf(stderr, "bench_document_memory: no virtual display (Xvfb with DAMAGE)\n");
+        return 1;
+    }
 
     const qint64 size = argc == 2 ? QByteArray(argv[1]).toLongLong() * MiB : 60 * MiB;
     // KEEP_DOCUMENTS=1 keeps the documents for a look with other tools; otherwise each goes
@@ -211,8 +282,10 @@ int main(int argc, char** argv) {
     dir.setAutoRemove(!keep);
     if (keep)
         std::printf("Documents in %s\n\n", qPrintable(dir.path()));
-    std::printf("| document | file | read | logo shown | peak | peak / file | added / file | "
-                "time |\n|---|---:|:---:|:---:|---:|---:|---:|---:|\n");
+    std::printf(
+        "| document | file | read | logo shown | reading: peak | peak / file | added / file "
+        "| time | whole program: peak | peak / file |\n"
+        "|---|---:|:---:|:---:|---:|---:|---:|---:|---:|---:|\n");
     double baseline = 0; // the peak of reading the first document, nothing but an ID
     for (const Document& document : Documents) {
         const QString path =
@@ -224,6 +297,8 @@ int main(int argc, char** argv) {
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), path});
         if (!child.waitForFinished(600000))
             return 1;
+        const double whole = wholeProgramPeakMiB(
+            *display, path, dir.filePath(QStringLiteral("home%1").arg(&document - Documents)));
         if (!keep)
             QFile::remove(path);
         int read = 0, shown = 0;
@@ -236,14 +311,16 @@ int main(int argc, char** argv) {
             baseline = peak;
         const double fileMiB = static_cast<double>(bytes) / MiB;
         if (fileMiB < 1) {
-            std::printf("| %s | %.0f KiB | %s | %s | %.0f MiB | — | — | %lld ms |\n", document.what,
-                        fileMiB * 1024, read ? "yes" : "no", shown ? "yes" : "no", peak,
-                        milliseconds);
+            std::printf("| %s | %.0f KiB | %s | %s | %.0f MiB | — | — | %lld ms | %.0f MiB | — |\n",
+                        document.what, fileMiB * 1024, read ? "yes" : "no", shown ? "yes" : "no",
+                        peak, milliseconds, whole);
             continue;
         }
-        std::printf("| %s | %.1f MiB | %s | %s | %.0f MiB | %.2f | %.2f | %lld ms |\n",
+        std::printf("| %s | %.1f MiB | %s | %s | %.0f MiB | %.2f | %.2f | %lld ms | %.0f MiB | "
+                    "%.2f |\n",
                     document.what, fileMiB, read ? "yes" : "no", shown ? "yes" : "no", peak,
-                    peak / fileMiB, (peak - baseline) / fileMiB, milliseconds);
+                    peak / fileMiB, (peak - baseline) / fileMiB, milliseconds, whole,
+                    whole / fileMiB);
         std::fflush(stdout);
     }
     return 0;

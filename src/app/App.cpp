@@ -67,13 +67,7 @@ void App::Event_OpenDocument(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         return;
-    frmMain& window = frmMain::instance();
-    const QString file = info.absoluteFilePath();
-    // A file that cannot be read leaves the open clock as it was, its document file included.
-    if (!window.canOpenDocument(file))
-        return;
-    window.clock().setDocumentFile(file);
-    window.LoadClock();
+    frmMain::instance().LoadClock(info.absoluteFilePath(), frmMain::DocumentSource::Desktop);
 }
 
 bool App::Event_UnhandledException(const ErrorDetails& details) {

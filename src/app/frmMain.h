@@ -59,11 +59,13 @@ public:
     void SaveAsClock();
     // The Save command: to the clock's document, or Save As when it has none.
     void SaveCommand();
-    // Reads the clock's document file into the window.
-    void LoadClock();
-    // Whether a document the user chose or the desktop handed over can be read at all: only a
-    // regular file within the reader's size. Otherwise the user is told and nothing changes.
-    bool canOpenDocument(const QString& path);
+    // Where a document to read comes from: Open drops the old logo picture and the inspector
+    // first; the desktop's hand-over asks nothing and keeps the picture when the document has
+    // no logo.
+    enum class DocumentSource { OpenCommand, Desktop };
+    // Reads the clock document at `path` and makes it the open clock, titled after the file. A
+    // document that cannot be read (see ClockReader::readFile) is reported and changes nothing.
+    void LoadClock(const QString& path, DocumentSource source);
 
     // --- Item commands (frmMain_items.cpp) ---
     void AddItem();

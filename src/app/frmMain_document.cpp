@@ -4,14 +4,12 @@
 #include "document/ClockWriter.h"
 #include "document/FileTypes.h"
 #include "document/InstalledFonts.h"
-#include "document/RegularFile.h"
 #include "editing/contInspector.h"
 #include "preferences/Preferences.h"
 #include "settings/dlgName.h"
 #include "ui-kit/UiServices.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -32,25 +30,12 @@ QString nativeName(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// A file the user chose that cannot be read: say which and why.
-void reportUnreadable(const QString& path, const QString& reason) {
-    UiServices::instance().inform(ClockReader::cannotOpenMessage(path), reason);
-}
-
-// Opens a document for reading, or tells the user why it cannot be read. The kind of file
-// and its size are known before a byte is read, so a pipe or a device never blocks the window.
-bool openDocument(QFile& file, const QString& path) {
-    QString reason;
-    if (!RegularFile::openForReading(file, path, &reason)) {
-        reportUnreadable(path, reason);
-        return false;
-    }
-    if (file.size() > ClockReader::MaxDocumentBytes) {
-        UiServices::instance().inform(ClockReader::notAClockMessage(),
-                                      ClockReader::tooLargeReason());
-        return false;
-    }
-    return true;
+// A document that was not read: say which and why.
+void reportRefused(const ClockReader& reader, const QString& path) {
+    const QString message = reader.failure() == ClockReader::Failure::CannotOpen
+                                ? ClockReader::cannotOpenMessage(path)
+                                : ClockReader::notAClockMessage();
+    UiServices::instance().inform(message, reader.errorString());
 }
 
 const QString VersionOneWarning = QStringLiteral(
@@ -60,6 +45,18 @@ const QString VersionOneWarning = QStringLiteral(
 const QString MissingFontsWarning =
     QStringLiteral("One or more fonts used by this clock are not on your computer. Arial will "
                    "be used instead");
+
+// When a font the clock would have from the document (or, where it names none, the default)
+// is not installed, both fonts become Arial 12; true then.
+bool standInForMissingFonts(ClockDocument& document, const ClockState& clock) {
+    const cmFont clockFont = document.clockFont.value_or(clock.fntDefaultClock());
+    const cmFont annotationFont = document.annotationFont.value_or(clock.fntDefaultAnnotation());
+    if (InstalledFonts::isAvailable(clockFont.FontName()) &&
+        InstalledFonts::isAvailable(annotationFont.FontName()))
+        return false;
+    document.clockFont = document.annotationFont = cmFont(QStringLiteral("Arial"), 0, 12);
+    return true;
+}
 } // namespace
 
 bool frmMain::mayReplaceClock(const QString& title, const QString& question) {
@@ -92,52 +89,35 @@ void frmMain::OpenClock() {
     request.title = QStringLiteral("Open Clock");
     request.filter = clockFilter();
     const QString chosen = UiServices::instance().chooseFileToOpen(request);
-    if (chosen.isEmpty())
-        return;
-    // A file that cannot even be opened changes nothing of the open clock.
-    if (!canOpenDocument(chosen))
-        return;
-    if (conSidePanel_)
-        conSidePanel_->takeDown(contInspector::Closing::AfterQuestion);
-    state.beginOpening(QFileInfo(chosen).absoluteFilePath());
-    LoadClock();
+    if (!chosen.isEmpty())
+        LoadClock(chosen, DocumentSource::OpenCommand);
 }
 
-void frmMain::LoadClock() {
-    const QString path = state.fClockFile();
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return;
-    QFile file;
-    if (!openDocument(file, path)) {
-        state.setDocumentFile(QString()); // never save over a file we could not read
-        return;
-    }
-
+void frmMain::LoadClock(const QString& path, DocumentSource source) {
+    const QString file = QFileInfo(path).absoluteFilePath();
+    // The document is read apart from the open clock, which stays whole until it is known
+    // to be one.
     ClockReader reader;
-    std::optional<ClockDocument> document = reader.read(&file);
-    if (document) {
-        state.takeDocument(std::move(*document), [](const ClockState& clock) {
-            if (clock.iClockVersion() == 1)
-                UiServices::instance().inform(VersionOneWarning);
-        });
-        if (reader.logoTooLarge())
-            UiServices::instance().inform(ClockReader::logoTooLargeMessage());
-    } else {
-        // The refused file is not this clock's document: a later Save must not replace it.
-        state.takeUnreadableDocument();
-        UiServices::instance().inform(ClockReader::notAClockMessage(), reader.errorString());
+    std::optional<ClockDocument> document = reader.readFile(file);
+    if (!document) {
+        reportRefused(reader, file);
+        return;
     }
+    const bool fontsStoodIn = standInForMissingFonts(*document, state);
+    const bool fromOpen = source == DocumentSource::OpenCommand;
+    if (fromOpen && conSidePanel_)
+        conSidePanel_->takeDown(contInspector::Closing::AfterQuestion);
+    state.takeDocument(std::move(*document), file,
+                       fromOpen ? ClockState::OldLogo::Dropped
+                                : ClockState::OldLogo::KeptWithoutNewOne);
 
-    if (!InstalledFonts::isAvailable(state.fntClock().FontName()) ||
-        !InstalledFonts::isAvailable(state.fntAnnotation().FontName())) {
-        UiServices::instance().inform(MissingFontsWarning);
-        state.standInForMissingFonts();
-    }
-}
-
-bool frmMain::canOpenDocument(const QString& path) {
-    QFile file;
-    return openDocument(file, path);
+    UiServices& ui = UiServices::instance();
+    if (state.iClockVersion() == 1)
+        ui.inform(VersionOneWarning);
+    if (reader.logoTooLarge())
+        ui.inform(ClockReader::logoTooLargeMessage());
+    if (fontsStoodIn)
+        ui.inform(MissingFontsWarning);
 }
 
 void frmMain::SaveClock(const QString& file) {

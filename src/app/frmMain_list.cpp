@@ -116,7 +116,7 @@ bool frmMain::lbClock_KeySelect(int row) {
 }
 
 void frmMain::lbClock_DoubleClick() {
-    EditItem();
+    runCommand(Command::EditItem);
 }
 
 bool frmMain::lbClock_MouseDown(int x, int y) {

@@ -14,6 +14,10 @@ struct ClockDocument {
     // segments has 7200; each row costs some hundred bytes and its share of every repaint of
     // the list. The reader refuses a document of more, so no edit may make a clock of more.
     static constexpr int MaxSegments = 10000;
+    // The largest document file, read or written: far above any real clock, whose logo is a
+    // few MiB of text at most. The writer refuses to write more, so every clock saved can be
+    // opened again.
+    static constexpr qint64 MaxBytes = 64 * 1024 * 1024;
 
     QString name{};
     qint64 length = 3600;   // 1800, 3600 or 7200 seconds

@@ -130,6 +130,28 @@ bool gather(QXmlStreamReader& xml, Gathered& into) {
     return into.beyondLimit.isEmpty() && !xml.hasError();
 }
 
+// A reason as the user is shown it: one line of a few words. What the XML reader reports may
+// repeat any amount of the document (a name of millions of characters, line breaks and
+// control characters in it), and laying all of that out would hold the window for minutes.
+QString oneShortLine(QStringView reason) {
+    constexpr qsizetype MostCharacters = 120;
+    QString line;
+    line.reserve(std::min(reason.size(), MostCharacters) + 1);
+    for (qsizetype i = 0; i < reason.size() && line.size() < MostCharacters; ++i) {
+        const QChar c = reason[i];
+        const bool laidOutAsIs =
+            c.category() != QChar::Other_Control && c.category() != QChar::Other_Format &&
+            c.category() != QChar::Separator_Line && c.category() != QChar::Separator_Paragraph;
+        line.append(laidOutAsIs ? c : QChar(u' '));
+    }
+    if (line.size() < reason.size()) {
+        if (line.back().isHighSurrogate())
+            line.chop(1);
+        line.append(QChar(0x2026)); // the ellipsis: there was more
+    }
+    return line;
+}
+
 // The logo picture from its uuencoded PNG text; none when the text does not decode to one.
 QImage logoPicture(const QString& uuencoded) {
     const std::optional<QByteArray> bytes = Uuencode::decode(uuencoded);
@@ -137,23 +159,18 @@ QImage logoPicture(const QString& uuencoded) {
 }
 
 // The LOGO text and its picture. Line breaks written raw into the attribute (by hand or by
-// another program) reach us as blanks; the text gets them back so that the picture survives
-// the next save too. Text that does not decode stays as it was read, so that saving the
-// clock does not lose it.
-void readLogo(const QString& text, ClockDocument& into) {
-    into.pictureData = text;
-    if (text.isEmpty())
+// another program) reach us as blanks: a text without any gets them back, in place, since a
+// second copy of a large logo would cost once more its size, so that the picture decodes and
+// survives the next save too. Text that does not decode is kept, so that saving the clock
+// does not lose it: as it was read, or with its line breaks back.
+void readLogo(QString text, ClockDocument& into) {
+    into.pictureData = std::move(text);
+    if (into.pictureData.isEmpty())
         return;
-    into.logo = logoPicture(text);
-    if (!into.logo.isNull())
-        return;
-    if (const std::optional<QString> restored = Uuencode::restoreLineBreaks(text)) {
-        const QImage picture = logoPicture(*restored);
-        if (!picture.isNull()) {
-            into.logo = picture;
-            into.pictureData = *restored;
-        }
-    }
+    into.logo = logoPicture(into.pictureData);
+    if (into.logo.isNull() && !into.pictureData.contains(u'\n') &&
+        Uuencode::restoreLineBreaksInPlace(into.pictureData))
+        into.logo = logoPicture(into.pictureData);
 }
 
 // A font of FONTS: a name that is not empty replaces the whole record.
@@ -195,13 +212,13 @@ ClockDocument settled(Gathered& gathered, bool& logoTooLarge) {
 
     document.logoPath = gathered.logoPath.value_or(QString());
     // A text far beyond any logo import is kept for saving, as text that does not decode is.
-    const QString logo = gathered.logo ? text(*gathered.logo, N::Name) : QString();
+    QString logo = gathered.logo ? text(*gathered.logo, N::Name) : QString();
     gathered.logo.reset();
     logoTooLarge = logo.size() > ClockReader::MaxLogoTextLength;
     if (logoTooLarge)
-        document.pictureData = logo;
+        document.pictureData = std::move(logo);
     else
-        readLogo(logo, document);
+        readLogo(std::move(logo), document);
 
     if (gathered.fonts) {
         document.clockFont =
@@ -240,7 +257,7 @@ QString ClockReader::logoTooLargeMessage() {
 
 bool ClockReader::fail(Failure kind, const QString& reason) {
     failed = kind;
-    error = reason;
+    error = oneShortLine(reason);
     return false;
 }
 
@@ -289,11 +306,16 @@ std::optional<ClockDocument> ClockReader::read(QIODevice* device) {
 }
 
 std::optional<ClockDocument> ClockReader::readFile(const QString& path) {
+    tooLargeLogo = false;
     QFile file;
     QString reason;
     if (!RegularFile::openForReading(file, path, &reason)) {
-        tooLargeLogo = false;
         fail(Failure::CannotOpen, reason);
+        return std::nullopt;
+    }
+    // Its size is known before a byte is read.
+    if (file.size() > MaxDocumentBytes) {
+        fail(Failure::NotAClock, tooLargeReason());
         return std::nullopt;
     }
     return read(&file);

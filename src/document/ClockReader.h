@@ -14,8 +14,7 @@ class QIODevice;
 // more memory than its own size.
 class ClockReader {
 public:
-    // Far above any real clock, whose logo is a few MiB of text at most.
-    static constexpr qint64 MaxDocumentBytes = 64 * 1024 * 1024;
+    static constexpr qint64 MaxDocumentBytes = ClockDocument::MaxBytes;
     // The longest LOGO text that is decoded into a picture. A logo import stores its picture
     // as PNG, so a photograph taken in as a JPEG of under 200 KB may become several MiB of
     // text. A longer text is kept for saving but not decoded: that would hold up the window
@@ -43,9 +42,11 @@ public:
     static QString logoTooLargeMessage();
 
     // The document, or none when it is refused (failure() tells how, errorString() why, in
-    // words the user may be shown).
+    // one short line the user may be shown).
     std::optional<ClockDocument> read(QIODevice* device);
-    // Reads only a regular file (see RegularFile).
+    // The document in a file: how Open, the desktop's hand-over and every reading of a path
+    // reads one. Only a regular file is read (see RegularFile), and one beyond
+    // MaxDocumentBytes is refused before a byte of it is read.
     std::optional<ClockDocument> readFile(const QString& path);
 
     Failure failure() const { return failed; }

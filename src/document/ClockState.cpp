@@ -13,10 +13,7 @@ ClockState::ClockState(QObject* parent) : QObject(parent), table(this) {
     moveSettler.setInterval(MoveSettleMilliseconds);
     moveSettler.setSingleShot(true);
     // The row is moved in one event and its times follow in a later one, once the move is shown.
-    connect(&moveSettler, &QTimer::timeout, this, [this] {
-        ReCalculateTime();
-        emit changed();
-    });
+    connect(&moveSettler, &QTimer::timeout, this, &ClockState::settleMove);
 }
 
 QString ClockState::documentTitle(const QString& filePath) {
@@ -99,12 +96,19 @@ void ClockState::removeSegment(int index) {
 }
 
 bool ClockState::moveSegment(int from, int to) {
+    if (moveSettler.isActive())
+        settleMove();
     if (!table.moveRowTo(from, to))
         return false;
     applyDirtyMark();
     moveSettler.start();
-    emit changed();
     return true;
+}
+
+void ClockState::settleMove() {
+    moveSettler.stop();
+    ReCalculateTime();
+    emit changed();
 }
 
 // ---- The clock's own values ----
@@ -113,17 +117,10 @@ ClockState::Refusal ClockState::setProperties(const Properties& properties,
                                               bool allowOverScheduling) {
     if (properties.name.isEmpty())
         return BlankNameMessage;
-    const bool renamed = name != properties.name;
-    name = properties.name;
     if (Refusal refusal = ClockLengthCheck::refusalToSetLength(
-            Clock::of(*this, allowOverScheduling), properties.length)) {
-        // A kept rename is an unsaved change like any other, so quitting still asks about it.
-        if (renamed) {
-            applyDirtyMark();
-            emit changed();
-        }
+            Clock::of(*this, allowOverScheduling), properties.length))
         return refusal;
-    }
+    name = properties.name;
     length = properties.length;
     settleRemainingTime();
     clockFont = properties.clockFont;
@@ -146,12 +143,6 @@ void ClockState::openWithDefaults(const cmFont& defaultClock, const cmFont& defa
 void ClockState::setDefaultFonts(const cmFont& defaultClock, const cmFont& defaultAnnotation) {
     defaultClockFont = defaultClock;
     defaultAnnotationFont = defaultAnnotation;
-    emit changed();
-}
-
-void ClockState::standInForMissingFonts() {
-    clockFont = cmFont(QStringLiteral("Arial"), 0, 12);
-    annotationFont = cmFont(QStringLiteral("Arial"), 0, 12);
     emit changed();
 }
 
@@ -194,7 +185,7 @@ void ClockState::startNewClock(qint64 preferredOrientation) {
     runningTime = 0.0;
     length = DefaultLength;
     settleRemainingTime();
-    markClean();
+    dirty = false;
     shown = false;
     logoOffered = true;
     documentFile.clear();
@@ -202,52 +193,24 @@ void ClockState::startNewClock(qint64 preferredOrientation) {
     emit changed();
 }
 
-void ClockState::beginOpening(const QString& file) {
-    documentFile = file;
-    markClean();
-    forgetLogo();
-    emit changed();
-}
-
-void ClockState::setDocumentFile(const QString& file) {
-    documentFile = file;
-    emit changed();
-}
-
-void ClockState::takeDocument(ClockDocument document,
-                              const std::function<void(const ClockState&)>& idTaken) {
-    useDefaultFonts();
-    table.removeAllRows();
-    markClean();
-    shown = logoOffered = false;
-    name = document.name;
+void ClockState::takeDocument(ClockDocument document, const QString& file, OldLogo oldLogo) {
+    name = std::move(document.name);
     length = document.length;
     orientation = document.orientation;
     version = document.version;
-    emit changed();
-    if (idTaken)
-        idTaken(*this);
-
-    logoFilePath = document.logoPath;
-    pictureData = document.pictureData;
-    if (!pictureData.isEmpty())
-        logo = document.logo;
+    logoFilePath = std::move(document.logoPath);
+    pictureData = std::move(document.pictureData);
+    if (!pictureData.isEmpty() || oldLogo == OldLogo::Dropped)
+        logo = std::move(document.logo);
     clockFont = document.clockFont.value_or(defaultClockFont);
     annotationFont = document.annotationFont.value_or(defaultAnnotationFont);
     table.setRows(std::move(document.rows));
     ReCalculateTime();
-    windowTitle = documentFile.isEmpty() ? AppTitle : documentTitle(documentFile);
+    documentFile = file;
+    dirty = false;
+    windowTitle = file.isEmpty() ? AppTitle : documentTitle(file);
     shown = true;
-    emit changed();
-}
-
-void ClockState::takeUnreadableDocument() {
-    useDefaultFonts();
-    table.removeAllRows();
-    markClean();
-    shown = logoOffered = false;
-    documentFile.clear();
-    ReCalculateTime();
+    logoOffered = false;
     emit changed();
 }
 
@@ -278,12 +241,6 @@ void ClockState::applyDirtyMark() {
     if (!dirty)
         windowTitle += DirtySuffix;
     dirty = true;
-}
-
-void ClockState::markClean() {
-    dirty = false;
-    if (windowTitle.endsWith(DirtySuffix))
-        windowTitle.chop(DirtySuffix.size());
 }
 
 // ---- Timing rule ----

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <functional>
 #include <optional>
 
 // The open clock: everything the main window holds about the clock it shows.
@@ -77,8 +76,9 @@ public:
     Refusal copySegment(int index, bool allowOverScheduling);
     // Emptying the clock takes away the commands that need one.
     void removeSegment(int index);
-    // Moves one row so that it ends up at `to`; false when nothing moved. The start times
-    // follow a moment later (timesAfterMove), with a second changed().
+    // Moves one row so that it ends up at `to`; false when nothing moved. The dirty mark is
+    // set at once; the start times follow a moment later (timesAfterMove), and changed() with
+    // them. A move made while another still waits for its times settles that one first.
     bool moveSegment(int from, int to);
 
     // --- The clock's own values ---
@@ -90,17 +90,16 @@ public:
         cmFont annotationFont;
     };
     Properties properties() const { return {name, length, orientation, clockFont, annotationFont}; }
-    // A name that is not blank is stored before the length is checked, and stays stored
-    // (as an unsaved change) when the length is refused. The segments keep their times.
+    // Refused for a blank name or a length the segments do not fit; the segments keep their
+    // times.
     Refusal setProperties(const Properties& properties, bool allowOverScheduling);
     // The window opens: the default fonts, and the clock takes copies of them and the
     // preferred orientation.
     void openWithDefaults(const cmFont& defaultClock, const cmFont& defaultAnnotation,
                           qint64 preferredOrientation);
-    // Defaults for the clocks to come; the open clock keeps its fonts.
+    // Defaults for the clocks to come; the open clock keeps its fonts, so this is no change
+    // to save.
     void setDefaultFonts(const cmFont& defaultClock, const cmFont& defaultAnnotation);
-    // A font the clock names is not installed: both fonts become Arial 12.
-    void standInForMissingFonts();
 
     // --- Logo ---
     // An imported logo counts as an unsaved change; so does clearing one.
@@ -112,21 +111,14 @@ public:
     // A new, empty, clean 60-minute clock with copies of the default fonts. Only the name
     // stays; Add Logo is offered at once.
     void startNewClock(qint64 preferredOrientation);
-    // Open has chosen `file`: the clock takes it as its document, drops its logo and counts
-    // as clean until the document is read.
-    void beginOpening(const QString& file);
-    // The document the clock is read from or saved to; empty for none.
-    void setDocumentFile(const QString& file);
-    // A document read from the clock's document file replaces the clock, clean and titled
-    // after that file. A document without logo text leaves the logo picture in place.
-    // Announced twice: once the clock is emptied and the document's name, length, orientation
-    // and version are in (then `idTaken` runs: the moment to tell the user about an old
-    // document), and once the logo, fonts, rows and times are in too.
-    void takeDocument(ClockDocument document,
-                      const std::function<void(const ClockState&)>& idTaken = {});
-    // The clock's document file turned out to be no clock: the rows go, the fonts are the
-    // defaults, the file is forgotten so that no later Save replaces it, and the clock is clean.
-    void takeUnreadableDocument();
+    // What becomes of the logo picture when a document brings no logo text: Open drops it,
+    // a document handed over by the desktop leaves it in place.
+    enum class OldLogo { KeptWithoutNewOne, Dropped };
+    // A document read from `file` (none: from no file) replaces the clock whole, clean and
+    // titled after the file. A document without logo text gives no logo picture, or leaves
+    // the old one as `oldLogo` says. Fonts the document does not name are the defaults.
+    void takeDocument(ClockDocument document, const QString& file = {},
+                      OldLogo oldLogo = OldLogo::KeptWithoutNewOne);
     // The clock was written to `file`: that is now its document, and it is clean.
     void markSaved(const QString& file);
     // Add Logo is offered from here on (a new clock's name was asked for).
@@ -136,8 +128,8 @@ public:
     void hideWhenEmpty();
 
 signals:
-    // The clock changed: sent once per edit (a document read and a move twice, see there),
-    // when its rows, times, title and marks are in place.
+    // The clock changed: sent once per edit, when its rows, times, title and marks are in
+    // place (for a move, once its times have followed).
     void changed();
 
 private:
@@ -147,10 +139,10 @@ private:
     void settleRemainingTime();
     // The dirty mark: the first change to a clean clock appends ":*" to the title.
     void applyDirtyMark();
-    // Marks the clock clean; a trailing ":*" leaves the title so it never shows twice.
-    void markClean();
     // A written segment: the times, the dirty mark, the announcement.
     void segmentsEdited();
+    // A move's times follow it, and the move is announced.
+    void settleMove();
     bool isRow(int index) const { return index >= 0 && index < table.count(); }
     // Refuses a new row when the clock has as many as it may hold.
     Refusal refusalToGrow() const;

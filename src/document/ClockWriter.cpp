@@ -15,7 +15,9 @@ namespace N = DocumentNames;
 // no more of its document is held in memory than one block, and no value is copied whole.
 // Attribute values are escaped as XML attribute text (line breaks and tabs as references, so
 // that they read back unchanged); what XML cannot carry at all becomes U+FFFD, as the reader
-// reads it. Every write is checked; after the first failure nothing more is written.
+// reads it. Every write is checked; after the first failure nothing more is written. A
+// document past ClockDocument::MaxBytes would be refused when opened: it fails as it grows
+// past that, so the save is cancelled before it replaces anything.
 class DocumentStream {
 public:
     explicit DocumentStream(QIODevice* device) : device(device) {}
@@ -104,6 +106,11 @@ private:
 
     // A write cut short by a full disk reports no error; writing the rest again tells why.
     void handOver() {
+        if (!failed && handedOver + filled > ClockDocument::MaxBytes) {
+            failed = true;
+            error = ClockWriter::tooLargeReason();
+        }
+        handedOver += filled;
         qint64 written = 0;
         while (!failed && written < filled) {
             const qint64 n = device->write(block.data() + written, filled - written);
@@ -121,6 +128,7 @@ private:
     QIODevice* device;
     std::vector<char> block = std::vector<char>(BlockBytes);
     qsizetype filled = 0;
+    qint64 handedOver = 0; // the bytes of the document so far, before this block
     bool failed = false;
     QString error;
 };
@@ -205,6 +213,13 @@ private:
     bool open = false; // an element whose attributes are being written
 };
 } // namespace
+
+QString ClockWriter::tooLargeReason() {
+    return QStringLiteral("The document would be larger than %1 MiB, more than Quarnix opens, so "
+                          "nothing was written. Shorten some long texts or clear the logo, then "
+                          "save again.")
+        .arg(ClockDocument::MaxBytes / (1024 * 1024));
+}
 
 bool ClockWriter::write(const ClockState& clock, QIODevice* device) {
     error.clear();

@@ -1,6 +1,8 @@
 #include "document/Uuencode.h"
 
 #include <QRegularExpression>
+#include <cstring>
+#include <utility>
 
 namespace Uuencode {
 namespace {
@@ -53,26 +55,45 @@ bool isEndLine(const QString& text, qsizetype at) {
            skipBlanks(text, at + 3) == text.size();
 }
 
-// `head`, then the encoded lines from `at` to the end line, each ending in a line break;
-// nothing when the text does not run that way to "end". Written straight into one text: a
-// logo's text may be megabytes, and a list of its lines would cost more than twice that.
-std::optional<QString> encodedLines(const QString& text, qsizetype at, const QString& head) {
-    QString lines;
-    lines.reserve(head.size() + text.size() - at + 4);
-    lines += head;
+// Hands `put` the encoded lines from `at` to the end line, each followed by a line break;
+// false when the text does not run that way to "end". Each piece is handed over before
+// anything after it is read, and none ends past where its line did (a blank follows every
+// line), but for the final line break after "end".
+template <typename Put> bool eachEncodedLine(const QString& text, qsizetype at, const Put& put) {
     while (at < text.size()) {
         if (isEndLine(text, at)) {
-            lines += QLatin1String("end\n");
-            return lines;
+            put(u"end\n");
+            return true;
         }
         const qsizetype end = lineEnd(text, at);
         if (end < 0)
-            return std::nullopt;
-        lines += QStringView(text).mid(at, end - at);
-        lines += u'\n';
+            return false;
+        put(QStringView(text).mid(at, end - at));
+        put(u"\n");
         at = skipBlanks(text, end);
     }
-    return std::nullopt;
+    return false;
+}
+
+// Where the first encoded line of text whose line breaks became blanks begins, and the header
+// line that goes before it; nothing when there is no such line. The name may hold blanks
+// itself: the first line begins at the first word after them that is a whole encoded line.
+std::optional<std::pair<qsizetype, QString>> firstEncodedLine(const QString& text) {
+    static const QRegularExpression beginLine(QStringLiteral("^\\s*begin +[0-7]+ "));
+    const QRegularExpressionMatch begin = beginLine.match(text);
+    if (!begin.hasMatch())
+        return std::nullopt;
+    const qsizetype nameStart = begin.capturedEnd();
+    const qsizetype last = std::min(text.size(), nameStart + MaxNameLength + 1);
+    qsizetype at = nameStart + 1;
+    while (at < last && !(isBlank(text[at - 1]) && !isBlank(text[at]) &&
+                          (lineEnd(text, at) >= 0 || isEndLine(text, at))))
+        ++at;
+    if (at == last)
+        return std::nullopt;
+    const QString header = text.left(nameStart).trimmed();
+    const QString name = text.mid(nameStart, at - nameStart).trimmed();
+    return std::pair{at, header + u' ' + name + u'\n'};
 }
 } // namespace
 
@@ -160,23 +181,37 @@ std::optional<QByteArray> decode(const QString& text) {
 }
 
 std::optional<QString> restoreLineBreaks(const QString& text) {
-    static const QRegularExpression beginLine(QStringLiteral("^\\s*begin +[0-7]+ "));
-    const QRegularExpressionMatch begin = beginLine.match(text);
-    if (!begin.hasMatch())
+    const auto first = firstEncodedLine(text);
+    if (!first)
         return std::nullopt;
-    // The name may hold blanks itself: the first line begins at the first word after them
-    // that is a whole encoded line.
-    const qsizetype nameStart = begin.capturedEnd();
-    const qsizetype last = std::min(text.size(), nameStart + MaxNameLength + 1);
-    qsizetype at = nameStart + 1;
-    while (at < last && !(isBlank(text[at - 1]) && !isBlank(text[at]) &&
-                          (lineEnd(text, at) >= 0 || isEndLine(text, at))))
-        ++at;
-    if (at == last)
+    const auto& [at, head] = *first;
+    // Written straight into one text: a logo's text may be megabytes, and a list of its lines
+    // would cost more than twice that.
+    QString lines;
+    lines.reserve(head.size() + text.size() - at + 4);
+    lines += head;
+    if (!eachEncodedLine(text, at, [&lines](QStringView piece) { lines += piece; }))
         return std::nullopt;
-    const QString header = text.left(nameStart).trimmed();
-    const QString name = text.mid(nameStart, at - nameStart).trimmed();
-    return encodedLines(text, at, header + u' ' + name + u'\n');
+    return lines;
+}
+
+bool restoreLineBreaksInPlace(QString& text) {
+    const auto first = firstEncodedLine(text);
+    if (!first || !eachEncodedLine(text, first->first, [](QStringView) {}))
+        return false;
+    // Every piece lands at or before where it was read from, so the text is rewritten as it
+    // is read; only the line break after "end" may reach one past its end.
+    qsizetype written = 0;
+    const auto put = [&text, &written](QStringView piece) {
+        if (written + piece.size() > text.size())
+            text.resize(written + piece.size());
+        std::memmove(text.data() + written, piece.data(), size_t(piece.size()) * sizeof(QChar));
+        written += piece.size();
+    };
+    put(first->second);
+    eachEncodedLine(text, first->first, put);
+    text.truncate(written);
+    return true;
 }
 
 } // namespace Uuencode

@@ -21,5 +21,8 @@ std::optional<QByteArray> decode(const QString& text);
 // character tells how long the line is, and so where the next one begins. Gives nothing when
 // the text cannot be read that way.
 std::optional<QString> restoreLineBreaks(const QString& text);
+// The same, into the text itself, which then needs no second copy; false, and the text as it
+// was, when it cannot be read that way. A text shared with another is copied first.
+bool restoreLineBreaksInPlace(QString& text);
 
 } // namespace Uuencode

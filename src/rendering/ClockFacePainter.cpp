@@ -178,11 +178,17 @@ void ClockFacePainter::drawRotatedText(int x, int y, double angle, const QString
     const int width = std::min(textWidth, maxWidth);
     if (width <= 0)
         return;
-    if (canvasRect && !LabelDrawing::turnedFrame(centre, turn, width).intersects(*canvasRect))
+    const QRect frame = LabelDrawing::turnedFrame(centre, turn, width);
+    if (canvasRect && !frame.intersects(*canvasRect))
         return;
     const QRect visible = canvasRect.value_or(QRect());
     if (labels) {
-        labels->drawing().draw(g, labels->drawn(key, textWidth, width).label, color, centre,
+        // A label reaching past the canvas keeps only what lands on it: a long one may be
+        // several times the canvas, and most of it would never be drawn.
+        const QRect clip = canvasRect && !canvasRect->contains(frame)
+                               ? LabelDrawing::coverageClip(visible, centre, pixelRatio)
+                               : QRect();
+        labels->drawing().draw(g, labels->drawn(key, textWidth, width, clip).label, color, centre,
                                visible);
         return;
     }

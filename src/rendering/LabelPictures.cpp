@@ -106,7 +106,15 @@ void narrow(double start, double step, double low, double high, double& first, d
 
 } // namespace
 
-TurnedCoverage turned(const QImage& strip, double turn, qreal pixelRatio) {
+QRect coverageClip(const QRect& visible, QPoint centre, qreal pixelRatio) {
+    if (visible.isNull())
+        return {};
+    return QRectF(QPointF(visible.topLeft() - centre) * pixelRatio,
+                  QSizeF(visible.size()) * pixelRatio)
+        .toAlignedRect();
+}
+
+TurnedCoverage turned(const QImage& strip, double turn, qreal pixelRatio, const QRect& clip) {
     const qreal scale = strip.devicePixelRatio();
     // From the strip's pixels to the screen's, seen from the label's centre.
     QTransform turning;
@@ -125,11 +133,19 @@ TurnedCoverage turned(const QImage& strip, double turn, qreal pixelRatio) {
     const qint64 stepX = std::llround(back.m11() * Unit);
     const qint64 stepY = std::llround(back.m12() * Unit);
 
+    // Rows and columns beyond the clip are left out; those within are read exactly as they
+    // are without it.
+    const QRect kept = clip.isNull() ? frame : frame & clip;
+    const int firstRow = kept.isEmpty() ? 0 : kept.top() - frame.top();
+    const int endRow = kept.isEmpty() ? 0 : kept.bottom() + 1 - frame.top();
+    const int firstColumn = kept.left() - frame.left();
+    const int lastColumn = kept.right() - frame.left();
+
     TurnedCoverage label;
-    label.top = frame.top();
-    label.rows.resize(size_t(std::max(0, frame.height())));
+    label.top = frame.top() + firstRow;
+    label.rows.resize(size_t(endRow - firstRow));
     std::vector<uchar> line(size_t(std::max(0, frame.width())));
-    for (int r = 0; r < frame.height(); ++r) {
+    for (int r = firstRow; r < endRow; ++r) {
         const QPointF start = back.map(QPointF(frame.left() + 0.5, frame.top() + r + 0.5));
         double from = 0;
         double to = frame.width() - 1;
@@ -137,9 +153,14 @@ TurnedCoverage turned(const QImage& strip, double turn, qreal pixelRatio) {
         narrow(start.x(), back.m11(), 0.51, strip.width() - 0.51, from, to);
         narrow(start.y(), back.m12(), 0.51, strip.height() - 0.51, from, to);
         int first = static_cast<int>(from);
-        int last = static_cast<int>(to);
+        int last = std::min(static_cast<int>(to), lastColumn);
         qint64 x = std::llround((start.x() + first * back.m11() - 0.5) * Unit);
         qint64 y = std::llround((start.y() + first * back.m12() - 0.5) * Unit);
+        if (first < firstColumn) {
+            x += (firstColumn - first) * stepX;
+            y += (firstColumn - first) * stepY;
+            first = firstColumn;
+        }
         for (int column = first; column <= last; ++column) {
             line[size_t(column)] = reader.at(x, y);
             x += stepX;
@@ -149,7 +170,7 @@ TurnedCoverage turned(const QImage& strip, double turn, qreal pixelRatio) {
             ++first;
         while (last >= first && line[size_t(last)] == 0)
             --last;
-        TurnedCoverage::Row& row = label.rows[size_t(r)];
+        TurnedCoverage::Row& row = label.rows[size_t(r - firstRow)];
         row.first = frame.left() + first;
         row.count = std::max(0, last - first + 1);
         label.coverage.insert(label.coverage.end(), line.begin() + first,
@@ -164,8 +185,7 @@ void TurnedDrawing::draw(QPainter& target, const TurnedCoverage& label, const QC
     const qreal ratio = target.device() ? target.device()->devicePixelRatio() : 1.0;
     QRect clip(QPoint(INT_MIN / 2, INT_MIN / 2), QPoint(INT_MAX / 2, INT_MAX / 2));
     if (!visible.isNull())
-        clip = QRectF(QPointF(visible.topLeft() - centre) * ratio, QSizeF(visible.size()) * ratio)
-                   .toAlignedRect();
+        clip = coverageClip(visible, centre, ratio);
     const int rowCount = static_cast<int>(label.rows.size());
     const int firstRow = std::max(0, clip.top() - label.top);
     const int endRow = std::min(rowCount, clip.bottom() + 1 - label.top);
@@ -244,13 +264,15 @@ const LabelPictures::Picture* LabelPictures::kept(const Key& key, int widthLimit
     return label.width == std::min(label.textWidth, widthLimit) ? &label : nullptr;
 }
 
-const LabelPictures::Picture& LabelPictures::drawn(const Key& key, int textWidth, int width) {
+const LabelPictures::Picture& LabelPictures::drawn(const Key& key, int textWidth, int width,
+                                                   const QRect& clip) {
     const auto found = pictures.find(key);
-    if (found != pictures.end() && found->second.picture.width == width) {
+    if (found != pictures.end() && found->second.picture.width == width &&
+        found->second.picture.covers(clip)) {
         countAsDrawn(found);
         return found->second.picture;
     }
-    return make(key, textWidth, width);
+    return make(key, textWidth, width, clip);
 }
 
 void LabelPictures::countAsDrawn(Store::iterator kept) {
@@ -271,15 +293,17 @@ bool LabelPictures::makeRoom(qint64 bytes) {
     return used + bytes <= capacity;
 }
 
-const LabelPictures::Picture& LabelPictures::make(const Key& key, int textWidth, int width) {
+const LabelPictures::Picture& LabelPictures::make(const Key& key, int textWidth, int width,
+                                                  const QRect& clip) {
     Picture made;
     made.textWidth = textWidth;
     made.width = width;
+    made.clip = clip;
     made.label =
         LabelDrawing::turned(LabelDrawing::textCoverage(key.text, width, key.font, key.pixelRatio),
-                             key.turn, key.pixelRatio);
+                             key.turn, key.pixelRatio, clip);
     ++madeCount;
-    // A label kept for another width gives way to this one.
+    // A label kept for another width, or for another part of the canvas, gives way to this one.
     if (const auto old = pictures.find(key); old != pictures.end()) {
         used -= old->second.picture.bytes();
         pictures.erase(old);

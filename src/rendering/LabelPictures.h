@@ -47,8 +47,12 @@ struct TurnedCoverage {
 };
 
 // The strip turned by `turn` degrees (anticlockwise) about its centre and shown at half size, on
-// a screen of `pixelRatio` pixels a point.
-TurnedCoverage turned(const QImage& strip, double turn, qreal pixelRatio);
+// a screen of `pixelRatio` pixels a point. Only its pixels within `clip` (in the screen's pixels
+// from the centre; all of them when null) are kept, each as it is without the clip.
+TurnedCoverage turned(const QImage& strip, double turn, qreal pixelRatio, const QRect& clip = {});
+// The part of a screen, in points, that a label centred at `centre` is drawn on, in the pixels
+// of its coverage; null for the whole of it.
+QRect coverageClip(const QRect& visible, QPoint centre, qreal pixelRatio);
 
 // Draws turned labels in a colour, a band of rows at a time, in memory kept from one label to
 // the next that is only as large as the band.
@@ -90,8 +94,13 @@ public:
         LabelDrawing::TurnedCoverage label;
         int textWidth = 0; // the text's full width in the label font
         int width = 0;     // the strip's width: the text's, cut to the limit it was made for
+        QRect clip;        // the part of the label kept (see LabelDrawing::turned); null: all
 
         qint64 bytes() const { return label.bytes(); }
+        // Whether it holds all a drawing within `wanted` needs (null: the whole label).
+        bool covers(const QRect& wanted) const {
+            return clip.isNull() || (!wanted.isNull() && clip.contains(wanted));
+        }
     };
 
     explicit LabelPictures(qint64 capacityBytes = DefaultCapacityBytes);
@@ -103,9 +112,10 @@ public:
     // does not count as drawing it.
     const Picture* kept(const Key& key, int widthLimit) const;
     // The label of `key` with a strip `width` wide (the text's width `textWidth`, cut to the
-    // limit), counted as drawn by the paint under way: the kept one, or else one made now and
-    // kept when there is room for it. Valid until the next call.
-    const Picture& drawn(const Key& key, int textWidth, int width);
+    // limit), holding at least what lands within `clip` (see LabelDrawing::turned), counted as
+    // drawn by the paint under way: the kept one, or else one made now and kept when there is
+    // room for it. Valid until the next call.
+    const Picture& drawn(const Key& key, int textWidth, int width, const QRect& clip = {});
     // A paint of the face is done: labels it did not draw belong to faces no longer shown (the
     // clock was edited, or another opened), and go.
     void paintEnded();
@@ -132,7 +142,7 @@ private:
     // Lets go of labels the paint before drew and this one has not (yet), least recently drawn
     // first, until `bytes` more fit; false when even all of them leave too little room.
     bool makeRoom(qint64 bytes);
-    const Picture& make(const Key& key, int textWidth, int width);
+    const Picture& make(const Key& key, int textWidth, int width, const QRect& clip);
 
     qint64 capacity;
     Store pictures;

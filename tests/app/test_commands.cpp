@@ -98,19 +98,19 @@ public:
             rows.push_back(PdfTools::segment(QString::fromLatin1(name), 60,
                                              annotated ? Annotation : QString(), annotated));
         }
-        clock.setDocumentFile(dir.filePath(QStringLiteral("morning.clock")));
-        keepRows(std::move(rows));
+        keepRows(std::move(rows), dir.filePath(QStringLiteral("morning.clock")));
         win.lbClock()->selectRow(1);
         ui.saveAnswers.enqueue(pdfPath());
     }
     ~Scene() { delete &frmMain::instance(); }
 
     // The scene's clock, clean, as its document with these rows would open it.
-    static void keepRows(std::vector<SegmentRow> rows) {
+    static void keepRows(std::vector<SegmentRow> rows, const QString& file = {}) {
         clock().takeDocument({.name = QStringLiteral("Morning"),
                               .pictureData = QStringLiteral("begin 755 logo.png\nend\n"),
                               .logo = QImage(8, 8, QImage::Format_RGB32),
-                              .rows = std::move(rows)});
+                              .rows = std::move(rows)},
+                             file);
     }
 
     static frmMain& window() { return frmMain::instance(); }
@@ -372,7 +372,7 @@ void runTwins(tbNew::Item button, const char* item, const std::vector<TwinCase>&
 void keepRows(int count) {
     std::vector<SegmentRow> rows = Scene::clock().rows().allRows();
     rows.resize(count);
-    Scene::keepRows(std::move(rows));
+    Scene::keepRows(std::move(rows), Scene::clock().fClockFile());
 }
 
 TEST(CommandTest, InsertAddsWithoutASelectionAndDoesNothingOnAnEmptyList) {
@@ -391,7 +391,7 @@ TEST(CommandTest, SaveWritesToTheDocumentOrAsksWhereWithoutOne) {
               {"without a document",
                [](Scene& scene) {
                    scene.ui.saveAnswers.clear();
-                   Scene::clock().setDocumentFile(QString());
+                   Scene::keepRows(Scene::clock().rows().allRows());
                    ClockEdits::makeDirty(Scene::clock());
                },
                {"save as mainclock.clock", "changed"}}});

@@ -6,6 +6,7 @@
 #include "document/ClockReader.h"
 #include "document/ClockWriter.h"
 #include "document/DocumentTestSupport.h"
+#include "editing/SegmentListView.h"
 #include "preferences/Preferences.h"
 #include "rendering/StatusLine.h"
 #include "settings/dlgName.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,8 +88,7 @@ protected:
     void makeDirtyClockWithLogo() {
         const QString file =
             document(QStringLiteral("current"), {editorRow(300, QStringLiteral("Intro"))});
-        clock().setDocumentFile(file);
-        window().LoadClock();
+        window().LoadClock(file, frmMain::DocumentSource::Desktop);
         clock().setLogo(QImage(8, 8, QImage::Format_RGB32),
                         Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493),
                         clock().szLogoFilePath());
@@ -101,12 +102,28 @@ protected:
         bool dirty;
         bool hasLogo;
         double running;
+        cmFont clockFont, annotationFont;
+        int listedRows;
+        std::vector<bool> toolbar; // the clock-dependent buttons enabled
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot() {
         ClockState& c = clock();
-        return {c.rows().allRows(), c.szClockName(), c.fClockFile(),        window().windowTitle(),
-                c.szPictureData(),  c.isDirty(),     !c.imgLogo().isNull(), c.iRunningTime()};
+        std::vector<bool> toolbar;
+        for (int item : tbNew::ClockDependentItems)
+            toolbar.push_back(enabled(item));
+        return {c.rows().allRows(),
+                c.szClockName(),
+                c.fClockFile(),
+                window().windowTitle(),
+                c.szPictureData(),
+                c.isDirty(),
+                !c.imgLogo().isNull(),
+                c.iRunningTime(),
+                c.fntClock(),
+                c.fntAnnotation(),
+                window().lbClock()->model()->rowCount(),
+                toolbar};
     }
 
     bool enabled(int item) { return window().tbMain1()->item(item)->isEnabled(); }
@@ -283,32 +300,28 @@ TEST_F(DocumentCommands, AnOversizedLogoOpensWithoutThePictureAfterOneMessage) {
     EXPECT_EQ(readAll(file), onDisk);
 }
 
-TEST_F(DocumentCommands, ARefusedDocumentLeavesAnEmptyCleanClockWithoutAFile) {
+// A document that is refused changes nothing: the clock, its title, its list and its file stay,
+// so a later Save writes the clock to its own file and never over the refused one.
+TEST_F(DocumentCommands, ARefusedDocumentLeavesTheClockAndItsFileAsTheyWere) {
     makeDirtyClockWithLogo();
     const QString refused = path(QStringLiteral("notes.clock"));
     ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("doc_not_xml.clock")), refused));
     const QByteArray refusedBytes = readAll(refused);
     setClockFont(cmFont(QStringLiteral("DejaVu Serif"), 1, 20));
+    const Snapshot before = snapshot();
     ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
     ui.openAnswers.enqueue(refused);
     window().OpenClock();
 
     EXPECT_EQ(ui.messageTexts(), (QStringList{OpenQuestion, ClockReader::notAClockMessage()}));
-    ClockState& c = clock();
-    EXPECT_EQ(c.rows().count(), 0);
-    EXPECT_EQ(c.szClockName(), QStringLiteral("current"));
-    EXPECT_EQ(c.fntClock(), c.fntDefaultClock());
-    EXPECT_EQ(c.fClockFile(), QString()) << "a later Save must not overwrite the refused file";
-    EXPECT_EQ(c.iRunningTime(), 0.0);
-    EXPECT_EQ(c.iRemainingTime(), static_cast<double>(c.iClock()));
-    EXPECT_FALSE(c.isDirty());
-    for (int item : tbNew::ClockDependentItems)
-        EXPECT_FALSE(enabled(item)) << item;
+    EXPECT_EQ(snapshot(), before);
 
     ui.messages.clear();
     window().SaveCommand();
-    EXPECT_EQ(ui.messageTexts(), QStringList{EmptyListMessage});
+    EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(readAll(refused), refusedBytes);
+    EXPECT_TRUE(readAll(before.file).contains("Name=\"current\""));
+    EXPECT_FALSE(clock().isDirty());
 }
 
 TEST_F(DocumentCommands, XmlWithoutAClockIsRefusedToo) {
@@ -365,8 +378,9 @@ TEST_F(DocumentCommands, MissingFontsFallBackToArialAfterOneMessage) {
                 c.annotationFont = cmFont(QString::fromLatin1(fonts.annotationFont), 2, 9);
             });
         ui.messages.clear();
-        clock().setDocumentFile(file);
-        window().LoadClock();
+        QSignalSpy changed(&clock(), &ClockState::changed);
+        window().LoadClock(file, frmMain::DocumentSource::Desktop);
+        EXPECT_EQ(changed.count(), 1) << "the fonts stand in before the clock takes them";
         if (fonts.warned) {
             EXPECT_EQ(ui.messageTexts(), QStringList{FontWarning}) << fonts.clockFont;
             EXPECT_EQ(clock().fntClock(), cmFont(QStringLiteral("Arial"), 0, 12));
@@ -403,14 +417,15 @@ TEST_F(DocumentCommands, AFirstVersionDocumentWarnsOnceAndSavesAsTheCurrentVersi
         EXPECT_TRUE(saved.contains(duration)) << duration;
 
     ui.messages.clear();
-    window().LoadClock();
+    window().LoadClock(file, frmMain::DocumentSource::OpenCommand);
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(clock().iClockVersion(), 3);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(clock().rows().row(i).durationSeconds(), expected[i]) << i;
 }
 
-TEST_F(DocumentCommands, TheFirstVersionWarningComesRightAfterTheIdIsRead) {
+// The document is taken whole, announced once, and then the user is told it is an old one.
+TEST_F(DocumentCommands, TheFirstVersionWarningComesOnceTheDocumentIsIn) {
     // An ID without attributes is a first-version document with an empty name.
     const QString file = path(QStringLiteral("bare-id.clock"));
     ASSERT_TRUE(writeAll(file, "<Quarnix><ID/><Entry Duration=\"1.5\" Description=\"A\"/>"
@@ -418,25 +433,24 @@ TEST_F(DocumentCommands, TheFirstVersionWarningComesRightAfterTheIdIsRead) {
                                "</Quarnix>"));
     clock().takeDocument(
         {.name = QStringLiteral("Before"), .rows = {editorRow(60, QStringLiteral("Old row"))}});
-    ASSERT_TRUE(enabled(tbNew::tbSave));
+    QSignalSpy changed(&clock(), &ClockState::changed);
+    int changesWhileWarned = -1;
     int rowsWhileWarned = -1;
-    QString nameWhileWarned, fontWhileWarned;
-    bool saveEnabledWhileWarned = true;
+    QString nameWhileWarned = QStringLiteral("unset"), titleWhileWarned;
     ui.onMessage = [&](const UiServices::Message&) {
+        changesWhileWarned = static_cast<int>(changed.count());
         rowsWhileWarned = clock().rows().count();
         nameWhileWarned = clock().szClockName();
-        fontWhileWarned = clock().fntClock().FontName();
-        saveEnabledWhileWarned = enabled(tbNew::tbSave);
+        titleWhileWarned = window().windowTitle();
     };
-    clock().setDocumentFile(file);
-    window().LoadClock();
+    window().LoadClock(file, frmMain::DocumentSource::Desktop);
 
     EXPECT_EQ(ui.messageTexts(), QStringList{VersionOneWarning});
-    // The ID is in, the rows and fonts of the document are not yet.
+    EXPECT_EQ(changesWhileWarned, 1);
+    EXPECT_EQ(rowsWhileWarned, 1);
     EXPECT_EQ(nameWhileWarned, QString());
-    EXPECT_EQ(rowsWhileWarned, 0);
-    EXPECT_EQ(fontWhileWarned, clock().fntDefaultClock().FontName());
-    EXPECT_FALSE(saveEnabledWhileWarned);
+    EXPECT_EQ(titleWhileWarned, QStringLiteral("Quarnix - bare-id.clock"));
+    EXPECT_EQ(changed.count(), 1);
 
     EXPECT_EQ(clock().iClockVersion(), 1);
     EXPECT_EQ(clock().iClock(), 3600);
@@ -446,24 +460,17 @@ TEST_F(DocumentCommands, TheFirstVersionWarningComesRightAfterTheIdIsRead) {
     EXPECT_EQ(clock().fntClock(), cmFont(QStringLiteral("Liberation Serif"), 0, 9));
 }
 
-TEST_F(DocumentCommands, ReadingAMissingFileChangesNothing) {
+TEST_F(DocumentCommands, OpeningAMissingFileSaysSoAndChangesNothing) {
     makeDirtyClockWithLogo();
     setClockFont(cmFont(QStringLiteral("DejaVu Serif"), 1, 20));
     const Snapshot before = snapshot();
-    std::vector<bool> toolbar;
-    for (int item : tbNew::ClockDependentItems)
-        toolbar.push_back(enabled(item));
     const QString gone = path(QStringLiteral("gone.clock"));
-    clock().setDocumentFile(gone);
-    window().LoadClock();
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    ui.openAnswers.enqueue(gone);
+    window().OpenClock();
 
-    EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(clock().fClockFile(), gone);
-    clock().setDocumentFile(before.file);
+    EXPECT_EQ(ui.messageTexts(), (QStringList{OpenQuestion, ClockReader::cannotOpenMessage(gone)}));
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(clock().fntClock(), cmFont(QStringLiteral("DejaVu Serif"), 1, 20));
-    for (size_t i = 0; i < toolbar.size(); ++i)
-        EXPECT_EQ(enabled(tbNew::ClockDependentItems[i]), toolbar[i]) << i;
 }
 
 // ---- Save and Save As ----
@@ -495,7 +502,7 @@ TEST_F(DocumentCommands, SaveAsAsksForTheFileAndSaves) {
 
 TEST_F(DocumentCommands, SaveAsOnAnEmptyListRefusesEvenWithAFile) {
     const QString file = document(QStringLiteral("empty"), {});
-    clock().setDocumentFile(file);
+    window().LoadClock(file, frmMain::DocumentSource::OpenCommand);
     window().SaveAsClock();
     EXPECT_EQ(ui.messageTexts(), QStringList{EmptyListMessage});
     EXPECT_TRUE(ui.saveRequests.isEmpty());
@@ -576,6 +583,37 @@ TEST_F(DocumentCommands, AWriteThatFailsHalfwayNamesTheCauseAndLeavesTheOldFileW
     }
 }
 
+// A document whose notes hold a raw ">" opens; written back, each becomes "&gt;", four times
+// the bytes. A save that would pass what the reader opens stops: the message says why, the old
+// file stays whole and opens again, and the clock keeps its state.
+TEST_F(DocumentCommands, ASaveBeyondWhatOpensIsRefusedAndKeepsTheOldFile) {
+    const QString file = path(QStringLiteral("raw.clock"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("<Quarnix><ID Name=\"Raw\" Version=\"3\"/><Entry Duration=\"60\" Notes=\"");
+        out.write(QByteArray(17 * 1000 * 1000, '>'));
+        out.write("\"/></Quarnix>");
+    }
+    const QByteArray onDisk = readAll(file);
+    ui.openAnswers.enqueue(file);
+    window().OpenClock();
+    ASSERT_TRUE(ui.messages.isEmpty());
+    ASSERT_EQ(clock().rows().count(), 1);
+    ASSERT_FALSE(clock().addSegment(editorRow(60, QStringLiteral("More")), false));
+    const Snapshot before = snapshot();
+
+    window().SaveCommand();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].message.contains(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(ui.messages[0].explanation, ClockWriter::tooLargeReason());
+    EXPECT_EQ(readAll(file), onDisk);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("raw.clock")})
+        << "no temporary file is left";
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(ClockReader().readFile(file));
+}
+
 TEST_F(DocumentCommands, SavingReplacesTheWholeFile) {
     const QString file = path(QStringLiteral("big.clock"));
     ASSERT_TRUE(writeAll(file, QByteArray(100000, 'x')));
@@ -595,8 +633,7 @@ TEST_F(DocumentCommands, NewOnACleanClockGoesStraightToThePropertiesDialog) {
             c.pictureData = Uuencode::encode(pngBytes(), QStringLiteral("logo.png"), 493);
             c.logoPath = QStringLiteral("/old/logo.png");
         });
-    clock().setDocumentFile(file);
-    window().LoadClock();
+    window().LoadClock(file, frmMain::DocumentSource::Desktop);
     ASSERT_FALSE(clock().imgLogo().isNull());
     clock().setDefaultFonts(cmFont(QStringLiteral("DejaVu Sans"), 0, 11),
                             clock().fntDefaultAnnotation());
@@ -762,12 +799,14 @@ TEST_F(DocumentCommands, AMissingDesktopDocumentIsIgnored) {
     EXPECT_EQ(snapshot(), before);
 }
 
-// ---- Paths that hold no clock document ----
+// ---- Documents that are refused ----
 
-// A pipe, a folder, a device and a document far larger than any clock are refused at once,
-// whether chosen in the Open dialog or handed over by the desktop; the open clock stays as it
-// was. The guard turns a blocked read into a failure.
-TEST_F(DocumentCommands, PathsThatHoldNoClockDocumentAreRefusedAtOnce) {
+// Whatever refuses a document, chosen in the Open dialog or handed over by the desktop: the
+// user is told why in one short line, the reason the reader gives for that path (both read
+// through the one door), and the open clock stays as it was, with its title, its list, its
+// toolbar and its file. A pipe, a folder, a device and a document far larger than any clock
+// are refused before a byte is read; the guard turns a blocked read into a failure.
+TEST_F(DocumentCommands, EveryRefusedDocumentLeavesTheOpenClockAsItWas) {
     const QString pipe = path(QStringLiteral("pipe.clock"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString folder = path(QStringLiteral("folder.clock"));
@@ -780,15 +819,40 @@ TEST_F(DocumentCommands, PathsThatHoldNoClockDocumentAreRefusedAtOnce) {
                    QByteArray(3000, 'a').replace("a", "<a>"));
         ASSERT_TRUE(file.resize(100 * 1024 * 1024)); // the rest reads as zero bytes
     }
+    QByteArray entries = "<Quarnix><ID Name=\"many\" Version=\"3\"/>";
+    for (int i = 0; i <= ClockReader::MaxEntries; ++i)
+        entries += "<Entry Duration=\"0\"/>";
+    const QString many = path(QStringLiteral("many.clock"));
+    ASSERT_TRUE(writeAll(many, entries + "</Quarnix>"));
+    // The XML reader names the encoding in full, line breaks and all.
+    const QString encoding = path(QStringLiteral("encoding.clock"));
+    ASSERT_TRUE(writeAll(encoding, "<?xml version=\"1.0\" encoding=\"x\n" +
+                                       QByteArray(1024 * 1024, 'x') + "\"?><Quarnix/>"));
     const std::tuple<const char*, QString, QString> cases[] = {
         {"named pipe", pipe, ClockReader::cannotOpenMessage(pipe)},
         {"folder", folder, ClockReader::cannotOpenMessage(folder)},
         {"device", QStringLiteral("/dev/zero"),
          ClockReader::cannotOpenMessage(QStringLiteral("/dev/zero"))},
         {"100 MB document", huge, ClockReader::notAClockMessage()},
+        {"10,001 segments", many, ClockReader::notAClockMessage()},
+        {"not XML", dataPath(QStringLiteral("doc_not_xml.clock")), ClockReader::notAClockMessage()},
+        {"XML without a clock", dataPath(QStringLiteral("doc_no_quarnix.clock")),
+         ClockReader::notAClockMessage()},
+        {"an encoding name of a million characters", encoding, ClockReader::notAClockMessage()},
     };
     makeDirtyClockWithLogo();
+    setClockFont(cmFont(QStringLiteral("DejaVu Serif"), 1, 20));
     const Snapshot before = snapshot();
+    const auto toldWhyInOneShortLine = [this](const char* what, const QString& file) {
+        ASSERT_FALSE(ui.messages.isEmpty()) << what;
+        const QString reason = ui.messages.back().explanation;
+        EXPECT_LE(reason.size(), 121) << what;
+        EXPECT_FALSE(reason.contains(u'\n')) << what;
+        ClockReader reader;
+        EXPECT_FALSE(reader.readFile(file)) << what;
+        EXPECT_FALSE(reader.errorString().isEmpty()) << what;
+        EXPECT_EQ(reason, reader.errorString()) << what;
+    };
     for (const auto& [what, file, message] : cases) {
         HangGuard guard(20);
         ui.messages.clear();
@@ -796,14 +860,13 @@ TEST_F(DocumentCommands, PathsThatHoldNoClockDocumentAreRefusedAtOnce) {
         ui.openAnswers.enqueue(file);
         window().OpenClock();
         EXPECT_EQ(ui.messageTexts(), (QStringList{OpenQuestion, message})) << what;
+        toldWhyInOneShortLine(what, file);
         EXPECT_EQ(snapshot(), before) << what;
 
         ui.messages.clear();
         App::instance().Event_OpenDocument(file);
         ASSERT_EQ(ui.messageTexts(), QStringList{message}) << what;
-        if (message != ClockReader::notAClockMessage()) {
-            EXPECT_FALSE(ui.messages[0].explanation.isEmpty()) << what;
-        }
+        toldWhyInOneShortLine(what, file);
         EXPECT_EQ(snapshot(), before) << what;
     }
 }

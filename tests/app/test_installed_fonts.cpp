@@ -66,8 +66,7 @@ TEST(InstalledFonts, TheMainWindowAsksTheSameQuestion) {
         ASSERT_TRUE(ClockWriter().writeFile(written, file));
         frmMain& window = frmMain::instance();
         ui.messages.clear();
-        window.clock().setDocumentFile(file);
-        window.LoadClock();
+        window.LoadClock(file, frmMain::DocumentSource::Desktop);
         EXPECT_EQ(ui.messages.isEmpty(), family == installed);
     }
     delete &frmMain::instance();

@@ -574,8 +574,8 @@ TEST_F(MainWindowTest, TheToolbarAndTheTitleFollowTheClock) {
             count += enabled(item) ? 1 : 0;
         return count;
     };
-    clock.setDocumentFile(QStringLiteral("/nowhere/morning.clock"));
-    clock.takeDocument({.name = QStringLiteral("Morning"), .rows = {SegmentRow::ofDuration(60)}});
+    clock.takeDocument({.name = QStringLiteral("Morning"), .rows = {SegmentRow::ofDuration(60)}},
+                       QStringLiteral("/nowhere/morning.clock"));
     EXPECT_EQ(clockButtons(), 7);
     EXPECT_EQ(win.windowTitle(), "Quarnix - morning.clock");
     ClockEdits::makeDirty(clock);
@@ -588,9 +588,6 @@ TEST_F(MainWindowTest, TheToolbarAndTheTitleFollowTheClock) {
     EXPECT_TRUE(enabled(tbNew::tbPictureAdd));
     ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
     EXPECT_EQ(clockButtons(), 7);
-    clock.takeUnreadableDocument();
-    EXPECT_EQ(clockButtons(), 0);
-    EXPECT_EQ(win.windowTitle(), "Quarnix - morning.clock");
     clock.startNewClock(0);
     EXPECT_EQ(clockButtons(), 1);
     EXPECT_TRUE(enabled(tbNew::tbPictureAdd));

@@ -344,7 +344,8 @@ TEST_F(MenuTest, ItemsAndButtonsFollowTheClockThroughItsStates) {
     choose("mnuOpenClock");
     ASSERT_EQ(ui.messageTexts().last(),
               "The file you tried to open was either not a Quarnix file or corrupt");
-    expectDisabled("unreadable document", allClockItems, allClockButtons);
+    ASSERT_TRUE(win.clock().isDirty()) << "a refused document leaves the clock as it was";
+    expectDisabled("unreadable document", noItems, noButtons);
 }
 
 TEST_F(MenuTest, ItemsAreBroughtUpToDateWhenAMenuOpens) {

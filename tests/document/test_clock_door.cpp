@@ -62,7 +62,6 @@ protected:
     // file, as opening a document leaves it.
     void SetUp() override {
         clock.openWithDefaults(DefaultClockFont, DefaultAnnotationFont, 0);
-        clock.setDocumentFile(QStringLiteral("/clocks/morning.clock"));
         QImage logo(6, 4, QImage::Format_RGB32);
         logo.fill(Qt::red);
         clock.takeDocument({.name = QStringLiteral("Morning"),
@@ -70,7 +69,8 @@ protected:
                             .logo = logo,
                             .rows = {editorRow(600, QStringLiteral("News")),
                                      editorRow(1200, QStringLiteral("Music")),
-                                     editorRow(1500, QStringLiteral("Talk"))}});
+                                     editorRow(1500, QStringLiteral("Talk"))}},
+                           QStringLiteral("/clocks/morning.clock"));
         ASSERT_EQ(clock.title(), "Quarnix - morning.clock");
         ASSERT_FALSE(clock.isDirty());
         ASSERT_EQ(clock.iRunningTime(), 3300.0);
@@ -234,6 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
                         p.orientation = 1;
                         return c.setProperties(p, true);
                     },
+                    ClockLengthCheck::Over30Message},
+        // The name is not kept either: the clock is neither renamed nor marked.
+        RefusalCase{"ThirtyMinutesUnderANewName",
+                    [](ClockState& c) {
+                        return c.setProperties(
+                            {QStringLiteral("Evening"), 1800, 1, OtherFont, OtherFont}, false);
+                    },
                     ClockLengthCheck::Over30Message}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
@@ -283,21 +290,6 @@ TEST(SegmentLimit, AFullClockRefusesEveryNewSegmentAndChangesNothing) {
                              "some entries or start a new clock"));
 }
 
-TEST_F(ClockDoor, ARefusedLengthKeepsANewNameAsAChange) {
-    QSignalSpy changed(&clock, &ClockState::changed);
-    ClockState::Properties p = clock.properties();
-    p.name = QStringLiteral("Evening");
-    p.length = 1800;
-    p.clockFont = OtherFont;
-    EXPECT_EQ(clock.setProperties(p, false), ClockLengthCheck::Over30Message);
-    EXPECT_EQ(clock.szClockName(), "Evening");
-    EXPECT_EQ(clock.iClock(), 3600);
-    EXPECT_EQ(clock.fntClock(), DefaultClockFont);
-    EXPECT_TRUE(clock.isDirty());
-    EXPECT_EQ(clock.title(), "Quarnix - morning.clock:*");
-    EXPECT_EQ(changed.count(), 1);
-}
-
 TEST_F(ClockDoor, AnIndexOutsideTheRowsChangesNothing) {
     const Snapshot before = Snapshot::of(clock);
     QSignalSpy changed(&clock, &ClockState::changed);
@@ -310,20 +302,34 @@ TEST_F(ClockDoor, AnIndexOutsideTheRowsChangesNothing) {
     EXPECT_EQ(changed.count(), 0);
 }
 
-// A move is shown at once; its start times follow a moment later, announced again.
-TEST_F(ClockDoor, AMoveIsFollowedByItsTimes) {
+// A move is made and marked at once; its start times follow a moment later, and the move is
+// announced once, with them.
+TEST_F(ClockDoor, AMoveIsAnnouncedOnceWithItsTimes) {
     QSignalSpy changed(&clock, &ClockState::changed);
     ASSERT_TRUE(clock.moveSegment(0, 2));
     EXPECT_EQ(durations(clock), (std::vector<double>{1200, 1500, 600}));
     EXPECT_TRUE(clock.isDirty());
     EXPECT_EQ(clock.title(), "Quarnix - morning.clock:*");
-    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(startTimes(clock), QStringList({"10:00", "30:00", "00:00"}));
     EXPECT_TRUE(clock.timesAfterMove().isActive());
     EXPECT_EQ(clock.timesAfterMove().interval(), 100);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !clock.timesAfterMove().isActive(); }));
     EXPECT_EQ(startTimes(clock), QStringList({"00:00", "20:00", "45:00"}));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// A second move while the first waits for its times: the first is settled and announced
+// then, the second when its own times follow.
+TEST_F(ClockDoor, TwoQuickMovesAreAnnouncedOnceEach) {
+    QSignalSpy changed(&clock, &ClockState::changed);
+    ASSERT_TRUE(clock.moveSegment(0, 2));
+    ASSERT_TRUE(clock.moveSegment(0, 1));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(durations(clock), (std::vector<double>{1500, 1200, 600}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !clock.timesAfterMove().isActive(); }));
+    EXPECT_EQ(startTimes(clock), QStringList({"00:00", "25:00", "45:00"}));
     EXPECT_EQ(changed.count(), 2);
 }
 
@@ -387,7 +393,7 @@ TEST_F(ClockDoor, TheClockShowsItselfFromADocumentOrAFirstSegmentUntilEmptied) {
     EXPECT_TRUE(clock.showsClock());
     EXPECT_TRUE(clock.offersLogo());
 
-    clock.takeUnreadableDocument();
+    clock.removeSegment(0);
     EXPECT_FALSE(clock.showsClock());
     clock.takeDocument({});
     EXPECT_TRUE(clock.showsClock()) << "a document with no segments is a clock too";
@@ -414,62 +420,40 @@ TEST_F(ClockDoor, ANewClockKeepsOnlyItsNameAndTheLogoPath) {
     EXPECT_EQ(clock.title(), "Quarnix");
 }
 
-// A document replaces the clock in two announced steps: the ID first, while the user may be
-// told about an old document, then everything else.
-TEST_F(ClockDoor, ADocumentIsTakenIdFirst) {
-    ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
-    clock.setDocumentFile(QStringLiteral("/clocks/evening.clock"));
-    QSignalSpy changed(&clock, &ClockState::changed);
-    std::optional<Snapshot> whileTold;
-    clock.takeDocument({.name = QStringLiteral("Evening"),
-                        .length = 1800,
-                        .orientation = 1,
-                        .version = 1,
-                        .clockFont = OtherFont,
-                        .rows = {SegmentRow::ofDuration(120), SegmentRow::ofDuration(30)}},
-                       [&](const ClockState& c) {
-                           EXPECT_EQ(changed.count(), 1);
-                           EXPECT_EQ(c.iClockVersion(), 1);
-                           whileTold = Snapshot::of(c);
-                       });
-    ASSERT_TRUE(whileTold);
-    EXPECT_EQ(whileTold->name, "Evening");
-    EXPECT_EQ(whileTold->length, 1800);
-    EXPECT_EQ(whileTold->orientation, 1);
-    EXPECT_TRUE(whileTold->rows.empty());
-    EXPECT_EQ(whileTold->clockFont, DefaultClockFont);
-    EXPECT_FALSE(whileTold->dirty);
-    EXPECT_FALSE(whileTold->showsClock);
-    EXPECT_EQ(whileTold->title, "Quarnix - morning.clock") << "the mark goes, the name waits";
-
-    EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(durations(clock), (std::vector<double>{120, 30}));
-    EXPECT_EQ(startTimes(clock), QStringList({"00:00", "02:00"}));
-    EXPECT_EQ(clock.iRemainingTime(), 1650.0);
-    EXPECT_EQ(clock.fntClock(), OtherFont);
-    EXPECT_EQ(clock.fntAnnotation(), DefaultAnnotationFont);
-    EXPECT_FALSE(clock.imgLogo().isNull()) << "a document without logo text keeps the picture";
-    EXPECT_TRUE(clock.szPictureData().isEmpty());
-    EXPECT_EQ(clock.title(), "Quarnix - evening.clock");
-    EXPECT_TRUE(clock.showsClock());
-}
-
-TEST_F(ClockDoor, AnUnreadableDocumentLeavesAnEmptyCleanClockWithoutItsFile) {
-    ASSERT_FALSE(
-        clock.setProperties({QStringLiteral("Morning"), 3600, 1, OtherFont, OtherFont}, false));
-    QSignalSpy changed(&clock, &ClockState::changed);
-    clock.takeUnreadableDocument();
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(clock.rows().count(), 0);
-    EXPECT_EQ(clock.iRunningTime(), 0.0);
-    EXPECT_EQ(clock.iRemainingTime(), 3600.0);
-    EXPECT_EQ(clock.fntClock(), DefaultClockFont);
-    EXPECT_TRUE(clock.fClockFile().isEmpty());
-    EXPECT_FALSE(clock.isDirty());
-    EXPECT_EQ(clock.title(), "Quarnix - morning.clock");
-    EXPECT_EQ(clock.szClockName(), "Morning");
-    EXPECT_EQ(clock.iClockOrientation(), 1);
-    EXPECT_FALSE(clock.imgLogo().isNull());
+// A document replaces the clock whole, clean and titled after its file, in one announced
+// step. Without logo text it leaves the old picture, unless the old one is to be dropped.
+TEST_F(ClockDoor, ADocumentIsTakenWholeAndAnnouncedOnce) {
+    for (const ClockState::OldLogo oldLogo :
+         {ClockState::OldLogo::KeptWithoutNewOne, ClockState::OldLogo::Dropped}) {
+        SetUp();
+        ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
+        QSignalSpy changed(&clock, &ClockState::changed);
+        clock.takeDocument({.name = QStringLiteral("Evening"),
+                            .length = 1800,
+                            .orientation = 1,
+                            .version = 1,
+                            .logoPath = QStringLiteral("/logos/evening.png"),
+                            .clockFont = OtherFont,
+                            .rows = {SegmentRow::ofDuration(120), SegmentRow::ofDuration(30)}},
+                           QStringLiteral("/clocks/evening.clock"), oldLogo);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(clock.szClockName(), "Evening");
+        EXPECT_EQ(clock.iClock(), 1800);
+        EXPECT_EQ(clock.iClockOrientation(), 1);
+        EXPECT_EQ(clock.iClockVersion(), 1);
+        EXPECT_EQ(durations(clock), (std::vector<double>{120, 30}));
+        EXPECT_EQ(startTimes(clock), QStringList({"00:00", "02:00"}));
+        EXPECT_EQ(clock.iRemainingTime(), 1650.0);
+        EXPECT_EQ(clock.fntClock(), OtherFont);
+        EXPECT_EQ(clock.fntAnnotation(), DefaultAnnotationFont);
+        EXPECT_EQ(clock.imgLogo().isNull(), oldLogo == ClockState::OldLogo::Dropped);
+        EXPECT_TRUE(clock.szPictureData().isEmpty());
+        EXPECT_EQ(clock.szLogoFilePath(), "/logos/evening.png");
+        EXPECT_EQ(clock.fClockFile(), "/clocks/evening.clock");
+        EXPECT_FALSE(clock.isDirty());
+        EXPECT_EQ(clock.title(), "Quarnix - evening.clock");
+        EXPECT_TRUE(clock.showsClock());
+    }
 }
 
 // The edits that only put the clock's files, fonts and marks in place: each announced once,
@@ -486,23 +470,14 @@ TEST_F(ClockDoor, BookkeepingIsAnnouncedButIsNoChange) {
              EXPECT_EQ(c.fClockFile(), "/clocks/evening.clock");
              EXPECT_EQ(c.title(), "Quarnix - evening.clock");
          }},
-        {"opening begun",
-         [](ClockState& c) { c.beginOpening(QStringLiteral("/clocks/evening.clock")); },
+        {"a document taken",
+         [](ClockState& c) {
+             c.takeDocument({.name = QStringLiteral("Evening")},
+                            QStringLiteral("/clocks/evening.clock"));
+         },
          [](const ClockState& c) {
              EXPECT_EQ(c.fClockFile(), "/clocks/evening.clock");
-             EXPECT_TRUE(c.imgLogo().isNull());
-             EXPECT_TRUE(c.szPictureData().isEmpty());
-             EXPECT_EQ(c.title(), "Quarnix - morning.clock");
-         }},
-        {"a document file",
-         [](ClockState& c) { c.setDocumentFile(QStringLiteral("/clocks/evening.clock")); },
-         [](const ClockState& c) {
-             EXPECT_EQ(c.fClockFile(), "/clocks/evening.clock");
-         }},
-        {"fonts standing in", [](ClockState& c) { c.standInForMissingFonts(); },
-         [](const ClockState& c) {
-             EXPECT_EQ(c.fntClock(), cmFont(QStringLiteral("Arial"), 0, 12));
-             EXPECT_EQ(c.fntAnnotation(), cmFont(QStringLiteral("Arial"), 0, 12));
+             EXPECT_EQ(c.title(), "Quarnix - evening.clock");
          }},
         {"default fonts", [](ClockState& c) { c.setDefaultFonts(OtherFont, OtherFont); },
          [](const ClockState& c) {

@@ -44,13 +44,13 @@ TEST(DirtyMarkTest, SavedUnderANewTitleThenChangedAgain) {
     EXPECT_EQ(clock.title(), "Quarnix - morning.clock:*");
 }
 
-TEST(DirtyMarkTest, CleanWithoutNewTitleDropsTheMark) {
+TEST(DirtyMarkTest, ANewClockIsCleanUntilItsFirstChange) {
     ClockState clock;
     ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
-    clock.beginOpening(QStringLiteral("/tmp/x/evening.clock"));
+    clock.startNewClock(0);
     EXPECT_EQ(clock.title(), "Quarnix");
     EXPECT_FALSE(clock.isDirty());
-    clock.removeSegment(0);
+    ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
     EXPECT_EQ(clock.title(), "Quarnix:*");
 }
 

@@ -177,3 +177,98 @@ TEST(DocumentLimits, ASaveNeverChangesWhatWasShown) {
         EXPECT_EQ(savedAgain, saved) << what;
     }
 }
+
+namespace {
+// Takes what is written and keeps only its count.
+class CountingDevice : public QIODevice {
+public:
+    CountingDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    qint64 count = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override {
+        count += size;
+        return size;
+    }
+};
+
+// The clock named `name`, and the size of its document.
+std::pair<bool, qint64> writtenSize(const QString& name, ClockWriter& writer) {
+    ClockState clock;
+    clock.takeDocument({.name = name});
+    CountingDevice device;
+    const bool written = writer.write(clock, &device);
+    return {written, device.count};
+}
+} // namespace
+
+// The writer writes nothing the reader would refuse: up to the reader's size a document is
+// written as ever, one byte more fails with the reason. Escaping makes a value grow fourfold
+// (">" is written "&gt;"), so a clock that opened can be one too large to save.
+TEST(DocumentLimits, AClockWhoseDocumentWouldBeTooLargeIsNotWritten) {
+    ClockWriter writer;
+    const qint64 bare = writtenSize(QString(), writer).second;
+    const qint64 room = ClockDocument::MaxBytes - bare;
+    const QString exactly = QString(room / 4, u'>') + QString(room % 4, u'x');
+    const auto [written, size] = writtenSize(exactly, writer);
+    EXPECT_TRUE(written) << qPrintable(writer.errorString());
+    EXPECT_EQ(size, ClockDocument::MaxBytes);
+
+    EXPECT_FALSE(writtenSize(exactly + u'x', writer).first);
+    EXPECT_EQ(writer.errorString(), ClockWriter::tooLargeReason());
+    EXPECT_EQ(ClockWriter::tooLargeReason(),
+              QStringLiteral("The document would be larger than 64 MiB, more than Quarnix opens, "
+                             "so nothing was written. Shorten some long texts or clear the logo, "
+                             "then save again."));
+}
+
+// What the reader says of a refused document is one short line, however much of the document
+// the XML reader repeats in its own words (an encoding name is repeated whole).
+TEST(DocumentLimits, TheReasonForARefusalIsOneShortLine) {
+    const QByteArray documents[] = {
+        "<?xml version=\"1.0\" encoding=\"" + QByteArray(8 * 1024 * 1024, 'x') + "\"?><Quarnix/>",
+        "<?xml version=\"1.0\" encoding=\"x\ny\r\tz\"?><Quarnix/>",
+        "<?xml version=\"1.0\" encoding=\"\xe2\x80\xae\xe2\x80\xa8y\"?><Quarnix/>",
+        "<Quarnix><ID Name=\"&" + QByteArray(100000, 'a') + ";\"/></Quarnix>",
+    };
+    for (const QByteArray& bytes : documents) {
+        SCOPED_TRACE(bytes.left(60).toStdString());
+        ClockState clock;
+        ClockReader reader;
+        EXPECT_FALSE(readBytes(bytes, clock, reader));
+        const QString reason = reader.errorString();
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_LE(reason.size(), 121);
+        for (const QChar c : reason)
+            EXPECT_TRUE(c.isPrint() || c == u' ')
+                << "U+" << std::hex << static_cast<int>(c.unicode());
+    }
+    // A short reason stays whole.
+    ClockReader reader;
+    ClockState clock;
+    EXPECT_FALSE(readBytes("<Quarnix><ID/></Other>", clock, reader));
+    EXPECT_EQ(reader.errorString(), QStringLiteral("Line 1, column 22: Opening and ending tag "
+                                                   "mismatch."));
+}
+
+// The one door from a path: a file larger than the reader takes is refused for its size before
+// a byte is read, whatever its first bytes hold; one within it is read.
+TEST(DocumentLimits, AFileIsRefusedForItsSizeBeforeItIsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("large.clock"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<Quarnix>" + Id + "</Quarnix>\n");
+    ASSERT_TRUE(file.resize(ClockReader::MaxDocumentBytes + 1)); // zero bytes, taking no room
+    file.close();
+    ClockReader reader;
+    EXPECT_FALSE(reader.readFile(path));
+    EXPECT_EQ(reader.failure(), ClockReader::Failure::NotAClock);
+    EXPECT_EQ(reader.errorString(), ClockReader::tooLargeReason());
+
+    ASSERT_TRUE(file.resize(64)); // within the limit: read as what it is
+    EXPECT_FALSE(reader.readFile(path));
+    EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("Line ")));
+}

@@ -100,6 +100,16 @@ TEST(Uuencode, MalformedTextGivesNothing) {
         EXPECT_FALSE(Uuencode::decode(c.text)) << c.what;
 }
 
+// The text with its line breaks back, made anew and in place: both the same.
+std::optional<QString> restored(const QString& text) {
+    const std::optional<QString> anew = Uuencode::restoreLineBreaks(text);
+    QString inPlace = text;
+    inPlace.detach();
+    EXPECT_EQ(Uuencode::restoreLineBreaksInPlace(inPlace), anew.has_value());
+    EXPECT_EQ(inPlace, anew.value_or(text));
+    return anew;
+}
+
 // Text whose line breaks became blanks, as an XML reader returns raw line breaks written
 // inside an attribute.
 TEST(Uuencode, LineBreaksThatBecameBlanksComeBack) {
@@ -107,9 +117,12 @@ TEST(Uuencode, LineBreaksThatBecameBlanksComeBack) {
         const QString text = Uuencode::encode(data, QStringLiteral("my logo 2.png"), 493);
         QString blanks = text;
         blanks.replace(u'\n', u' ');
-        const auto restored = Uuencode::restoreLineBreaks(blanks);
-        ASSERT_TRUE(restored) << "size " << data.size();
-        EXPECT_EQ(*restored, text) << "size " << data.size();
+        // The last line break, after "end", may be gone with no blank in its place.
+        for (const QString& lost : {blanks, blanks.chopped(1)}) {
+            const auto back = restored(lost);
+            ASSERT_TRUE(back) << "size " << data.size();
+            EXPECT_EQ(*back, text) << "size " << data.size();
+        }
     }
 
     // The system's uuencode, and an encoder that writes zero as a blank, with two blanks
@@ -122,9 +135,9 @@ TEST(Uuencode, LineBreaksThatBecameBlanksComeBack) {
     blankZeros.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     for (QString text : {QString::fromUtf8(*system), blankZeros}) {
         text.replace(u'\r', u' ').replace(u'\n', u' ');
-        const auto restored = Uuencode::restoreLineBreaks(text);
-        ASSERT_TRUE(restored) << qPrintable(text.left(80));
-        EXPECT_EQ(Uuencode::decode(*restored).value_or(QByteArray()), data);
+        const auto back = restored(text);
+        ASSERT_TRUE(back) << qPrintable(text.left(80));
+        EXPECT_EQ(Uuencode::decode(*back).value_or(QByteArray()), data);
     }
 }
 
@@ -135,5 +148,5 @@ TEST(Uuencode, TextThatDoesNotRunToItsEndIsNotRestored) {
          {QStringLiteral("not uuencoded at all"), QStringLiteral("begin 755 x.png"),
           cut.left(cut.size() - 20), cut.left(100) + u'~' + cut.mid(101),
           cut + QStringLiteral(" trailing words")})
-        EXPECT_FALSE(Uuencode::restoreLineBreaks(text)) << qPrintable(text.left(60));
+        EXPECT_FALSE(restored(text)) << qPrintable(text.left(60));
 }

@@ -31,7 +31,6 @@ protected:
         if (contInspector* inspector = window().conSidePanel())
             inspector->takeDown(contInspector::Closing::WithoutQuestion);
         ClockState& c = clock();
-        c.setDocumentFile(QString());
         c.takeDocument({.name = QStringLiteral("Morning")});
         myNSColorPanel::closeShared();
     }

@@ -217,6 +217,84 @@ TEST(LabelPictures, ALabelWhollyOffTheCanvasIsNeitherMadeNorDrawn) {
     EXPECT_EQ(labels.count(), 1);
 }
 
+// A label far longer than the canvas keeps only its pixels on the canvas: a few thousand long
+// labels would otherwise hold the store full of pixels no paint draws. It draws the same pixels
+// as a label set afresh, and on a larger canvas it is made again with what that one shows.
+TEST(LabelPictures, ALabelReachingPastTheCanvasKeepsOnlyWhatLandsOnIt) {
+    const QString text = QStringLiteral("news & weather at the top of the hour ").repeated(40);
+    for (qreal ratio : {1.0, 2.0}) {
+        for (double angle : {0.0, 30.0, -100.0}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", angle " << angle);
+            LabelPictures labels;
+            for (const QSize canvas : {QSize(420, 400), QSize(948, 669)}) {
+                // One label, at (200, 190); the other lies off the canvas.
+                const Clock clock{"long",
+                                  3600,
+                                  false,
+                                  {{1800, Qt::white, text, Qt::black},
+                                   {1800, Qt::white, QStringLiteral("off"), Qt::black}},
+                                  canvas};
+                ClockFace face = ReferenceFaces::layout(clock);
+                face.wedges[0].labelCentre = QPoint(200, 190);
+                face.wedges[0].labelAngle = angle;
+                face.wedges[1].labelCentre += QPoint(30000, 0);
+                const auto drawn = [&](LabelPictures* store) {
+                    QImage image(canvas * ratio, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(ratio);
+                    image.fill(Qt::transparent);
+                    QPainter painter(&image);
+                    ClockFacePainter(painter, false, store).paint(face, canvas);
+                    return image;
+                };
+                const QImage afresh = drawn(nullptr);
+                const QImage first = drawn(&labels);
+                const QImage kept = drawn(&labels);
+                EXPECT_EQ(first, afresh) << firstDifference(first, afresh);
+                EXPECT_EQ(kept, afresh) << firstDifference(kept, afresh);
+
+                // The same label kept whole.
+                const int width = std::min(
+                    static_cast<int>(QFontMetricsF(LabelDrawing::font()).horizontalAdvance(text)),
+                    ClockFacePainter::labelWidthLimit(canvas));
+                const qint64 whole =
+                    LabelDrawing::turned(
+                        LabelDrawing::textCoverage(text, width, LabelDrawing::font(), ratio), angle,
+                        ratio)
+                        .bytes();
+                EXPECT_EQ(labels.count(), 1);
+                EXPECT_LT(labels.usedBytes(), whole * 3 / 5) << "of " << whole << " bytes";
+            }
+            EXPECT_EQ(labels.made(), 2) << "made again for the larger canvas";
+        }
+    }
+}
+
+// A kept label that no longer covers what the canvas shows is made again, and counts as one
+// label drawn: the paint still lets go of every label it did not draw.
+TEST(LabelPictures, ALabelMadeAgainForALargerCanvasCountsOnce) {
+    const QString text = QStringLiteral("news & weather at the top of the hour ").repeated(2);
+    LabelPictures labels;
+    for (const QSize canvas : {QSize(420, 400), QSize(948, 669)}) {
+        const bool first = canvas.width() == 420;
+        // The second label only on the first canvas.
+        std::vector<DialSegment> segments{{1800, Qt::white, text, Qt::black}};
+        if (first)
+            segments.push_back({1800, Qt::white, QStringLiteral("first only"), Qt::black});
+        ClockFace face = ReferenceFaces::layout({"edge", 3600, false, segments, canvas});
+        face.wedges[0].labelCentre = QPoint(200, 190); // reaching past the left edge
+        face.wedges[0].labelAngle = 0;
+        if (first) {
+            face.wedges[1].labelCentre = QPoint(200, 300);
+            face.wedges[1].labelAngle = 0;
+        }
+        QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        ClockFacePainter(painter, false, &labels).paint(face, canvas);
+        EXPECT_EQ(labels.count(), first ? 2 : 1);
+    }
+    EXPECT_EQ(labels.made(), 3);
+}
+
 // How many pixels of `image` within `area` (in points) the ink of a dark text covers all but
 // wholly.
 int solidInk(const QImage& image, const QRect& area) {

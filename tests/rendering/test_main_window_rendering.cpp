@@ -188,8 +188,7 @@ TEST_F(MainWindowRendering, JpegLogoComesBackFromItsPngBytesAfterSavingAndReopen
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("with_logo.clock"));
     window().SaveClock(file);
-    clock().beginOpening(file);
-    window().LoadClock();
+    window().LoadClock(file, frmMain::DocumentSource::OpenCommand);
     ASSERT_FALSE(clock().imgLogo().isNull());
     // PNG keeps every pixel the JPEG decoded to.
     EXPECT_EQ(clock().imgLogo().convertToFormat(QImage::Format_ARGB32), imported);

@@ -54,7 +54,6 @@ protected:
         }
         if (more)
             more(document);
-        clock().setDocumentFile(QString());
         clock().takeDocument(std::move(document));
     }
 
@@ -176,8 +175,8 @@ TEST_F(ClockPropertiesTest, LengthsAgainstTheRunningTime) {
             click(dialog.btnOK);
         });
 
-        // The name is stored before the length is checked.
-        EXPECT_EQ(clock().szClockName(), "Evening");
+        // A refused length keeps no part of the edit, the name included.
+        EXPECT_EQ(clock().szClockName(), c.refusal ? "Morning" : "Evening");
         EXPECT_EQ(stayedOpen, c.refusal != nullptr);
         if (c.refusal) {
             EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf8(c.refusal)});
@@ -193,7 +192,7 @@ TEST_F(ClockPropertiesTest, LengthsAgainstTheRunningTime) {
     }
 }
 
-TEST_F(ClockPropertiesTest, CancelAfterRefusedLengthKeepsTheStoredNameOnly) {
+TEST_F(ClockPropertiesTest, CancelAfterRefusedLengthLeavesTheClockAsItWas) {
     openClock({}, 2000.0);
     runDialog([&](dlgName& dialog) {
         typeName(dialog, QStringLiteral("Evening"));
@@ -205,13 +204,12 @@ TEST_F(ClockPropertiesTest, CancelAfterRefusedLengthKeepsTheStoredNameOnly) {
         click(dialog.btnCancel);
     });
     EXPECT_FALSE(confirmed);
-    EXPECT_EQ(clock().szClockName(), "Evening");
+    EXPECT_EQ(clock().szClockName(), "Morning");
     EXPECT_EQ(clock().iClock(), 3600);
     EXPECT_EQ(clock().iClockOrientation(), 0);
     EXPECT_EQ(clock().fntClock(), ClockFont);
-    // The kept rename counts as an unsaved change.
-    EXPECT_TRUE(clock().isDirty());
-    EXPECT_EQ(clock().title(), "Quarnix:*");
+    EXPECT_FALSE(clock().isDirty());
+    EXPECT_EQ(clock().title(), "Quarnix");
 }
 
 TEST_F(ClockPropertiesTest, RefusedLengthWithoutRenameLeavesTheClockClean) {

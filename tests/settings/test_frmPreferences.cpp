@@ -66,7 +66,6 @@ protected:
         Preferences::resetToInitial();
         Preferences::dtCheck = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
         ClockState& c = clock();
-        c.setDocumentFile(QString());
         c.takeDocument(
             {.orientation = 0, .clockFont = OpenClockFont, .annotationFont = OpenAnnotationFont});
         c.setDefaultFonts(ClockFont, AnnotationFont);
