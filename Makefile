@@ -6,8 +6,9 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Debian packages the build, the tests and the application need.
 PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools \
 	qt6-svg-dev qt6-image-formats-plugins libgl-dev libcurl4-openssl-dev libfontconfig-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-urw-base35 poppler-utils \
-	sharutils libxml2-utils openssl xvfb xauth libxcb-damage0-dev desktop-file-utils xdotool
+	libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-urw-base35 fonts-dejavu-core \
+	poppler-utils sharutils libxml2-utils openssl xvfb xauth libxcb-damage0-dev desktop-file-utils \
+	xdotool
 
 # What `make fuzz` needs beyond that: clang, its sanitizer and fuzzer runtimes, and the
 # symbolizer that names the lines in their reports.
