@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QString>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -65,6 +66,23 @@ inline QString write(const QString& directory, int count, const Labels& labels =
     xml.writeEndElement();
     xml.writeEndDocument();
     return file.error() == QFile::NoError ? path : QString();
+}
+
+// Text that takes about `bytes` bytes in a document: words, with characters the document must
+// escape now and then (a quarter more bytes than characters).
+inline QString prose(qint64 bytes, quint32 seed) {
+    static const QString words = QStringLiteral(
+        "news & weather at the top of the hour, then \"music\" <live> from the studio\n");
+    const qint64 characters = bytes * 3 / 4;
+    QString text;
+    text.reserve(characters);
+    QRandomGenerator pick(seed);
+    while (text.size() < characters) {
+        const qsizetype from = pick.bounded(static_cast<int>(words.size()));
+        text +=
+            QStringView(words).mid(from, std::min(words.size() - from, characters - text.size()));
+    }
+    return text;
 }
 
 } // namespace BenchClocks

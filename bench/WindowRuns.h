@@ -3,7 +3,10 @@
 // Programs started on a virtual display of their own: the time from starting one to its window
 // mapped, and to its window drawn and quiet (no drawing for a while), seen through the
 // display's own events; and its peak memory.
+#include "quarnix/BuildSettings.h"
+
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cerrno>
@@ -124,6 +127,16 @@ struct Run {
     double peakMiB = 0;
     bool ok = false;
 };
+
+// Makes `home` the home of a user who has seen this build's news already (no What's New window),
+// with further `settingsLines`.
+inline void seenTheNews(const QString& home, const QByteArray& settingsLines = {}) {
+    QDir().mkpath(home + "/.config/FernLark");
+    QFile settings(home + "/.config/FernLark/Quarnix.conf");
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write(QByteArray("[General]\nNewVersionCheck=") +
+                       QByteArray::number(BuildSettings::buildNumber) + "\n" + settingsLines);
+}
 
 // Starts `program`, waits until its windows have been drawn and then stayed quiet, ends it.
 // Further environment of a started program: names and values.

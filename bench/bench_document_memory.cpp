@@ -6,12 +6,12 @@
 // accepts peaks at most five times the file.
 //
 //   bench_document_memory [MiB]
+#include "BenchClocks.h"
 #include "ProcessMemory.h"
 #include "WindowRuns.h"
 #include "document/ClockReader.h"
 #include "document/ClockState.h"
 #include "document/Uuencode.h"
-#include "quarnix/BuildSettings.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -78,23 +78,6 @@ QByteArray noisePng(qint64 bytes) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG", 100);
     return png;
-}
-
-// Text that takes about `bytes` bytes in a document: words, with characters the document must
-// escape now and then.
-QString prose(qint64 bytes, quint32 seed) {
-    static const QString words = QStringLiteral(
-        "news & weather at the top of the hour, then \"music\" <live> from the studio\n");
-    const qint64 characters = bytes * 3 / 4;
-    QString text;
-    text.reserve(characters);
-    QRandomGenerator pick(seed);
-    while (text.size() < characters) {
-        const qsizetype from = pick.bounded(static_cast<int>(words.size()));
-        text +=
-            QStringView(words).mid(from, std::min(words.size() - from, characters - text.size()));
-    }
-    return text;
 }
 
 // The text as a double-quoted attribute value; line breaks too, unless `rawLineBreaks`.
@@ -168,9 +151,9 @@ const Document Documents[] = {
              return false;
          file.write(Head);
          const qint64 each = (size / 10000 - 200) / 3;
-         const QByteArray description = attributeText(prose(each, 4)),
-                          annotation = attributeText(prose(each, 5)),
-                          notes = attributeText(prose(each, 6));
+         const QByteArray description = attributeText(BenchClocks::prose(each, 4)),
+                          annotation = attributeText(BenchClocks::prose(each, 5)),
+                          notes = attributeText(BenchClocks::prose(each, 6));
          for (int i = 0; i < 10000; ++i)
              file.write("<Entry Duration=\"60\" Description=\"" + description +
                         QByteArray::number(i) +
@@ -242,12 +225,7 @@ int readOne(const QString& path) {
 // already (no What's New window), until its window is drawn and quiet; 0 when it never was.
 double wholeProgramPeakMiB(WindowRuns::Display& display, const QString& document,
                            const QString& home) {
-    QDir().mkpath(home + "/.config/FernLark");
-    QFile settings(home + "/.config/FernLark/Quarnix.conf");
-    if (settings.open(QIODevice::WriteOnly))
-        settings.write(QByteArray("[General]\nNewVersionCheck=") +
-                       QByteArray::number(BuildSettings::buildNumber) + "\n");
-    settings.close();
+    WindowRuns::seenTheNews(home);
     const WindowRuns::Run run =
         WindowRuns::measure(display, {QUARNIX, document.toStdString()}, home);
     return run.ok ? run.peakMiB : 0.0;

@@ -7,7 +7,6 @@
 //   bench_label_memory [--runs N]
 #include "BenchClocks.h"
 #include "WindowRuns.h"
-#include "quarnix/BuildSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,13 +66,7 @@ int main(int argc, char** argv) {
             const QString document =
                 BenchClocks::write(work.path(), c.segments, {c.length, DarkBlue});
             const QString home = QStringLiteral("%1/home%2").arg(work.path()).arg(++serial);
-            // A user who has seen this build's news already: no What's New window.
-            QDir().mkpath(home + "/.config/FernLark");
-            QFile settings(home + "/.config/FernLark/Quarnix.conf");
-            if (settings.open(QIODevice::WriteOnly))
-                settings.write(QByteArray("[General]\nNewVersionCheck=") +
-                               QByteArray::number(BuildSettings::buildNumber) + "\n");
-            settings.close();
+            WindowRuns::seenTheNews(home);
             const WindowRuns::Run run =
                 WindowRuns::measure(*display, {QUARNIX, document.toStdString()}, home,
                                     {{"QT_SCALE_FACTOR", std::to_string(c.ratio)}});

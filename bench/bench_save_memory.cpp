@@ -4,6 +4,7 @@
 // through ClockWriter::writeFile, as Save does. The peak is the process's whole resident size,
 // the clock it holds included. A record, not a test; the goal: a save peaks within five times
 // the file.
+#include "BenchClocks.h"
 #include "ProcessMemory.h"
 #include "document/ClockReader.h"
 #include "document/ClockState.h"
@@ -24,23 +25,6 @@
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
-
-// Text that takes about `bytes` bytes in a document: words, with characters the document must
-// escape now and then (a quarter more bytes than characters).
-QString prose(qsizetype bytes, quint32 seed) {
-    static const QString words = QStringLiteral(
-        "news & weather at the top of the hour, then \"music\" <live> from the studio\n");
-    const qsizetype characters = bytes * 3 / 4;
-    QString text;
-    text.reserve(characters);
-    QRandomGenerator pick(seed);
-    while (text.size() < characters) {
-        const qsizetype from = pick.bounded(static_cast<int>(words.size()));
-        text +=
-            QStringView(words).mid(from, std::min(words.size() - from, characters - text.size()));
-    }
-    return text;
-}
 
 SegmentRow segment(const QString& description, const QString& annotation, const QString& notes) {
     SegmentRow row = SegmentRow::ofDuration(60);
@@ -87,17 +71,18 @@ const Clock Clocks[] = {
     {"three long values (the name, a segment's annotation and notes)",
      [](qint64 size) {
          ClockDocument clock = namedClock();
-         clock.name = prose(size / 3, 1);
-         clock.rows.push_back(
-             segment(QStringLiteral("News"), prose(size / 3, 2), prose(size / 3, 3)));
+         clock.name = BenchClocks::prose(size / 3, 1);
+         clock.rows.push_back(segment(QStringLiteral("News"), BenchClocks::prose(size / 3, 2),
+                                      BenchClocks::prose(size / 3, 3)));
          return clock;
      }},
     {"many entries (10,000 segments)",
      [](qint64 size) {
          ClockDocument clock = namedClock();
          const qsizetype each = (size / ClockDocument::MaxSegments - 200) / 3;
-         const QString description = prose(each, 4), annotation = prose(each, 5),
-                       notes = prose(each, 6);
+         const QString description = BenchClocks::prose(each, 4),
+                       annotation = BenchClocks::prose(each, 5),
+                       notes = BenchClocks::prose(each, 6);
          for (int i = 0; i < ClockDocument::MaxSegments; ++i)
              clock.rows.push_back(segment(description + QString::number(i), annotation, notes));
          return clock;

@@ -7,7 +7,6 @@
 //   bench_startup [--runs N]
 #include "BenchClocks.h"
 #include "WindowRuns.h"
-#include "quarnix/BuildSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,15 +63,8 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         for (Case& c : cases) {
             const QString home = QStringLiteral("%1/home%2").arg(work.path()).arg(++serial);
-            if (c.quarnix) {
-                // A user who has seen this build's news already: no What's New window.
-                QDir().mkpath(home + "/.config/FernLark");
-                QFile settings(home + "/.config/FernLark/Quarnix.conf");
-                if (settings.open(QIODevice::WriteOnly))
-                    settings.write(QByteArray("[General]\nNewVersionCheck=") +
-                                   QByteArray::number(BuildSettings::buildNumber) + "\n" +
-                                   c.settings);
-            }
+            if (c.quarnix)
+                WindowRuns::seenTheNews(home, c.settings);
             c.runs.push_back(WindowRuns::measure(display, c.command, home));
         }
     }
