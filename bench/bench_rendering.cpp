@@ -1,11 +1,11 @@
 // Painting the clock face at the canvas's designed size, 948 x 669, as the window paints it:
 // the background, then the face, its layout kept from the paint before, with a black
 // document-style label of 26 characters on each segment ("Local news and sport 00017"), into a
-// picture of one or of two pixels a point; and, at two pixels a point, 4,000 and 6,000 segments
-// of 128-character labels, whose labels fill the store and pass it. Every kind of paint is timed
-// in rounds, turn about, and the goals are given as ratios of the medians measured in this run.
-// Then clocks of short, long and many dark-blue labels are painted twice each: what their kept
-// labels take, and whether the second paint made any label anew.
+// picture of one or of two pixels a point; and, at two pixels a point, 4,000, 6,000 and 8,000
+// segments of 128-character labels, whose labels fill the store and, at 8,000, pass it. Every kind
+// of paint is timed in rounds, turn about, and the goals are given as ratios of the medians
+// measured in this run. Then clocks of short, long and many dark-blue labels are painted twice
+// each: what their kept labels take, and whether the second paint made any label anew.
 //
 //   bench_rendering [--rounds N]
 #include "BenchClocks.h"
@@ -129,13 +129,15 @@ int main(int argc, char** argv) {
     add("100 segments, no kept labels, 2 pixels a point", 100, 2, Job::WithoutKeptLabels);
     Job* repeated1000 = add("1,000 segments, repeated, 1 pixel a point", 1000, 1, Job::Repeated);
     Job* repeated10000 = add("10,000 segments, repeated, 1 pixel a point", 10000, 1, Job::Repeated);
-    // Labels of 128 characters: at two pixels a point those of 4,000 segments fit the store,
-    // those of 6,000 do not all fit.
+    // Labels of 128 characters: at two pixels a point those of 4,000 and 6,000 segments fit the
+    // store, those of 8,000 do not all fit.
     const BenchClocks::Labels longLabels{128};
     Job* longLabels4000 = add("4,000 segments of 128-character labels, repeated, 2 pixels a point",
                               4000, 2, Job::Repeated, longLabels);
     Job* longLabels6000 = add("6,000 segments of 128-character labels, repeated, 2 pixels a point",
                               6000, 2, Job::Repeated, longLabels);
+    Job* longLabels8000 = add("8,000 segments of 128-character labels, repeated, 2 pixels a point",
+                              8000, 2, Job::Repeated, longLabels);
 
     // Turn about, so that a busier moment of the machine falls on every kind of paint alike.
     for (int round = 0; round < rounds; ++round)
@@ -147,7 +149,7 @@ int main(int argc, char** argv) {
         std::printf("  %-68s %9.2f ms\n", job->name, job->median());
     std::printf("  labels kept for 10,000 segments: %.0f MB\n",
                 static_cast<double>(repeated10000->labels.usedBytes()) / 1e6);
-    for (Job* job : {longLabels4000, longLabels6000})
+    for (Job* job : {longLabels4000, longLabels6000, longLabels8000})
         std::printf("  %d segments of 128-character labels: %d labels kept (%.0f MB), %lld made "
                     "by each repeated paint\n",
                     job->clock.rows().count(), job->labels.count(),
@@ -172,6 +174,8 @@ int main(int argc, char** argv) {
          repeated10000->median() / repeated1000->median(), 12},
         {"repeated paint of 128-character labels, 6,000 / 4,000 segments, 2 pixels a point",
          longLabels6000->median() / longLabels4000->median(), 3},
+        {"repeated paint of 128-character labels, 8,000 / 4,000 segments, 2 pixels a point",
+         longLabels8000->median() / longLabels4000->median(), 5},
     };
     std::printf("Goals:\n");
     for (const Goal& goal : goals)
