@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -25,10 +26,10 @@ constexpr int AtOnce = 6;
 // Far beyond a start under load: only a program that no longer answers reaches them.
 constexpr int MapWithinMs = 30000;
 constexpr int EndWithinMs = 15000;
-// Typed a moment after the window shows, as a user would, once the start is over; typed again
-// when another program's window took the focus meanwhile.
-constexpr int TypeAfterMs = 300;
-constexpr int TypeAgainAfterMs = 1000;
+// Typed as soon as the window is mapped: a window that answers keys at all answers them from
+// then on. Typed again when another program's window took the focus meanwhile (the keys then
+// ended that program instead), once the first Ctrl+Q had time to end this one.
+constexpr int TypeAgainAfterMs = 300;
 
 // A virtual display of its own, and a connection that sees its windows come.
 class Display {
@@ -194,6 +195,9 @@ protected:
             EXPECT_EQ(start.process->exitStatus(), QProcess::NormalExit) << errors.toStdString();
             EXPECT_EQ(start.process->exitCode(), 0) << errors.toStdString();
         };
+        // Wakes the loop below to read the display's events, which Qt's event loop does not see.
+        QTimer lookAgain;
+        lookAgain.start(10);
         while (next < starts.size() || running > 0) {
             for (; running < AtOnce && next < starts.size(); ++next, ++running) {
                 Start& start = starts[next];
@@ -203,7 +207,7 @@ protected:
                 start.process->start(QStringLiteral(QUARNIX_PROGRAM), {start.document});
                 start.sinceStart.start();
             }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             for (xcb_window_t window : display.mappedWindows()) {
                 const qint64 pid = display.processOf(window);
                 for (Start& start : starts) {
@@ -230,9 +234,8 @@ protected:
                     start.process->kill();
                     start.process->waitForFinished(5000);
                     finish(start);
-                } else if (start.window && (start.sinceTyped.isValid()
-                                                ? start.sinceTyped.elapsed() > TypeAgainAfterMs
-                                                : start.sinceMapped.elapsed() > TypeAfterMs)) {
+                } else if (start.window && (!start.sinceTyped.isValid() ||
+                                            start.sinceTyped.elapsed() > TypeAgainAfterMs)) {
                     display.typeQuitInto(start.window);
                     start.sinceTyped.start();
                 }

@@ -22,9 +22,12 @@
 
 class UpdateFixture : public testing::Test {
 protected:
-    // A stall or time limit short enough for a test, long enough for a loaded machine to answer
-    // a request within it; the program waits 30 s and 2 min.
-    static constexpr std::chrono::milliseconds ShortLimit{500};
+    // Limits for the transfers a test means to end. A transfer whose answer a test needs keeps
+    // the program's own (30 s, 2 min), so that no answer a loaded machine holds up is taken for
+    // a stall. A stall is counted from the request on...
+    static constexpr std::chrono::milliseconds ShortStall{200};
+    // ...a time limit from the transfer's start, with room for the connection and the handshake.
+    static constexpr std::chrono::milliseconds ShortTimeLimit{500};
 
     void SetUp() override {
         UpdaterEngine& engine = checker();
@@ -98,9 +101,12 @@ protected:
         expect("the end of the check", [] { return !checker().isChecking(); });
     }
 
-    // Offers the served feed's release in the update window.
+    // Offers the served feed's release in the update window, as a check that fetched the feed
+    // does. The feed is read as served, not fetched: the checks' own tests fetch it, and the
+    // window's need what comes after (a fetch costs a few ticks of the transfer timer).
     UpdateWindow& offered() {
-        checkNow();
+        checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+        checker().GotXML(server.routes.value("/app-updates/appcast.xml").body, true);
         expect(
             "the update window", [] { return UpdateWindow::exists(); }, windowWait);
         return UpdateWindow::instance();

@@ -191,9 +191,9 @@ TEST_F(UpdateChecks, StalledFeedEndsTheCheckAndTheNextCheckAnswers) {
         std::chrono::milliseconds stallLimit;
         std::chrono::milliseconds timeLimit;
     } cases[] = {
-        {"stalls after the headers", Route::stallingAfterHeaders(whole.body), ShortLimit,
-         std::chrono::seconds(60)},
-        {"trickles past the time limit", trickling, UpdaterEngine::StallLimit, ShortLimit},
+        {"stalls after the headers", Route::stallingAfterHeaders(whole.body), ShortStall,
+         UpdaterEngine::FeedTimeLimit},
+        {"trickles past the time limit", trickling, UpdaterEngine::StallLimit, ShortTimeLimit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +215,8 @@ TEST_F(UpdateChecks, StalledFeedEndsTheCheckAndTheNextCheckAnswers) {
         EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
         EXPECT_TRUE(logExists());
 
+        checker().stallLimit = UpdaterEngine::StallLimit;
+        checker().feedTimeLimit = UpdaterEngine::FeedTimeLimit;
         server.routes["/app-updates/appcast.xml"] = whole;
         checker().CheckForUpdates();
         ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
@@ -245,7 +247,7 @@ TEST_F(UpdateChecks, CheckForUpdatesDuringARunningCheckAnswersOnce) {
             serveFeed(c.version);
         Route& slow = server.routes["/app-updates/appcast.xml"];
         slow.chunkBytes = 100;
-        slow.chunkDelayMs = 50;
+        slow.chunkDelayMs = 10;
         server.requestedPaths.clear();
         store.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
         checker().Init(feedUrl(), QStringLiteral("Quarnix"));

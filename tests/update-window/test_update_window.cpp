@@ -42,9 +42,12 @@ private:
 
 const QByteArray Installer = QByteArray("QUARNIX-INSTALLER-") + QByteArray(20000, 'q') + "-END";
 
+// The whole way: the feed fetched, the window shown, the notes fetched into it.
 TEST_F(UpdateWindowTest, OffersTheNewVersionWithItsNotes) {
     serveFeed("3.1");
-    UpdateWindow& window = offered();
+    checkNow();
+    expect("the update window", [] { return UpdateWindow::exists(); });
+    UpdateWindow& window = UpdateWindow::instance();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), "Software Update");
     EXPECT_EQ(window.size(), QSize(600, 400));
@@ -65,6 +68,8 @@ TEST_F(UpdateWindowTest, OffersTheNewVersionWithItsNotes) {
     ASSERT_TRUE(waitFor("the release notes", [&window] {
         return window.web->toPlainText().contains("Faster clocks.");
     }));
+    EXPECT_EQ(server.requestedPaths,
+              (QList<QByteArray>{"/app-updates/appcast.xml", "/notes.html"}));
     EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
 }
 
@@ -103,7 +108,7 @@ TEST_F(UpdateWindowTest, GrowsWithTheWindow) {
 TEST_F(UpdateWindowTest, ReleaseNotesOnlyFromHttpsAndLinksOnlyToHttps) {
     serveFeed("3.1", "/install", 0, {}, "http://127.0.0.1:1/notes.html");
     UpdateWindow& window = offered();
-    EXPECT_EQ(server.requestedPaths, QList<QByteArray>{"/app-updates/appcast.xml"});
+    EXPECT_TRUE(server.requestedPaths.isEmpty());
     EXPECT_EQ(window.web->toPlainText(), WebPageViewer::loadFailureText());
     window.web->setHtml("<a href=\"http://plain.example/\">plain</a>"
                         "<a href=\"https://secure.example/\">secure</a>");
@@ -397,9 +402,9 @@ TEST_F(UpdateWindowTest, ABodyThatCannotBeStoredFailsItsTransfer) {
 }
 
 TEST_F(UpdateWindowTest, CancelDuringASlowDownloadStopsIt) {
-    Route slow;
-    slow.chunkBytes = 1000;
-    slow.chunkDelayMs = 100;
+    Route slow; // the bar moves with the first piece (a hundredth); all would take five seconds
+    slow.chunkBytes = 4000;
+    slow.chunkDelayMs = 50;
     serveInstaller(QByteArray(400000, 'z'), slow);
     QTemporaryDir temporary;
     const ScopedTemporaryFolder inUse(temporary.path());
@@ -407,10 +412,15 @@ TEST_F(UpdateWindowTest, CancelDuringASlowDownloadStopsIt) {
     UpdateWindow& window = offered();
     window.InstallButton->click();
     // Cancel is shown at once but does nothing for two seconds; Escape neither.
+    EXPECT_TRUE(window.EnableCancelButtonTimer.isActive());
+    EXPECT_TRUE(window.EnableCancelButtonTimer.isSingleShot());
+    EXPECT_EQ(window.EnableCancelButtonTimer.interval(), 2000);
     window.CancelButton->click();
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_TRUE(UpdateWindow::exists());
     ASSERT_TRUE(waitFor("the progress bar to move", [&window] { return window.bar->value() > 0; }));
+    // The window's timer ends the two seconds here and now.
+    window.EnableCancelButtonTimer.start(0);
     ASSERT_TRUE(
         waitFor("Cancel to be enabled", [&window] { return window.CancelButton->isEnabled(); }));
     EXPECT_TRUE(window.CURLForDownload);
@@ -439,8 +449,8 @@ void quitThroughTheEventLoop() {
 
 // The program can end while the installer arrives: what arrived goes, with its folder.
 TEST_F(UpdateWindowTest, QuittingDuringADownloadLeavesNothingBehind) {
-    Route slow;
-    slow.chunkBytes = 1000;
+    Route slow; // the bar moves with the first piece (a hundredth); all would take five seconds
+    slow.chunkBytes = 4000;
     slow.chunkDelayMs = 50;
     serveInstaller(QByteArray(400000, 'z'), slow);
     QTemporaryDir temporary;
@@ -467,9 +477,9 @@ TEST_F(UpdateWindowTest, AnInstallerHandedOverStaysWhenTheProgramEnds) {
 }
 
 // A server that stops sending, at once or part of the way, ends the download as a failed one,
-// and nothing of it stays on disk. Half a second here; the program waits 30.
+// and nothing of it stays on disk. A fifth of a second here; the program waits 30.
 TEST_F(UpdateWindowTest, AStalledDownloadFailsAndLeavesNothingBehind) {
-    checker().stallLimit = ShortLimit;
+    checker().stallLimit = ShortStall;
     const QByteArray body(300000, 's');
     QTemporaryDir temporary;
     const ScopedTemporaryFolder inUse(temporary.path());
@@ -495,12 +505,13 @@ TEST_F(UpdateWindowTest, AStalledDownloadFailsAndLeavesNothingBehind) {
 
 // A slow line still brings the installer: the download has no limit on its time in all.
 TEST_F(UpdateWindowTest, ASlowDownloadIsNotCutShort) {
-    checker().feedTimeLimit = std::chrono::seconds(1);
-    Route slow;
+    Route slow; // 21 pieces: over 200 ms in all
     slow.chunkBytes = 1000;
-    slow.chunkDelayMs = 100;
+    slow.chunkDelayMs = 10;
     serveInstaller(Installer, slow);
     openerAnswers(0);
+    // Were the feed's time limit the download's too, it would end the download four times over.
+    checker().feedTimeLimit = std::chrono::milliseconds(50);
     offered().InstallButton->click();
     ASSERT_TRUE(waitFor(
         "the installer to be handed over", [this] { return !opened.isEmpty(); },
@@ -509,10 +520,10 @@ TEST_F(UpdateWindowTest, ASlowDownloadIsNotCutShort) {
 }
 
 TEST_F(UpdateWindowTest, StalledReleaseNotesAreGivenUp) {
-    checker().stallLimit = ShortLimit;
     serveFeed("3.1");
     server.routes["/notes.html"] =
         Route::stallingAfter("<html><body><p>Faster clocks.</p></body></html>", 10);
+    checker().stallLimit = ShortStall;
     UpdateWindow& window = offered();
     EXPECT_TRUE(waitFor(
         "the release-notes transfer to end",
@@ -524,9 +535,9 @@ TEST_F(UpdateWindowTest, StalledReleaseNotesAreGivenUp) {
 // A window that never comes ends the test within seconds, naming what it waited for.
 TEST_F(UpdateWindowTest, AWindowThatNeverComesFailsSoonNamingIt) {
     serveFeed("3.0.2"); // nothing newer: no window
-    // offered() waits a few seconds at most; here it waits one.
+    // offered() waits a few seconds at most; here it waits a tenth of one.
     EXPECT_LT(windowWait, std::chrono::seconds(8));
-    windowWait = std::chrono::seconds(1);
+    windowWait = std::chrono::milliseconds(100);
     QElapsedTimer clock;
     clock.start();
     EXPECT_NONFATAL_FAILURE(
