@@ -168,7 +168,14 @@ public:
     bool full() const { return cut; }
 
     void text(QStringView decoded) {
-        for (const QChar c : decoded) {
+        qsizetype length = 1;
+        for (qsizetype at = 0; at < decoded.size(); at += length) {
+            const QChar c = decoded[at];
+            // A pair of surrogates is one character: a block takes it, or the cut drops it, whole.
+            length =
+                c.isHighSurrogate() && at + 1 < decoded.size() && decoded[at + 1].isLowSurrogate()
+                    ? 2
+                    : 1;
             // Control characters mean nothing on a page; line ends and tabs are spaces, which
             // outside a block mean nothing either.
             if (isHtmlSpace(c)) {
@@ -179,7 +186,7 @@ public:
             if (c.unicode() < 0x20 || !enterBlock())
                 continue;
             writeDueLineBreak();
-            if (!writeInBlock(escaped(c)))
+            if (!writeInBlock(length == 2 ? decoded.sliced(at, 2) : escaped(c), length))
                 return;
             atLineStart = false;
         }
@@ -298,9 +305,6 @@ private:
         if (cut)
             return false;
         if (out.size() + markup.size() > MaximumMarkupChars - Reserve) {
-            // A pair of surrogates is never cut in two.
-            if (!out.isEmpty() && out.back().isHighSurrogate())
-                out.chop(1);
             cut = true;
             return false;
         }
@@ -349,10 +353,10 @@ private:
         return innermostBlock() >= 0;
     }
 
-    // One character of text (or a line break) in the innermost block; a block that is full
-    // goes on in a new one.
-    bool writeInBlock(QStringView markup) {
-        if (blockChars >= MaximumBlockChars) {
+    // One character of text (a pair of surrogates counts two) or a line break in the innermost
+    // block; a block without room for it goes on in a new one.
+    bool writeInBlock(QStringView markup, qsizetype characters = 1) {
+        if (blockChars + characters > MaximumBlockChars) {
             const qsizetype block = innermostBlock();
             const bool item = openTags[block].tag == u"li";
             closeDownTo(block);
@@ -363,7 +367,7 @@ private:
         }
         if (!write(markup))
             return false;
-        ++blockChars;
+        blockChars += characters;
         return true;
     }
 

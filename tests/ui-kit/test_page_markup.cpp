@@ -157,6 +157,7 @@ TEST(PageMarkup, NoPageGivesMoreThanItsBounds) {
         {"deep lists", QByteArray("<ol><li>").repeated(100000)},
         {"links", QByteArray("<a href=\"https://quarnix.example/x\">a</a>").repeated(30000)},
         {"pairs of surrogates", emoji.repeated(300001)},
+        {"pairs of surrogates across the ends of blocks", "x" + emoji.repeated(300001)},
         {"a nested table page", nestedTablePage(4 * 1024 * 1024, "Deep notes")},
     };
     for (const auto& c : cases) {
