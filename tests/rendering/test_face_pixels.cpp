@@ -160,18 +160,21 @@ TEST(FacePixels, LabelsKeepTheirTextFontColourCentreAndAngle) {
         const int widthLimit = ClockFacePainter::labelWidthLimit(clock.canvas);
         for (qreal ratio : {1.0, 2.0}) {
             LabelPictures labels;
+            // One canvas cleared for each label: a new one each time would cost a fresh mapping
+            // of memory under the address sanitizer, which dwarfs the drawing.
+            QImage image(clock.canvas * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
             for (const DialWedge& wedge : face.wedges) {
                 if (wedge.isMarker())
                     continue;
                 SCOPED_TRACE(std::string(clock.name) + ", ratio " + std::to_string(ratio) + ", " +
                              wedge.text.toStdString());
                 const auto alone = [&](const std::function<void(QPainter&)>& draw) {
-                    QImage image(clock.canvas * ratio, QImage::Format_ARGB32_Premultiplied);
-                    image.setDevicePixelRatio(ratio);
                     image.fill(Qt::transparent);
                     QPainter painter(&image);
                     painter.setClipRect(QRect(QPoint(0, 0), clock.canvas));
                     draw(painter);
+                    painter.end();
                     return inkOf(image);
                 };
                 const Ink before = alone([&](QPainter& g) { setAsBefore(g, wedge, widthLimit); });
