@@ -220,6 +220,16 @@ protected:
                 << button->objectName().toStdString() << " " << text(onScreen(button)) << " under "
                 << text(place);
     }
+    // The panel called up by the Color swatch of the inspector of a one-segment clock.
+    contInspector* pressColourInTheInspector() {
+        window().show();
+        setSegments({60});
+        clickCard(0);
+        contInspector* inspector = window().conSidePanel();
+        if (inspector != nullptr)
+            click(inspector->btnColor);
+        return inspector;
+    }
 };
 
 TEST_F(ColourPanelPlaceTest, BesideTheSegmentDialogWhereverItStands) {
@@ -250,12 +260,8 @@ TEST_F(ColourPanelPlaceTest, BesideTheSegmentDialogWhereverItStands) {
 }
 
 TEST_F(ColourPanelPlaceTest, ClearOfTheInspectorsButtons) {
-    window().show();
-    setSegments({60});
-    clickCard(0);
-    contInspector* inspector = window().conSidePanel();
+    contInspector* inspector = pressColourInTheInspector();
     ASSERT_NE(inspector, nullptr);
-    click(inspector->btnColor);
     ASSERT_TRUE(panel().isVisible());
     expectClearOf(
         {inspector->btnUpdate, inspector->btnCancel, inspector->btnColor, inspector->btnTextColor});
@@ -264,12 +270,8 @@ TEST_F(ColourPanelPlaceTest, ClearOfTheInspectorsButtons) {
 // A press while the panel is up places it as its first showing would: after the main window
 // has moved, it does not stay over the inspector's fields.
 TEST_F(ColourPanelPlaceTest, EveryPressPlacesItAsItsFirstShowingDoes) {
-    window().show();
-    setSegments({60});
-    clickCard(0);
-    contInspector* inspector = window().conSidePanel();
+    contInspector* inspector = pressColourInTheInspector();
     ASSERT_NE(inspector, nullptr);
-    click(inspector->btnColor);
     ASSERT_TRUE(panel().isVisible());
     const QRect first = panel().frameGeometry();
 
