@@ -146,6 +146,11 @@ inline Run measure(Display& display, const std::vector<std::string>& command, co
                    const Environment& environment = {}) {
     Run run;
     QDir().mkpath(home + "/.config");
+    // A private runtime folder, as a desktop session gives every program.
+    const QString runtime = home + "/runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -153,6 +158,7 @@ inline Run measure(Display& display, const std::vector<std::string>& command, co
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         setenv("HOME", home.toLocal8Bit().constData(), 1);
         setenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit().constData(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> arguments;
