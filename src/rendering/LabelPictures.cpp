@@ -282,14 +282,20 @@ void LabelPictures::countAsDrawn(Store::iterator kept) {
     drawnThisPaint.push_back(kept->first);
 }
 
+void LabelPictures::letGo(Store::iterator kept) {
+    used -= kept->second.picture.bytes();
+    pictures.erase(kept);
+}
+
+void LabelPictures::letGoUnlessDrawnNow(const Key& key) {
+    const auto found = pictures.find(key);
+    if (found != pictures.end() && found->second.paint != paint)
+        letGo(found);
+}
+
 bool LabelPictures::makeRoom(qint64 bytes) {
-    while (used + bytes > capacity && notYetLetGo < drawnBefore.size()) {
-        const auto found = pictures.find(drawnBefore[notYetLetGo++]);
-        if (found != pictures.end() && found->second.paint != paint) {
-            used -= found->second.picture.bytes();
-            pictures.erase(found);
-        }
-    }
+    while (used + bytes > capacity && notYetLetGo < drawnBefore.size())
+        letGoUnlessDrawnNow(drawnBefore[notYetLetGo++]);
     return used + bytes <= capacity;
 }
 
@@ -304,10 +310,8 @@ const LabelPictures::Picture& LabelPictures::make(const Key& key, int textWidth,
                              key.turn, key.pixelRatio, clip);
     ++madeCount;
     // A label kept for another width, or for another part of the canvas, gives way to this one.
-    if (const auto old = pictures.find(key); old != pictures.end()) {
-        used -= old->second.picture.bytes();
-        pictures.erase(old);
-    }
+    if (const auto old = pictures.find(key); old != pictures.end())
+        letGo(old);
     const qint64 bytes = made.bytes();
     // One giant label must not push out everything else.
     if (bytes <= capacity / 16 && makeRoom(bytes)) {
@@ -321,13 +325,8 @@ const LabelPictures::Picture& LabelPictures::make(const Key& key, int textWidth,
 
 void LabelPictures::paintEnded() {
     unkept.reset();
-    for (size_t i = notYetLetGo; i < drawnBefore.size(); ++i) {
-        const auto found = pictures.find(drawnBefore[i]);
-        if (found != pictures.end() && found->second.paint != paint) {
-            used -= found->second.picture.bytes();
-            pictures.erase(found);
-        }
-    }
+    for (size_t i = notYetLetGo; i < drawnBefore.size(); ++i)
+        letGoUnlessDrawnNow(drawnBefore[i]);
     drawnBefore = std::move(drawnThisPaint);
     drawnThisPaint.clear();
     notYetLetGo = 0;

@@ -139,6 +139,9 @@ private:
     using Store = std::unordered_map<Key, Kept, KeyHash>;
 
     void countAsDrawn(Store::iterator kept);
+    void letGo(Store::iterator kept);
+    // Lets go of the label of `key` unless the paint under way has drawn it.
+    void letGoUnlessDrawnNow(const Key& key);
     // Lets go of labels the paint before drew and this one has not (yet), least recently drawn
     // first, until `bytes` more fit; false when even all of them leave too little room.
     bool makeRoom(qint64 bytes);

@@ -277,9 +277,11 @@ TEST(LabelPictures, ALabelMadeAgainForALargerCanvasCountsOnce) {
     for (const QSize canvas : {QSize(420, 400), QSize(948, 669)}) {
         const bool first = canvas.width() == 420;
         // The second label only on the first canvas.
-        std::vector<DialSegment> segments{{1800, Qt::white, text, Qt::black}};
-        if (first)
-            segments.push_back({1800, Qt::white, QStringLiteral("first only"), Qt::black});
+        std::vector<DialSegment> segments{
+            {1800, Qt::white, text, Qt::black},
+            {1800, Qt::white, QStringLiteral("first only"), Qt::black}};
+        if (!first)
+            segments.pop_back();
         ClockFace face = ReferenceFaces::layout({"edge", 3600, false, segments, canvas});
         face.wedges[0].labelCentre = QPoint(200, 190); // reaching past the left edge
         face.wedges[0].labelAngle = 0;
