@@ -19,8 +19,7 @@ namespace {
 constexpr int TransferTimeoutMs = 30000;
 
 // A page larger than release notes need is not shown.
-void fetchOverHttps(const QUrl& url, QObject* owner,
-                    std::function<void(const std::optional<QByteArray>&)> deliver) {
+void fetchOverHttps(const QUrl& url, QObject* owner, NetworkModule::PageDelivery deliver) {
     NetworkModule::fetchPage(url, owner, PageMarkup::MaximumPageBytes, TransferTimeoutMs,
                              std::move(deliver));
 }

@@ -2,11 +2,11 @@
 
 #include "ui-kit/OneWindow.h"
 #include "ui-kit/WebPageViewer.h"
+#include "update/NetworkModule.h"
 
 #include <QDialog>
 #include <QUrl>
 #include <functional>
-#include <optional>
 
 class QCheckBox;
 class QPushButton;
@@ -19,8 +19,7 @@ public:
     static constexpr QSize DesignSize{836, 576};
     // Fetches a page and hands its HTML to `deliver` later, or no HTML when the fetch fails.
     using PageSource =
-        std::function<void(const QUrl& url, QObject* owner,
-                           std::function<void(const std::optional<QByteArray>& html)> deliver)>;
+        std::function<void(const QUrl& url, QObject* owner, NetworkModule::PageDelivery deliver)>;
 
     // Shows the window modally, `fromMenu` telling whether the menu command opened it.
     static void ShowModal(bool fromMenu);

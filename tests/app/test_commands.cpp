@@ -91,7 +91,6 @@ public:
         Preferences::resetToInitial();
         store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
         frmMain& win = frmMain::instance();
-        ClockState& clock = win.clock();
         std::vector<SegmentRow> rows;
         for (const char* name : {"A", "B", "C"}) {
             const bool annotated = QByteArray(name) == "B";
