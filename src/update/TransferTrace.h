@@ -15,6 +15,8 @@ public:
     void clear() { *this = TransferTrace(); }
     // Whole lines on both sides of the gap; all of it when nothing was left out.
     QByteArray text() const;
+    // What it holds in memory: at most three parts, however much went in.
+    qsizetype heldBytes() const { return head.size() + tail.size(); }
 
 private:
     QByteArray head;

@@ -486,6 +486,7 @@ TEST(UpdaterLog, TheTraceOfATransferIsBounded) {
     }
     trace.append("last line\n");
     appended += 10;
+    EXPECT_LE(trace.heldBytes(), 3 * TransferTrace::PartBytes) << "memory stays bounded too";
     const QByteArray text = trace.text();
     EXPECT_LE(text.size(), 2 * TransferTrace::PartBytes + 100);
     const QRegularExpressionMatch gap =
