@@ -272,3 +272,34 @@ TEST(DocumentLimits, AFileIsRefusedForItsSizeBeforeItIsRead) {
     EXPECT_FALSE(reader.readFile(path));
     EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("Line ")));
 }
+
+// What the writer saves, the reader opens from its file: a clock saved at the largest size a
+// document may have opens again, and the same file one byte longer is refused for its size.
+TEST(DocumentLimits, AFileSavedAtTheLimitOpensAgain) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("largest.clock"));
+    ClockWriter writer;
+    const qint64 bare = writtenSize(QString(), writer).second;
+    const QString name = QString(ClockDocument::MaxBytes - bare, u'x');
+    {
+        ClockState clock;
+        clock.takeDocument({.name = name});
+        ASSERT_TRUE(writer.writeFile(clock, path)) << qPrintable(writer.errorString());
+    }
+    QFile file(path);
+    ASSERT_EQ(file.size(), ClockDocument::MaxBytes);
+
+    ClockReader reader;
+    std::optional<ClockDocument> read = reader.readFile(path);
+    ASSERT_TRUE(read) << qPrintable(reader.errorString());
+    EXPECT_EQ(read->name, name);
+    read.reset();
+
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_EQ(file.write("\n"), 1); // still a well-formed document
+    file.close();
+    EXPECT_FALSE(reader.readFile(path));
+    EXPECT_EQ(reader.failure(), ClockReader::Failure::NotAClock);
+    EXPECT_EQ(reader.errorString(), ClockReader::tooLargeReason());
+}
