@@ -133,22 +133,33 @@ bool gather(QXmlStreamReader& xml, Gathered& into) {
 // A reason as the user is shown it: one line of a few words. What the XML reader reports may
 // repeat any amount of the document (a name of millions of characters, line breaks and
 // control characters in it), and laying all of that out would hold the window for minutes.
+// It is shortened between characters, never between the two halves of one beyond the basic
+// plane; a half that the document brought alone shows as the replacement character.
 QString oneShortLine(QStringView reason) {
     constexpr qsizetype MostCharacters = 120;
     QString line;
     line.reserve(std::min(reason.size(), MostCharacters) + 1);
-    for (qsizetype i = 0; i < reason.size() && line.size() < MostCharacters; ++i) {
-        const QChar c = reason[i];
-        const bool laidOutAsIs =
-            c.category() != QChar::Other_Control && c.category() != QChar::Other_Format &&
-            c.category() != QChar::Separator_Line && c.category() != QChar::Separator_Paragraph;
-        line.append(laidOutAsIs ? c : QChar(u' '));
+    qsizetype i = 0;
+    while (i < reason.size()) {
+        const bool pair =
+            reason[i].isHighSurrogate() && i + 1 < reason.size() && reason[i + 1].isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        if (line.size() + length > MostCharacters)
+            break;
+        const char32_t c =
+            pair ? QChar::surrogateToUcs4(reason[i], reason[i + 1]) : reason[i].unicode();
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Surrogate)
+            line.append(QChar::ReplacementCharacter);
+        else if (category == QChar::Other_Control || category == QChar::Other_Format ||
+                 category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            line.append(QChar(u' '));
+        else
+            line.append(reason.mid(i, length));
+        i += length;
     }
-    if (line.size() < reason.size()) {
-        if (line.back().isHighSurrogate())
-            line.chop(1);
+    if (i < reason.size())
         line.append(QChar(0x2026)); // the ellipsis: there was more
-    }
     return line;
 }
 

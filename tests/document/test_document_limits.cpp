@@ -231,6 +231,8 @@ TEST(DocumentLimits, TheReasonForARefusalIsOneShortLine) {
         "<?xml version=\"1.0\" encoding=\"x\ny\r\tz\"?><Quarnix/>",
         "<?xml version=\"1.0\" encoding=\"\xe2\x80\xae\xe2\x80\xa8y\"?><Quarnix/>",
         "<Quarnix><ID Name=\"&" + QByteArray(100000, 'a') + ";\"/></Quarnix>",
+        // A format character beyond the basic plane (a tag letter) in an entity's name.
+        "<Quarnix><ID Name=\"&a\xf3\xa0\x81\x81;\"/></Quarnix>",
     };
     for (const QByteArray& bytes : documents) {
         SCOPED_TRACE(bytes.left(60).toStdString());
@@ -252,6 +254,38 @@ TEST(DocumentLimits, TheReasonForARefusalIsOneShortLine) {
                                                    "mismatch."));
 }
 
+// A reason is shortened between characters, never between the two halves of one beyond the
+// basic plane, wherever the cut falls: one half alone shows as a question mark or a box. A half
+// that the document itself brings alone shows as the replacement character.
+TEST(DocumentLimits, AReasonKeepsEveryCharacterWhole) {
+    const QString beyondThePlane = QString::fromUtf8("\xf0\x9f\x95\x90"); // a clock face
+    // Undeclared entities: the reason repeats their names.
+    const struct {
+        QByteArray document;
+        QString shownName; // what the reason shows of the entity's name, up to the cut
+    } cases[] = {
+        {"<Quarnix><ID Name=\"&" + beyondThePlane.repeated(200).toUtf8() + ";\"/></Quarnix>",
+         beyondThePlane.repeated(45)},
+        {"<Quarnix><ID Name=\"&a" + beyondThePlane.repeated(200).toUtf8() + ";\"/></Quarnix>",
+         u'a' + beyondThePlane.repeated(45)},
+        {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><Quarnix><ID Name=\"&a+2D3-b;\"/></Quarnix>",
+         QStringLiteral("a\uFFFD\uFFFDb")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document.left(60).toStdString());
+        ClockState clock;
+        ClockReader reader;
+        EXPECT_FALSE(readBytes(c.document, clock, reader));
+        const QString reason = reader.errorString();
+        EXPECT_TRUE(QStringView(reason).isValidUtf16()) << qPrintable(reason);
+        EXPECT_EQ(QString::fromUtf8(reason.toUtf8()), reason);
+        EXPECT_FALSE(reason.contains(u'?'));
+        EXPECT_LE(reason.size(), 121);
+        const qsizetype from = reason.indexOf(u'\'') + 1;
+        EXPECT_EQ(reason.mid(from, c.shownName.size()), c.shownName) << qPrintable(reason);
+    }
+}
+
 // The one door from a path: a file larger than the reader takes is refused for its size before
 // a byte is read, whatever its first bytes hold; one within it is read.
 TEST(DocumentLimits, AFileIsRefusedForItsSizeBeforeItIsRead) {
@@ -271,4 +305,35 @@ TEST(DocumentLimits, AFileIsRefusedForItsSizeBeforeItIsRead) {
     ASSERT_TRUE(file.resize(64)); // within the limit: read as what it is
     EXPECT_FALSE(reader.readFile(path));
     EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("Line ")));
+}
+
+// What the writer saves, the reader opens from its file: a clock saved at the largest size a
+// document may have opens again, and the same file one byte longer is refused for its size.
+TEST(DocumentLimits, AFileSavedAtTheLimitOpensAgain) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("largest.clock"));
+    ClockWriter writer;
+    const qint64 bare = writtenSize(QString(), writer).second;
+    const QString name = QString(ClockDocument::MaxBytes - bare, u'x');
+    {
+        ClockState clock;
+        clock.takeDocument({.name = name});
+        ASSERT_TRUE(writer.writeFile(clock, path)) << qPrintable(writer.errorString());
+    }
+    QFile file(path);
+    ASSERT_EQ(file.size(), ClockDocument::MaxBytes);
+
+    ClockReader reader;
+    std::optional<ClockDocument> read = reader.readFile(path);
+    ASSERT_TRUE(read) << qPrintable(reader.errorString());
+    EXPECT_EQ(read->name, name);
+    read.reset();
+
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_EQ(file.write("\n"), 1); // still a well-formed document
+    file.close();
+    EXPECT_FALSE(reader.readFile(path));
+    EXPECT_EQ(reader.failure(), ClockReader::Failure::NotAClock);
+    EXPECT_EQ(reader.errorString(), ClockReader::tooLargeReason());
 }

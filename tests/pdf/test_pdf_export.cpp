@@ -197,6 +197,38 @@ TEST_F(PdfExport, TheTitleShowsEveryTextTheLabelsShow) {
     }
 }
 
+// A label starts at the text radius from the centre, in the font the page shows it in: on the
+// right half its left end lies there, on the left half, turned, its right end. An italic clock
+// font whose italic face lacks the label's letters (here Arabic) shows it upright, and the
+// label is measured upright too, or the turned one slides off its place.
+TEST_F(PdfExport, LabelsStartAtTheTextRadiusInEveryStyleAndScript) {
+    const double cx = 612 / 2, textRadius = 50;
+    for (const qint64 weight : {0, 1, 2, 3}) {
+        for (const QString& text : {QStringLiteral("Western"), QStringLiteral("الأخبار"),
+                                    QStringLiteral("الأخبار والطقس")}) {
+            SCOPED_TRACE(testing::Message() << "weight " << weight << ", " << text.toStdString());
+            clock.takeDocument({
+                .name = QStringLiteral("Labels"),
+                .clockFont = cmFont(QStringLiteral("Arial"), weight, 12),
+                .rows = {PdfTools::segment(text, 1800), PdfTools::segment(text, 1800)},
+            });
+            QRectF right, left;
+            // Below the title and within the minute numbers lie the two labels.
+            for (const PdfTools::Word& word : PdfTools::words(write(false))) {
+                if (word.box.bottom() < 100 || std::abs(word.box.center().x() - cx) > 200 ||
+                    QRegularExpression(QStringLiteral("^\\d+$")).match(word.text).hasMatch())
+                    continue;
+                (word.box.center().x() > cx ? right : left) |= word.box;
+            }
+            ASSERT_FALSE(right.isNull());
+            ASSERT_FALSE(left.isNull());
+            EXPECT_NEAR(right.left(), cx + textRadius, 2);
+            EXPECT_NEAR(left.right(), cx - textRadius, 2);
+            EXPECT_NEAR(left.width(), right.width(), 1) << "both shown in the same face";
+        }
+    }
+}
+
 TEST_F(PdfExport, LogoIsPlacedAsAnImage) {
     QImage logo(300, 150, QImage::Format_ARGB32);
     logo.fill(Qt::darkGreen);

@@ -192,6 +192,34 @@ TEST(LabelPictures, ALabelCostsItsOwnPixelsAtAnyAngleAndInAnyColour) {
     }
 }
 
+// What the store counts is what its labels hold, spare room in their memory included: its
+// bound is a bound on the memory it takes.
+TEST(LabelPictures, TheStoreCountsAllItsLabelsHold) {
+    LabelPictures labels;
+    std::vector<std::pair<LabelPictures::Key, int>> made;
+    for (const QString& text : {QStringLiteral("News"), QStringLiteral("Weather and traffic"),
+                                QStringLiteral("Morning show with traffic, weather and the news")})
+        for (const double turn : {0.0, 30.0, -100.0})
+            for (const qreal ratio : {1.0, 2.0}) {
+                const LabelPictures::Key key{text, LabelDrawing::font(), turn, ratio};
+                const int width =
+                    static_cast<int>(QFontMetricsF(LabelDrawing::font()).horizontalAdvance(text));
+                // Some kept only in part, as a label reaching past the canvas is.
+                labels.drawn(key, width, width, turn == 30.0 ? QRect(-40, -20, 60, 30) : QRect());
+                made.emplace_back(key, width);
+            }
+    qint64 held = 0;
+    for (const auto& [key, width] : made) {
+        if (const LabelPictures::Picture* kept = labels.kept(key, width)) {
+            const LabelDrawing::TurnedCoverage& label = kept->label;
+            held += qint64(label.rows.capacity() * sizeof(LabelDrawing::TurnedCoverage::Row) +
+                           label.coverage.capacity() + sizeof(LabelDrawing::TurnedCoverage));
+        }
+    }
+    EXPECT_EQ(labels.count(), int(made.size()));
+    EXPECT_EQ(labels.usedBytes(), held);
+}
+
 TEST(LabelPictures, ALabelWhollyOffTheCanvasIsNeitherMadeNorDrawn) {
     const Clock clock = ReferenceFaces::clocks().front();
     ClockFace face = ReferenceFaces::layout(clock);
