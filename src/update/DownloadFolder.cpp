@@ -118,12 +118,9 @@ QByteArray newFolderName() {
     return name;
 }
 
-// The lock of `folder`, taken; its file is made when missing (a folder of an earlier version).
-// Invalid when another program holds it, or when the folder or its lock file was removed
-// meanwhile by a start-up that took it first.
-Fd takeLock(int folder) {
-    Fd lock(
-        ::openat(folder, LockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+// `lock`, the lock file of `folder`, locked. Invalid when another program holds it, or when the
+// folder or its lock file was removed meanwhile by a start-up that took it first.
+Fd takeLock(int folder, Fd lock) {
     if (!lock || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
         return Fd();
     struct stat folderInfo {};
@@ -132,6 +129,29 @@ Fd takeLock(int folder) {
         ::fstat(lock.get(), &lockInfo) != 0 || lockInfo.st_nlink == 0)
         return Fd();
     return lock;
+}
+
+// The lock of the new download folder `folder`, its file made.
+Fd lockNewFolder(int folder) {
+    return takeLock(folder, Fd(::openat(folder, LockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                                        S_IRUSR | S_IWUSR)));
+}
+
+// Whether `info` is that of a file of this user: never a link, a folder or a device.
+bool isOwnFile(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+// The lock of `folder`, a download folder that a program left: its lock file, which must be
+// there and be a file of this user, is opened and locked. Invalid otherwise, as takeLock().
+Fd lockLeftFolder(int folder) {
+    struct stat info {};
+    if (::fstatat(folder, LockName, &info, AT_SYMLINK_NOFOLLOW) != 0 || !isOwnFile(info))
+        return Fd();
+    Fd lock(::openat(folder, LockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!lock || ::fstat(lock.get(), &info) != 0 || !isOwnFile(info))
+        return Fd();
+    return takeLock(folder, std::move(lock));
 }
 
 // Removes the entries of `folder` and then the folder, `name` in `place`. An entry that is a
@@ -147,18 +167,23 @@ void clear(int place, int folder, const char* name) {
     ::unlinkat(place, name, AT_REMOVEDIR);
 }
 
-// Removes the folder `name` in `place` when it is a download folder of this user that no
-// running program holds.
+// Whether `info` is that of a download folder of this user as each is made: a folder, never a
+// link, that it owns and that no one else may enter.
+bool isOwnDownloadFolder(const struct stat& info) {
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// Removes the folder `name` in `place` when it is a download folder of this user that holds its
+// lock file and that no running program holds.
 void removeIfAbandoned(int place, const char* name) {
-    const uid_t me = ::geteuid();
     struct stat info {};
-    if (::fstatat(place, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != me)
+    if (::fstatat(place, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !isOwnDownloadFolder(info))
         return;
     Fd folder(::openat(place, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder || ::fstat(folder.get(), &info) != 0 || info.st_uid != me)
+    if (!folder || ::fstat(folder.get(), &info) != 0 || !isOwnDownloadFolder(info))
         return;
-    if (const Fd lock = takeLock(folder.get()))
+    if (const Fd lock = lockLeftFolder(folder.get()))
         clear(place, folder.get(), name);
 }
 
@@ -199,7 +224,7 @@ std::unique_ptr<DownloadFolder> DownloadFolder::make() {
             ::unlinkat(place.fd.get(), name.constData(), AT_REMOVEDIR);
             return nullptr;
         }
-        if (Fd lock = takeLock(folder.get()))
+        if (Fd lock = lockNewFolder(folder.get()))
             return std::unique_ptr<DownloadFolder>(new DownloadFolder(
                 place.fd.release(), folder.release(), lock.release(),
                 place.path + u'/' + QString::fromLatin1(name), QString::fromLatin1(name)));
@@ -213,14 +238,19 @@ void DownloadFolder::removeAbandoned() {
     places.removeAll(QString());
     places.removeDuplicates();
     for (const QString& path : std::as_const(places)) {
-        const Fd place(
-            ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        DIR* listing = place ? ::fdopendir(::fcntl(place.get(), F_DUPFD_CLOEXEC, 0)) : nullptr;
+        // Only where a download could have been made: where another user may rename folders,
+        // a folder of this user's own may bear a download folder's name.
+        const Place place = openPlace(path);
+        if (!place.fd || place.shared)
+            continue;
+        Fd listed(::openat(place.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        DIR* listing = listed ? ::fdopendir(listed.get()) : nullptr;
         if (!listing)
             continue;
+        listed.release(); // the listing closes it
         while (const dirent* entry = ::readdir(listing)) {
             if (isDownloadFolderName(entry->d_name))
-                removeIfAbandoned(place.get(), entry->d_name);
+                removeIfAbandoned(place.fd.get(), entry->d_name);
         }
         ::closedir(listing);
     }

@@ -14,8 +14,10 @@ public:
     // else the cache folder when that is private. Null when there is no such place, or no
     // folder could be made there.
     static std::unique_ptr<DownloadFolder> make();
-    // Removes this user's download folders, in each of those places, that no running program
-    // holds: those of downloads that a crash or SIGKILL ended. Links are never followed.
+    // Removes this user's download folders that no running program holds, those of downloads
+    // that a crash or SIGKILL ended, in each of those places where a download could be made
+    // now; elsewhere none is looked for. Only a folder that no one else may enter and whose
+    // lock file is there, a file of this user, counts as one. Links are never followed.
     static void removeAbandoned();
 
     // Releases the lock; what is in the folder stays.
