@@ -62,6 +62,10 @@ void UpdateWindow::setOpener(Opener open) {
     opener() = open ? std::move(open) : Opener(openWithDesktop);
 }
 
+void UpdateWindow::setQuitQuestion(QuitQuestion ask) {
+    mayQuit = std::move(ask);
+}
+
 QString UpdateWindow::kUpdateWindowTitle() {
     return text("Software Update", "kUpdateWindowTitle");
 }
@@ -372,6 +376,17 @@ void UpdateWindow::SockPageReceived() {
     case InstallerFile::Verdict::Sound:
         break;
     }
+    // An installer handed over runs beside the open clock unless the program ends: the user
+    // agrees to that first. Answered No, nothing is handed over and the offer stands again.
+    const QPointer<UpdateWindow> self(this);
+    const bool quit = !mayQuit || mayQuit();
+    if (!self || closed)
+        return; // closed while the question was shown: the installer went with the window
+    if (!quit) {
+        discardInstaller();
+        showOffer();
+        return;
+    }
     // Handed over under the path whose folders were checked, as one argument, never through a
     // shell; closed first, since a file open for writing cannot be started.
     const QString file = installer->fileName();
@@ -402,6 +417,16 @@ void UpdateWindow::Event_Close() {
     if (notesTransfer)
         notesTransfer->cancel();
     discardInstaller();
+}
+
+void UpdateWindow::showOffer() {
+    EnableCancelButtonTimer.stop();
+    bar->hide();
+    bar->setValue(0);
+    CancelButton->hide();
+    SkipButton->show();
+    LaterButton->show();
+    InstallButton->show();
 }
 
 void UpdateWindow::discardInstaller() {

@@ -29,6 +29,10 @@ public:
     using Opener = std::function<int(const QString& path)>;
     // Tests hand in their own; empty restores the desktop's (through UiServices).
     static void setOpener(Opener opener);
+    // Asked once the installer is verified and before it is handed over: whether the program
+    // may end for it (the quit question). Without one it may.
+    using QuitQuestion = std::function<bool()>;
+    void setQuitQuestion(QuitQuestion ask);
 
     // Texts.
     static QString kUpdateWindowTitle();
@@ -91,7 +95,8 @@ public:
     QString FindTempFile();
 
 signals:
-    // The installer is with the system; it runs once this application has quit.
+    // The installer is with the system and the user agreed to quit; it runs once this
+    // application has quit.
     void installerOpened();
 
 protected:
@@ -108,6 +113,8 @@ private:
     void Event_Close();
     // Removes the installer and its folder when the download did not end in a launch.
     void discardInstaller();
+    // Back from the download view to the three choices.
+    void showOffer();
 
     AnchorLayout anchors;
     QPointer<Transfer> notesTransfer;
@@ -117,5 +124,6 @@ private:
     // Locked while this window lives, so that a later start of the program leaves it alone.
     std::unique_ptr<DownloadFolder> downloadFolder;
     QUrl notesPage;
+    QuitQuestion mayQuit;
     bool closed = false;
 };

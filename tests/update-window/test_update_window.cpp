@@ -306,6 +306,8 @@ TEST_F(UpdateWindowTest, DownloadFailuresAreReportedAndNothingIsOpened) {
         {"address not https", Route{}, body.size(), md5(body),
          "http://127.0.0.1:" + port + "/install", network + "Result: 1 Response: 0\n", "", true},
     };
+    QTemporaryDir temporary;
+    const ScopedTemporaryFolder inUse(temporary.path());
     openerAnswers(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,6 +332,7 @@ TEST_F(UpdateWindowTest, DownloadFailuresAreReportedAndNothingIsOpened) {
         // The window keeps its download view; the choices do not come back.
         EXPECT_TRUE(window.bar->isVisible());
         EXPECT_FALSE(window.InstallButton->isVisible());
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "what was refused is gone at once";
         window.close();
         ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
     }
@@ -580,26 +583,48 @@ TEST_F(UpdateWindowTest, InstallerThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(UpdateWindowTest, UnsavedChangesGetTheQuitQuestionFirst) {
+// With unsaved changes the quit question comes before the installer is handed over. No hands
+// nothing over: the installer goes and the offer stands again, from which Install asks anew.
+TEST_F(UpdateWindowTest, UnsavedChangesGetTheQuitQuestionBeforeTheHandOver) {
     store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
     store.setIntegerValue(QStringLiteral("checkUpdates"), 2);
     Preferences::resetToInitial();
     ASSERT_FALSE(frmMain::instance().clock().addSegment(SegmentRow::ofDuration(60), false));
     ASSERT_TRUE(frmMain::instance().clock().isDirty());
     serveInstaller(Installer);
+    QTemporaryDir temporary;
+    const ScopedTemporaryFolder inUse(temporary.path());
     openerAnswers(0);
+    QList<qsizetype> handedOverWhenAsked;
+    ui.onMessage = [&](const UiServices::Message&) {
+        handedOverWhenAsked.append(opened.size());
+    };
+    UpdateWindow& window = offered();
     for (const char* answer : {"No", "Yes"}) {
         SCOPED_TRACE(answer);
+        const bool yes = QByteArray(answer) == "Yes";
         ui.messages.clear();
+        handedOverWhenAsked.clear();
         ui.buttonAnswers.enqueue(QString::fromUtf8(answer));
-        offered().InstallButton->click();
-        ASSERT_TRUE(waitFor("a message", [this] { return !ui.messages.isEmpty(); }));
+        window.InstallButton->click();
+        ASSERT_TRUE(waitFor("the quit question", [this] { return !ui.messages.isEmpty(); }));
         EXPECT_EQ(ui.messageTexts(), QStringList{"You have unsaved changes. Do you want to quit?"});
-        EXPECT_EQ(App::instance().requestedExit.has_value(), QByteArray(answer) == "Yes");
-        UpdateWindow::instance().close();
-        ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
+        EXPECT_EQ(handedOverWhenAsked, QList<qsizetype>{0}) << "asked before anything was opened";
+        EXPECT_EQ(opened.size(), yes ? 1 : 0);
+        EXPECT_EQ(App::instance().requestedExit.has_value(), yes);
+        if (yes)
+            break;
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "the installer that was not wanted goes";
+        for (QPushButton* button : {window.InstallButton, window.LaterButton, window.SkipButton}) {
+            EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
+            EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        }
+        EXPECT_FALSE(window.bar->isVisible());
+        EXPECT_FALSE(window.CancelButton->isVisible());
+        EXPECT_FALSE(window.EnableCancelButtonTimer.isActive());
     }
-    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(App::instance().requestedExit, 0);
+    EXPECT_EQ(ui.messages.size(), 1) << "the question is not asked again to quit";
 }
 
 TEST(UpdateWindowTexts, NetworkFailureMessages) {
