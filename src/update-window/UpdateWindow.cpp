@@ -235,6 +235,7 @@ void UpdateWindow::Init(const QString& version, const QString& releaseNotesLink,
     DownloadURL = installerAddress;
     DownloadLength = length;
     DownloadCheckSum = checksum;
+    offeredVersion = version;
     Info1->setText(replaceFirst(kNewUpdateAvailable(), QLatin1String("%"), appname));
     QString offer = kXIsAvailable();
     offer = replaceFirst(offer, QLatin1String("%3"), UpdaterEngine::instance().runningVersion);
@@ -297,6 +298,8 @@ void UpdateWindow::LaterButton_Action() {
 }
 
 void UpdateWindow::SkipButton_Action() {
+    // Kept, so that the checks nobody asked for pass over this version until a newer one comes.
+    UpdaterEngine::instance().setSkippedUpdateVersion(offeredVersion);
     close();
 }
 

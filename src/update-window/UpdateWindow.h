@@ -124,6 +124,7 @@ private:
     // Locked while this window lives, so that a later start of the program leaves it alone.
     std::unique_ptr<DownloadFolder> downloadFolder;
     QUrl notesPage;
+    QString offeredVersion;
     QuitQuestion mayQuit;
     bool closed = false;
 };
