@@ -44,13 +44,12 @@ QString text(const char* source, const char* name) {
     return QCoreApplication::translate("UpdateWindow", source, name);
 }
 
-// Black text that takes neither focus nor a selection, in the default font scaled.
+// Text that takes neither focus nor a selection, in the default font scaled.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
                   qreal sizeFactor) {
     QLabel* label = DialogParts::makeLabel(parent, name, text, geometry);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFocusPolicy(Qt::NoFocus);
-    TextColours::blackText(label);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * sizeFactor);
     label->setFont(font);
@@ -226,6 +225,18 @@ void UpdateWindow::CreateControls() {
     setTabOrder(InstallButton, LaterButton);
     setTabOrder(LaterButton, SkipButton);
     setTabOrder(SkipButton, CancelButton);
+    colourLabels();
+}
+
+void UpdateWindow::colourLabels() {
+    // Black on the light background; on a dark one (the window takes the look's own), the
+    // look's text colour, which stands out on it.
+    const QPalette& look = palette();
+    const bool dark =
+        look.color(QPalette::Window).lightness() < look.color(QPalette::WindowText).lightness();
+    const QColor text = dark ? look.color(QPalette::WindowText) : QColor(Qt::black);
+    for (QLabel* label : {Info1, Info2, ReleaseNotesLabel})
+        TextColours::setColour(label, QPalette::WindowText, text);
 }
 
 void UpdateWindow::Init(const QString& version, const QString& releaseNotesLink,
@@ -445,6 +456,13 @@ void UpdateWindow::discardInstaller() {
 void UpdateWindow::closeEvent(QCloseEvent* event) {
     Event_Close();
     event->accept();
+}
+
+void UpdateWindow::changeEvent(QEvent* event) {
+    // A switch of the look reaches the window as a new palette.
+    if (event->type() == QEvent::PaletteChange)
+        colourLabels();
+    QWidget::changeEvent(event);
 }
 
 void UpdateWindow::keyPressEvent(QKeyEvent* event) {

@@ -100,6 +100,7 @@ signals:
     void installerOpened();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -109,6 +110,8 @@ private:
     UpdateWindow();
     ~UpdateWindow() override;
     void CreateControls();
+    // The labels' text colour for the window's background.
+    void colourLabels();
     void loadReleaseNotes(const QString& link);
     void Event_Close();
     // Removes the installer and its folder when the download did not end in a launch.

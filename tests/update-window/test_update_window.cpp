@@ -6,9 +6,11 @@
 #include "support/HangGuard.h"
 #include "support/HostilePages.h"
 #include "support/LocalPictureProbe.h"
+#include "ui-kit/Appearance.h"
 #include "update/InstallerFile.h"
 #include "update/Transfer.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
@@ -16,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <cmath>
 #include <gtest/gtest-spi.h>
 #include <optional>
 
@@ -88,6 +91,77 @@ TEST_F(UpdateWindowTest, TheFeedsVersionIsShownAsPlainText) {
         EXPECT_FALSE(showsRed(label->grab().toImage()))
             << "the picture the version names was drawn";
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+}
+
+// The palette of the desktop's light or dark look, as the platform gives it.
+QPalette lookPalette(bool dark) {
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, dark ? QColor(0x32, 0x32, 0x32) : QColor(0xEF, 0xEF, 0xEF));
+    palette.setColor(QPalette::WindowText, dark ? QColor(0xF0, 0xF0, 0xF0) : QColor(Qt::black));
+    palette.setColor(QPalette::Base, dark ? QColor(0x24, 0x24, 0x24) : QColor(Qt::white));
+    palette.setColor(QPalette::Text, dark ? QColor(Qt::white) : QColor(Qt::black));
+    return palette;
+}
+
+// How far apart two colours stand to the eye: 1 (alike) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The window's texts stand out on its background in the dark look as in the light one, where
+// they stay black; a switch while the window is open is followed.
+TEST_F(UpdateWindowTest, ItsTextsStandOutInBothLooks) {
+    struct Restore {
+        QPalette saved = QApplication::palette();
+        ~Restore() {
+            QApplication::setPalette(saved);
+            Appearance::force(std::nullopt);
+        }
+    } restore;
+    const auto setLook = [](bool dark) {
+        Appearance::force(dark);
+        QApplication::setPalette(lookPalette(dark));
+        QCoreApplication::processEvents();
+    };
+    serveFeed("3.1");
+    for (const bool openedDark : {true, false}) {
+        setLook(openedDark);
+        UpdateWindow& window = offered();
+        for (const bool dark : {openedDark, !openedDark}) {
+            SCOPED_TRACE(std::string(openedDark ? "opened dark" : "opened light") +
+                         (dark ? ", dark" : ", light"));
+            setLook(dark);
+            const QImage shown = window.grab().toImage();
+            const QColor background = shown.pixelColor(5, 5);
+            EXPECT_EQ(background, lookPalette(dark).color(QPalette::Window));
+            for (QLabel* label : {window.Info1, window.Info2, window.ReleaseNotesLabel}) {
+                SCOPED_TRACE(label->objectName().toStdString());
+                const QColor text = label->palette().color(label->foregroundRole());
+                if (!dark) {
+                    EXPECT_EQ(text, QColor(Qt::black)) << "the light look is as it was";
+                }
+                EXPECT_GE(contrast(text, background), 7.0) << text.name().toStdString();
+                // And on the screen: the strongest pixel of the label's text.
+                double strongest = 1;
+                const QRect area = label->geometry();
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        strongest =
+                            std::max(strongest, contrast(shown.pixelColor(x, y), background));
+                EXPECT_GE(strongest, 7.0);
+            }
+        }
+        window.close();
+        ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
     }
 }
 
