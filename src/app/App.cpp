@@ -42,7 +42,8 @@ void App::Event_Open() {
     DownloadFolder::removeAbandoned();
     // The name is given: the executable's own ("quarnix") is not the product's.
     UpdaterEngine& checker = UpdaterEngine::instance();
-    UpdatePrompts::follow(checker, [this] { requestQuit(); });
+    UpdatePrompts::follow(
+        checker, [this] { return !Event_CancelClose(); }, [this] { quitNow(0); });
     checker.Init(UpdaterEngine::feedAddress(QString::fromUtf8(BuildSettings::updateHost)),
                  QStringLiteral("Quarnix"));
 }

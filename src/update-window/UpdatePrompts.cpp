@@ -6,9 +6,9 @@
 
 namespace UpdatePrompts {
 
-void follow(UpdaterEngine& checker, std::function<void()> quit) {
+void follow(UpdaterEngine& checker, std::function<bool()> mayQuit, std::function<void()> quit) {
     QObject::connect(&checker, &UpdaterEngine::updateFound, &checker,
-                     [quit](const UpdateOffer& offer, const QString& appname) {
+                     [mayQuit, quit](const UpdateOffer& offer, const QString& appname) {
                          // One window runs at most one download: an open one is only raised.
                          if (UpdateWindow::exists()) {
                              UpdateWindow::instance().raise();
@@ -16,6 +16,7 @@ void follow(UpdaterEngine& checker, std::function<void()> quit) {
                              return;
                          }
                          UpdateWindow& window = UpdateWindow::instance();
+                         window.setQuitQuestion(mayQuit);
                          QObject::connect(&window, &UpdateWindow::installerOpened, &window, quit);
                          window.Init(offer.version, offer.releaseNotesUrl, offer.downloadUrl,
                                      offer.length, offer.checksum, appname);

@@ -44,13 +44,12 @@ QString text(const char* source, const char* name) {
     return QCoreApplication::translate("UpdateWindow", source, name);
 }
 
-// Black text that takes neither focus nor a selection, in the default font scaled.
+// Text that takes neither focus nor a selection, in the default font scaled.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
                   qreal sizeFactor) {
     QLabel* label = DialogParts::makeLabel(parent, name, text, geometry);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFocusPolicy(Qt::NoFocus);
-    TextColours::blackText(label);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * sizeFactor);
     label->setFont(font);
@@ -60,6 +59,10 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 void UpdateWindow::setOpener(Opener open) {
     opener() = open ? std::move(open) : Opener(openWithDesktop);
+}
+
+void UpdateWindow::setQuitQuestion(QuitQuestion ask) {
+    mayQuit = std::move(ask);
 }
 
 QString UpdateWindow::kUpdateWindowTitle() {
@@ -222,6 +225,18 @@ void UpdateWindow::CreateControls() {
     setTabOrder(InstallButton, LaterButton);
     setTabOrder(LaterButton, SkipButton);
     setTabOrder(SkipButton, CancelButton);
+    colourLabels();
+}
+
+void UpdateWindow::colourLabels() {
+    // Black on the light background; on a dark one (the window takes the look's own), the
+    // look's text colour, which stands out on it.
+    const QPalette& look = palette();
+    const bool dark =
+        look.color(QPalette::Window).lightness() < look.color(QPalette::WindowText).lightness();
+    const QColor text = dark ? look.color(QPalette::WindowText) : QColor(Qt::black);
+    for (QLabel* label : {Info1, Info2, ReleaseNotesLabel})
+        TextColours::setColour(label, QPalette::WindowText, text);
 }
 
 void UpdateWindow::Init(const QString& version, const QString& releaseNotesLink,
@@ -231,6 +246,7 @@ void UpdateWindow::Init(const QString& version, const QString& releaseNotesLink,
     DownloadURL = installerAddress;
     DownloadLength = length;
     DownloadCheckSum = checksum;
+    offeredVersion = version;
     Info1->setText(replaceFirst(kNewUpdateAvailable(), QLatin1String("%"), appname));
     QString offer = kXIsAvailable();
     offer = replaceFirst(offer, QLatin1String("%3"), UpdaterEngine::instance().runningVersion);
@@ -293,6 +309,8 @@ void UpdateWindow::LaterButton_Action() {
 }
 
 void UpdateWindow::SkipButton_Action() {
+    // Kept, so that the checks nobody asked for pass over this version until a newer one comes.
+    UpdaterEngine::instance().setSkippedUpdateVersion(offeredVersion);
     close();
 }
 
@@ -372,6 +390,17 @@ void UpdateWindow::SockPageReceived() {
     case InstallerFile::Verdict::Sound:
         break;
     }
+    // An installer handed over runs beside the open clock unless the program ends: the user
+    // agrees to that first. Answered No, nothing is handed over and the offer stands again.
+    const QPointer<UpdateWindow> self(this);
+    const bool quit = !mayQuit || mayQuit();
+    if (!self || closed)
+        return; // closed while the question was shown: the installer went with the window
+    if (!quit) {
+        discardInstaller();
+        showOffer();
+        return;
+    }
     // Handed over under the path whose folders were checked, as one argument, never through a
     // shell; closed first, since a file open for writing cannot be started.
     const QString file = installer->fileName();
@@ -404,6 +433,16 @@ void UpdateWindow::Event_Close() {
     discardInstaller();
 }
 
+void UpdateWindow::showOffer() {
+    EnableCancelButtonTimer.stop();
+    bar->hide();
+    bar->setValue(0);
+    CancelButton->hide();
+    SkipButton->show();
+    LaterButton->show();
+    InstallButton->show();
+}
+
 void UpdateWindow::discardInstaller() {
     if (!installer)
         return;
@@ -417,6 +456,13 @@ void UpdateWindow::discardInstaller() {
 void UpdateWindow::closeEvent(QCloseEvent* event) {
     Event_Close();
     event->accept();
+}
+
+void UpdateWindow::changeEvent(QEvent* event) {
+    // A switch of the look reaches the window as a new palette.
+    if (event->type() == QEvent::PaletteChange)
+        colourLabels();
+    QWidget::changeEvent(event);
 }
 
 void UpdateWindow::keyPressEvent(QKeyEvent* event) {

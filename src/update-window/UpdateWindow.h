@@ -29,6 +29,10 @@ public:
     using Opener = std::function<int(const QString& path)>;
     // Tests hand in their own; empty restores the desktop's (through UiServices).
     static void setOpener(Opener opener);
+    // Asked once the installer is verified and before it is handed over: whether the program
+    // may end for it (the quit question). Without one it may.
+    using QuitQuestion = std::function<bool()>;
+    void setQuitQuestion(QuitQuestion ask);
 
     // Texts.
     static QString kUpdateWindowTitle();
@@ -91,10 +95,12 @@ public:
     QString FindTempFile();
 
 signals:
-    // The installer is with the system; it runs once this application has quit.
+    // The installer is with the system and the user agreed to quit; it runs once this
+    // application has quit.
     void installerOpened();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -104,10 +110,14 @@ private:
     UpdateWindow();
     ~UpdateWindow() override;
     void CreateControls();
+    // The labels' text colour for the window's background.
+    void colourLabels();
     void loadReleaseNotes(const QString& link);
     void Event_Close();
     // Removes the installer and its folder when the download did not end in a launch.
     void discardInstaller();
+    // Back from the download view to the three choices.
+    void showOffer();
 
     AnchorLayout anchors;
     QPointer<Transfer> notesTransfer;
@@ -117,5 +127,7 @@ private:
     // Locked while this window lives, so that a later start of the program leaves it alone.
     std::unique_ptr<DownloadFolder> downloadFolder;
     QUrl notesPage;
+    QString offeredVersion;
+    QuitQuestion mayQuit;
     bool closed = false;
 };

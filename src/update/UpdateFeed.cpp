@@ -30,6 +30,7 @@ template <typename Visit> bool walkChildren(const QDomNode& parent, QStringView 
 struct Walk {
     const QString& running;
     const QString& language;
+    const QString& skipped;
     UpdateOffer offer;
 
     bool walkItem(const QDomElement& item) {
@@ -40,6 +41,8 @@ struct Walk {
         if (version.isEmpty())
             version = enclosure.attribute(QStringLiteral("sparkle:version"));
         if (!VersionCompare::isOffered(running, version))
+            return false;
+        if (!skipped.isEmpty() && !VersionCompare::isOffered(skipped, version))
             return false;
         offer.version = version;
         offer.releaseNotesUrl = FindDescriptionURL(item, language);
@@ -62,12 +65,13 @@ struct Walk {
 
 } // namespace
 
-FeedReading read(const QByteArray& body, const QString& runningVersion, const QString& language) {
+FeedReading read(const QByteArray& body, const QString& runningVersion, const QString& language,
+                 const QString& skippedVersion) {
     QDomDocument document;
     // Qualified names are kept as written: attributes are looked up by them.
     if (!document.setContent(body, false))
         return {FeedReading::NotXml, {}};
-    Walk walk{runningVersion, language, {}};
+    Walk walk{runningVersion, language, skippedVersion, {}};
     if (!walk.WalkXML(document))
         return {FeedReading::NothingNewer, {}};
     return {FeedReading::Offered, walk.offer};

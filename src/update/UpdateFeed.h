@@ -25,8 +25,10 @@ struct FeedReading {
 namespace UpdateFeed {
 
 // Reads the feed and finds the first item in document order that is newer than the running
-// version (not the highest one). `language` chooses among the release-notes links.
-FeedReading read(const QByteArray& body, const QString& runningVersion, const QString& language);
+// version (not the highest one). `language` chooses among the release-notes links. A version
+// the user skipped is passed over, with every release not newer than it; empty skips none.
+FeedReading read(const QByteArray& body, const QString& runningVersion, const QString& language,
+                 const QString& skippedVersion = {});
 
 // The node's first child element whose local name is `localName`, or a null element.
 QDomElement FindChild(const QDomNode& node, QStringView localName);

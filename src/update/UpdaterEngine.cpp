@@ -16,6 +16,7 @@ QPointer<UpdaterEngine> theChecker;
 const QString AutomaticKey = QStringLiteral("automaticallyChecksForUpdates");
 const QString LastVersionKey = QStringLiteral("LastUpdateVersion");
 const QString SecondLaunchKey = QStringLiteral("SecondLaunchFlag");
+const QString SkippedVersionKey = QStringLiteral("SkippedUpdateVersion");
 
 QString removeFirst(QString text, QLatin1String part) {
     const qsizetype at = text.indexOf(part, 0, Qt::CaseInsensitive);
@@ -158,7 +159,9 @@ void UpdaterEngine::endCheck(bool failed) {
 }
 
 void UpdaterEngine::GotXML(const QByteArray& body, bool askedByUser) {
-    const FeedReading reading = UpdateFeed::read(body, runningVersion, kLanguage());
+    // The user who asks is offered a skipped version too.
+    const FeedReading reading = UpdateFeed::read(body, runningVersion, kLanguage(),
+                                                 askedByUser ? QString() : SkippedUpdateVersion());
     switch (reading.outcome) {
     case FeedReading::NotXml:
         emit checkFailed();
@@ -192,6 +195,14 @@ bool UpdaterEngine::SecondLaunchFlag() const {
 
 void UpdaterEngine::setSecondLaunchFlag(bool launched) {
     SavePrefValue(SecondLaunchKey, launched ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+QString UpdaterEngine::SkippedUpdateVersion() const {
+    return LoadPrefValue(SkippedVersionKey);
+}
+
+void UpdaterEngine::setSkippedUpdateVersion(const QString& version) {
+    SavePrefValue(SkippedVersionKey, version);
 }
 
 QString UpdaterEngine::LoadPrefValue(const QString& key) const {

@@ -13,7 +13,7 @@
 class Transfer;
 
 // The update checker: learns from the update feed whether a newer version exists. It keeps its
-// three stored values in the application's store, runs at most one check at a time and tells
+// stored values in the application's store, runs at most one check at a time and tells
 // what it found by signals; the windows that show it listen.
 class UpdaterEngine : public QObject {
     Q_OBJECT
@@ -59,7 +59,8 @@ public:
     // limit), not started.
     Transfer* newTransfer(const QString& url, const ProxySetting& proxy, qint64 bodyLimit) const;
 
-    // Reads a fetched feed and tells what it holds.
+    // Reads a fetched feed and tells what it holds. The checks nobody asked for pass over the
+    // version the user skipped until a newer one comes.
     void GotXML(const QByteArray& body, bool askedByUser = false);
 
     // Stored values, as text in the application's store.
@@ -68,6 +69,9 @@ public:
     void setLastUpdateVersion(const QString& version);
     bool SecondLaunchFlag() const;
     void setSecondLaunchFlag(bool launched);
+    // The version the user chose to skip; empty when none.
+    QString SkippedUpdateVersion() const;
+    void setSkippedUpdateVersion(const QString& version);
 
     // The host part of an address as written ("host:port" keeps its port); empty without "//".
     static QString FindDomainName(const QString& url);

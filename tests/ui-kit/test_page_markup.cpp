@@ -89,6 +89,11 @@ TEST(PageMarkup, KeepsAFewPlainTagsAndTheTextOfTheRest) {
          QByteArray("<ul><li>").repeated(1000) + "deep" + QByteArray("</li></ul>").repeated(1000),
          repeated(QStringLiteral("<ul><li>"), MaximumDepth / 2) + QStringLiteral("deep") +
              repeated(QStringLiteral("</li></ul>"), MaximumDepth / 2)},
+        {"and emphasis in the paragraph that a list's text opens",
+         QByteArray("<ul><li>").repeated(MaximumDepth / 2 - 1) + "<ul><b>x",
+         repeated(QStringLiteral("<ul><li>"), MaximumDepth / 2 - 1) +
+             QStringLiteral("<ul><p>x</p></ul>") +
+             repeated(QStringLiteral("</li></ul>"), MaximumDepth / 2 - 1)},
         {"emphasis too", QByteArray("<b>").repeated(100) + "x",
          QStringLiteral("<p>") + repeated(QStringLiteral("<b>"), MaximumDepth - 1) +
              QStringLiteral("x") + repeated(QStringLiteral("</b>"), MaximumDepth - 1) +

@@ -40,7 +40,9 @@ protected:
         engine.feedTimeLimit = UpdaterEngine::FeedTimeLimit;
         static bool following = false;
         if (!following) {
-            UpdatePrompts::follow(engine, [] { App::instance().requestQuit(); });
+            UpdatePrompts::follow(
+                engine, [] { return !App::instance().Event_CancelClose(); },
+                [] { App::instance().quitNow(0); });
             following = true;
         }
         App::instance().requestedExit.reset();

@@ -109,6 +109,60 @@ TEST_F(UpdateChecks, MainWindowScheduleDecidesWhetherTheStartUpCheckRuns) {
     }
 }
 
+// Skip This Version is kept: the checks nobody asked for, at start-up and weekly, pass over
+// the skipped version until a newer one comes; Check for Updates still offers it.
+TEST_F(UpdateChecks, ASkippedVersionIsPassedOverUntilANewerOneComes) {
+    serveFeed("3.1");
+    offered().SkipButton->click();
+    ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
+    EXPECT_EQ(store.value(QStringLiteral("SkippedUpdateVersion")).toString(), "3.1");
+
+    const QDate dueWeekly = QDate::currentDate().addDays(-8);
+    const struct {
+        const char* name;
+        qint64 schedule;
+        QByteArray version;
+        bool offered;
+    } cases[] = {
+        {"next start, the skipped version", 0, "3.1", false},
+        {"weekly, the skipped version", 1, "3.1", false},
+        {"next start, one older than the skipped", 0, "3.0.5", false},
+        {"next start, a newer one", 0, "3.2", true},
+        {"weekly, a newer one", 1, "3.2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveFeed(c.version);
+        server.requestedPaths.clear();
+        store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
+        store.setIntegerValue(QStringLiteral("checkUpdates"), c.schedule);
+        store.setStringValue(QStringLiteral("LastCheck"),
+                             Preferences::sqlDate(dueWeekly.startOfDay()));
+        Preferences::resetToInitial();
+        checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+        frmMain::instance();
+        ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
+        EXPECT_TRUE(server.requestedPaths.contains("/app-updates/appcast.xml"));
+        EXPECT_EQ(UpdateWindow::exists(), c.offered);
+        if (c.offered) {
+            EXPECT_TRUE(UpdateWindow::instance().Info2->text().contains(
+                QString::fromUtf8(" " + c.version + " ")));
+            UpdateWindow::instance().close();
+            ASSERT_TRUE(
+                waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
+        }
+        EXPECT_TRUE(ui.messages.isEmpty());
+        delete &frmMain::instance();
+    }
+
+    serveFeed("3.1");
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    frmMain::instance().menuBar1()->item(QStringLiteral("mnuCheckUpdates"))->trigger();
+    ASSERT_TRUE(waitFor("the update window", [] { return UpdateWindow::exists(); }));
+    EXPECT_TRUE(UpdateWindow::instance().Info2->text().contains(QStringLiteral(" 3.1 ")));
+    delete &frmMain::instance();
+}
+
 TEST_F(UpdateChecks, CheckForUpdatesSaysWhatItFound) {
     store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
     store.setIntegerValue(QStringLiteral("checkUpdates"), 2);

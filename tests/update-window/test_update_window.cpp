@@ -6,9 +6,11 @@
 #include "support/HangGuard.h"
 #include "support/HostilePages.h"
 #include "support/LocalPictureProbe.h"
+#include "ui-kit/Appearance.h"
 #include "update/InstallerFile.h"
 #include "update/Transfer.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
@@ -16,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <cmath>
 #include <gtest/gtest-spi.h>
 #include <optional>
 
@@ -88,6 +91,77 @@ TEST_F(UpdateWindowTest, TheFeedsVersionIsShownAsPlainText) {
         EXPECT_FALSE(showsRed(label->grab().toImage()))
             << "the picture the version names was drawn";
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+}
+
+// The palette of the desktop's light or dark look, as the platform gives it.
+QPalette lookPalette(bool dark) {
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, dark ? QColor(0x32, 0x32, 0x32) : QColor(0xEF, 0xEF, 0xEF));
+    palette.setColor(QPalette::WindowText, dark ? QColor(0xF0, 0xF0, 0xF0) : QColor(Qt::black));
+    palette.setColor(QPalette::Base, dark ? QColor(0x24, 0x24, 0x24) : QColor(Qt::white));
+    palette.setColor(QPalette::Text, dark ? QColor(Qt::white) : QColor(Qt::black));
+    return palette;
+}
+
+// How far apart two colours stand to the eye: 1 (alike) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The window's texts stand out on its background in the dark look as in the light one, where
+// they stay black; a switch while the window is open is followed.
+TEST_F(UpdateWindowTest, ItsTextsStandOutInBothLooks) {
+    struct Restore {
+        QPalette saved = QApplication::palette();
+        ~Restore() {
+            QApplication::setPalette(saved);
+            Appearance::force(std::nullopt);
+        }
+    } restore;
+    const auto setLook = [](bool dark) {
+        Appearance::force(dark);
+        QApplication::setPalette(lookPalette(dark));
+        QCoreApplication::processEvents();
+    };
+    serveFeed("3.1");
+    for (const bool openedDark : {true, false}) {
+        setLook(openedDark);
+        UpdateWindow& window = offered();
+        for (const bool dark : {openedDark, !openedDark}) {
+            SCOPED_TRACE(std::string(openedDark ? "opened dark" : "opened light") +
+                         (dark ? ", dark" : ", light"));
+            setLook(dark);
+            const QImage shown = window.grab().toImage();
+            const QColor background = shown.pixelColor(5, 5);
+            EXPECT_EQ(background, lookPalette(dark).color(QPalette::Window));
+            for (QLabel* label : {window.Info1, window.Info2, window.ReleaseNotesLabel}) {
+                SCOPED_TRACE(label->objectName().toStdString());
+                const QColor text = label->palette().color(label->foregroundRole());
+                if (!dark) {
+                    EXPECT_EQ(text, QColor(Qt::black)) << "the light look is as it was";
+                }
+                EXPECT_GE(contrast(text, background), 7.0) << text.name().toStdString();
+                // And on the screen: the strongest pixel of the label's text.
+                double strongest = 1;
+                const QRect area = label->geometry();
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        strongest =
+                            std::max(strongest, contrast(shown.pixelColor(x, y), background));
+                EXPECT_GE(strongest, 7.0);
+            }
+        }
+        window.close();
+        ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
     }
 }
 
@@ -306,6 +380,8 @@ TEST_F(UpdateWindowTest, DownloadFailuresAreReportedAndNothingIsOpened) {
         {"address not https", Route{}, body.size(), md5(body),
          "http://127.0.0.1:" + port + "/install", network + "Result: 1 Response: 0\n", "", true},
     };
+    QTemporaryDir temporary;
+    const ScopedTemporaryFolder inUse(temporary.path());
     openerAnswers(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,6 +406,7 @@ TEST_F(UpdateWindowTest, DownloadFailuresAreReportedAndNothingIsOpened) {
         // The window keeps its download view; the choices do not come back.
         EXPECT_TRUE(window.bar->isVisible());
         EXPECT_FALSE(window.InstallButton->isVisible());
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "what was refused is gone at once";
         window.close();
         ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
     }
@@ -580,26 +657,48 @@ TEST_F(UpdateWindowTest, InstallerThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(UpdateWindowTest, UnsavedChangesGetTheQuitQuestionFirst) {
+// With unsaved changes the quit question comes before the installer is handed over. No hands
+// nothing over: the installer goes and the offer stands again, from which Install asks anew.
+TEST_F(UpdateWindowTest, UnsavedChangesGetTheQuitQuestionBeforeTheHandOver) {
     store.setIntegerValue(QStringLiteral("NewVersionCheck"), App::instance().NonReleaseVersion);
     store.setIntegerValue(QStringLiteral("checkUpdates"), 2);
     Preferences::resetToInitial();
     ASSERT_FALSE(frmMain::instance().clock().addSegment(SegmentRow::ofDuration(60), false));
     ASSERT_TRUE(frmMain::instance().clock().isDirty());
     serveInstaller(Installer);
+    QTemporaryDir temporary;
+    const ScopedTemporaryFolder inUse(temporary.path());
     openerAnswers(0);
+    QList<qsizetype> handedOverWhenAsked;
+    ui.onMessage = [&](const UiServices::Message&) {
+        handedOverWhenAsked.append(opened.size());
+    };
+    UpdateWindow& window = offered();
     for (const char* answer : {"No", "Yes"}) {
         SCOPED_TRACE(answer);
+        const bool yes = QByteArray(answer) == "Yes";
         ui.messages.clear();
+        handedOverWhenAsked.clear();
         ui.buttonAnswers.enqueue(QString::fromUtf8(answer));
-        offered().InstallButton->click();
-        ASSERT_TRUE(waitFor("a message", [this] { return !ui.messages.isEmpty(); }));
+        window.InstallButton->click();
+        ASSERT_TRUE(waitFor("the quit question", [this] { return !ui.messages.isEmpty(); }));
         EXPECT_EQ(ui.messageTexts(), QStringList{"You have unsaved changes. Do you want to quit?"});
-        EXPECT_EQ(App::instance().requestedExit.has_value(), QByteArray(answer) == "Yes");
-        UpdateWindow::instance().close();
-        ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
+        EXPECT_EQ(handedOverWhenAsked, QList<qsizetype>{0}) << "asked before anything was opened";
+        EXPECT_EQ(opened.size(), yes ? 1 : 0);
+        EXPECT_EQ(App::instance().requestedExit.has_value(), yes);
+        if (yes)
+            break;
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "the installer that was not wanted goes";
+        for (QPushButton* button : {window.InstallButton, window.LaterButton, window.SkipButton}) {
+            EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
+            EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        }
+        EXPECT_FALSE(window.bar->isVisible());
+        EXPECT_FALSE(window.CancelButton->isVisible());
+        EXPECT_FALSE(window.EnableCancelButtonTimer.isActive());
     }
-    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(App::instance().requestedExit, 0);
+    EXPECT_EQ(ui.messages.size(), 1) << "the question is not asked again to quit";
 }
 
 TEST(UpdateWindowTexts, NetworkFailureMessages) {

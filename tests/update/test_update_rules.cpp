@@ -105,6 +105,23 @@ TEST(UpdateFeed, FirstNewerItemInDocumentOrderIsOffered) {
     EXPECT_EQ(reading.offer.checksum, "ABC");
 }
 
+TEST(UpdateFeed, ASkippedVersionIsPassedOverWithEveryOneNotNewer) {
+    const QByteArray items = item("sparkle:shortVersionString=\"3.1\"") +
+                             item("sparkle:shortVersionString=\"3.0.5\"") +
+                             item("sparkle:shortVersionString=\"3.2\"");
+    const struct {
+        const char* skipped;
+        const char* offered;
+    } cases[] = {{"", "3.1"}, {"3.1", "3.2"}, {"3.0.9", "3.1"}, {"3.2", ""}, {"4", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skipped);
+        const FeedReading reading =
+            UpdateFeed::read(feed(items), QStringLiteral("3.0.2"), QStringLiteral("?"), c.skipped);
+        EXPECT_EQ(reading.outcome, *c.offered ? FeedReading::Offered : FeedReading::NothingNewer);
+        EXPECT_EQ(reading.offer.version, QString::fromUtf8(c.offered));
+    }
+}
+
 TEST(UpdateFeed, EnclosureRules) {
     struct Case {
         const char* name;
