@@ -225,6 +225,38 @@ TEST_F(UpdateChecks, StalledFeedEndsTheCheckAndTheNextCheckAnswers) {
     }
 }
 
+// A redirect's request is judged by the stall rule afresh: what arrived for the request before it
+// counts neither for it nor against it.
+TEST_F(UpdateChecks, ARedirectsRequestMeetsTheStallRuleAfresh) {
+    Route moved = Route::redirectTo(server.url(QStringLiteral("/next")).toUtf8());
+    moved.body = QByteArray(50000, 'm');
+    moved.keepsConnection = true; // libcurl reads the redirect's body before it follows it
+    // Fewer bytes than the redirect's body, but some every 25 ms for 600 ms.
+    Route trickling = Route::withStatus(404, QByteArray(48, 't'));
+    trickling.chunkBytes = 2;
+    trickling.chunkDelayMs = 25;
+    server.routes["/moved"] = moved;
+    server.routes["/next"] = trickling;
+
+    auto* transfer = new Transfer(server.url(QStringLiteral("/moved")));
+    transfer->setCertificateBundle(TestCertificates::trusted().caFile());
+    transfer->setBodyLimit(1000);
+    transfer->setStallLimit(std::chrono::milliseconds(300));
+    int result = -1;
+    long status = 0;
+    QObject::connect(transfer, &Transfer::finished, transfer, [&, transfer](int ended) {
+        result = ended;
+        status = transfer->responseCode();
+    });
+    TransferEngine::instance().CURLConfigure(*transfer);
+    TransferEngine::instance().CURLRun(transfer);
+    expect(
+        "the end of the transfer", [&result] { return result >= 0; }, std::chrono::seconds(10));
+    EXPECT_EQ(server.requestedPaths, (QList<QByteArray>{"/moved", "/next"}));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(status, 404);
+}
+
 // Check for Updates while a check runs: the running check answers the user, once.
 TEST_F(UpdateChecks, CheckForUpdatesDuringARunningCheckAnswersOnce) {
     const struct {

@@ -480,13 +480,15 @@ TEST(UpdaterLog, TheTraceOfATransferIsBounded) {
 
     const QByteArray line = "TLSv1.3 (IN), TLS handshake, Newsession Ticket (4):\n";
     qint64 appended = 23;
+    qsizetype held = 0;
     for (int i = 0; i < 200000; ++i) {
         trace.append(line);
         appended += line.size();
+        held = std::max(held, trace.heldBytes());
     }
     trace.append("last line\n");
     appended += 10;
-    EXPECT_LE(trace.heldBytes(), 3 * TransferTrace::PartBytes) << "memory stays bounded too";
+    EXPECT_LE(held, 3 * TransferTrace::PartBytes) << "memory stays bounded too";
     const QByteArray text = trace.text();
     EXPECT_LE(text.size(), 2 * TransferTrace::PartBytes + 100);
     const QRegularExpressionMatch gap =
@@ -507,6 +509,40 @@ TEST(UpdaterLog, TheTraceOfATransferIsBounded) {
     trace.clear();
     trace.append(QByteArray(3 * TransferTrace::PartBytes, 'x') + '\n');
     EXPECT_LE(trace.text().size(), 2 * TransferTrace::PartBytes + 100);
+}
+
+// Whatever its length, the trace's text is whole up to two parts and no longer than two parts
+// and the gap line beyond them, also while its tail has not yet been trimmed in memory.
+TEST(UpdaterLog, TheTraceIsWholeUpToTwoPartsAndNoLongerBeyond) {
+    constexpr qsizetype Part = TransferTrace::PartBytes;
+    const QByteArray line = "< X-Filler: some text\n";
+    for (const qsizetype total : {Part / 2, 2 * Part - 1000, 2 * Part + 1000, 5 * Part / 2,
+                                  3 * Part - 1000, 3 * Part + 1000, 5 * Part}) {
+        SCOPED_TRACE(total);
+        TransferTrace trace;
+        QByteArray whole;
+        while (whole.size() < total) {
+            trace.append(line);
+            whole += line;
+        }
+        const QByteArray text = trace.text();
+        EXPECT_LE(text.size(), 2 * Part + 100);
+        if (whole.size() <= 2 * Part) {
+            EXPECT_EQ(text, whole);
+            continue;
+        }
+        const QRegularExpressionMatch gap =
+            QRegularExpression("^\\[\\.\\.\\. (\\d+) bytes of the trace left out \\.\\.\\.\\]\n",
+                               QRegularExpression::MultilineOption)
+                .match(QString::fromUtf8(text));
+        ASSERT_TRUE(gap.hasMatch());
+        const QByteArray before = text.first(gap.capturedStart());
+        const QByteArray after = text.sliced(gap.capturedEnd());
+        EXPECT_TRUE(whole.startsWith(before));
+        EXPECT_TRUE(whole.endsWith(after));
+        EXPECT_GT(after.size(), Part - line.size());
+        EXPECT_EQ(before.size() + gap.captured(1).toLongLong() + after.size(), whole.size());
+    }
 }
 
 // A trace that cannot be written whole (a full disk) leaves the earlier log as it was.
