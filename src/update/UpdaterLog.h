@@ -22,11 +22,18 @@ enum class TraceKind { Text, Headers };
 //   Location, Content-Length...), every other one, a folded continuation line too, as "[hidden]";
 //   so are the fields libcurl writes into its own text as "[name: value]" and the user it names
 //   for a password;
-// - every address loses its user part, its query ("?[hidden]") and its fragment ("#[hidden]");
+// - a redirect's target and the address libcurl goes on to are written as loggedAddress()
+//   writes them; any other text that looks like an address loses its user part, its query
+//   ("?[hidden]") and its fragment ("#[hidden]");
 // - every control character, a lone carriage return included, is written as an escape ("\r",
 //   "\x1B"), and so is a byte that is not UTF-8: only the piece's own line ends end a line.
 // Its cost is linear in the piece.
 QByteArray logSafe(QByteArrayView piece, TraceKind kind);
+
+// An address libcurl fetches, as the log may name it: read as libcurl reads it (its own URL
+// parser), without its user, password, query and fragment, and "[hidden]" whole when libcurl
+// cannot read it.
+QByteArray loggedAddress(QByteArrayView address);
 
 // Replaces the log with the trace, readable by its owner only; a log that cannot be written whole
 // leaves the earlier one as it was, and false comes back (the caller may ignore it).

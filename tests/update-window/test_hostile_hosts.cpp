@@ -69,7 +69,7 @@ TEST_F(HostileHosts, AHostileFeedHostNeitherReadsSecretsNorForgesLines) {
          answering({"X-Auth-Token: SECRET", "Authentication-Info: rspauth=SECRET"}),
          "X-Auth-Token: [hidden]"},
         {"a redirect with a user and no scheme", movedTo("//bob:SECRET@" + host + "/next"),
-         "Location: //" + host + "/next"},
+         "Location: https://" + host + "/next"},
         {"a redirect with a fragment", movedTo("/next#access_token=SECRET"),
          "Location: /next#[hidden]"},
         {"two addresses in one line",
@@ -84,6 +84,27 @@ TEST_F(HostileHosts, AHostileFeedHostNeitherReadsSecretsNorForgesLines) {
         const QByteArray log = logText();
         EXPECT_TRUE(log.contains("GET /app-updates/appcast.xml")) << log.constData();
         EXPECT_TRUE(log.contains(c.shown)) << c.shown.constData() << "\n" << log.constData();
+        EXPECT_TRUE(keepsNoSecretAndNoForgedLine(log));
+    }
+}
+
+// libcurl reads a redirect's target in forms of its own and sends the user and password it finds
+// there: none of them reaches the log.
+TEST_F(HostileHosts, RedirectsToOddAddressesLeaveNoCredentialInTheLog) {
+    const QByteArray host = server.host().toUtf8();
+    const QByteArray targets[] = {
+        "https://alice:pa'SECRET@" + host + "/next", "https:/bob:SECRET@" + host + "/next",
+        "https:///dave:SECRET@" + host + "/next",    "https://erin:pass SECRET@" + host + "/next",
+        "https:/\\gina:SECRET@" + host + "/next",
+    };
+    server.routes["/next"] = Route::withStatus(404, "not here");
+    for (const QByteArray& target : targets) {
+        SCOPED_TRACE(target.constData());
+        QFile::remove(checker().logFile);
+        server.routes["/app-updates/appcast.xml"] = Route::redirectTo(target);
+        checkNow();
+        const QByteArray log = logText();
+        EXPECT_TRUE(log.contains("Location: https://" + host + "/next\n")) << log.constData();
         EXPECT_TRUE(keepsNoSecretAndNoForgedLine(log));
     }
 }

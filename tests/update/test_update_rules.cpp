@@ -448,7 +448,7 @@ TEST(UpdaterLog, CredentialsInTheTraceAreHidden) {
         {Headers, "Location: https://u:p@h/next?token=t0ken#part\r\n",
          "Location: https://h/next?[hidden]\r\n"},
         {Headers, "Location: next?token=t0ken\r\n", "Location: next?[hidden]\r\n"},
-        {Headers, "Location: //bob:pw@h/x\r\n", "Location: //h/x\r\n"},
+        {Headers, "Location: //bob:pw@h/x\r\n", "Location: https://h/x\r\n"},
         {Headers, "Location: https://h/a#access_token=t0ken\r\n",
          "Location: https://h/a#[hidden]\r\n"},
         {Headers, "Location: next#access_token=t0ken\r\n", "Location: next#[hidden]\r\n"},
@@ -469,6 +469,52 @@ TEST(UpdaterLog, CredentialsInTheTraceAreHidden) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(UpdaterLog::logSafe(c.trace, c.kind), QByteArray(c.logged)) << c.trace;
+}
+
+// An address is read as libcurl reads it: whatever it would send as a user or a password stays
+// out of the log, however odd the address's form, and what it cannot read is hidden whole.
+TEST(UpdaterLog, AddressesAreReadAsLibcurlReadsThem) {
+    using UpdaterLog::TraceKind;
+    const struct {
+        TraceKind kind;
+        const char* trace;
+        const char* logged;
+    } cases[] = {
+        // A redirect's target, in forms libcurl follows with the user and password in them.
+        {TraceKind::Headers, "Location: https://alice:pa'ss@h/next\r\n",
+         "Location: https://h/next\r\n"},
+        {TraceKind::Headers, "Location: https:/bob:pw@h/next\r\n", "Location: https://h/next\r\n"},
+        {TraceKind::Headers, "Location: https:///dave:pw@h/next\r\n",
+         "Location: https://h/next\r\n"},
+        {TraceKind::Headers, "Location: https://erin:pass word@h/next \r\n",
+         "Location: https://h/next \r\n"},
+        {TraceKind::Headers, "Location: https:/\\gina:pw@h/next?a=1\r\n",
+         "Location: https://h/next?[hidden]\r\n"},
+        {TraceKind::Headers, "location:  ///dave:pw@h/next#top\r\n",
+         "location:  https://h/next#[hidden]\r\n"},
+        {TraceKind::Headers, "Location: https://:pw@h/\r\n", "Location: https://h/\r\n"},
+        {TraceKind::Headers, "Location: https://frank@h/\r\n", "Location: https://h/\r\n"},
+        // Targets libcurl cannot read, and so does not follow.
+        {TraceKind::Headers, "Location: https://ivy:pw@h:99999/\r\n", "Location: [hidden]\r\n"},
+        {TraceKind::Headers, "Location: https:\\\\gina:pw@h/\r\n", "Location: [hidden]\r\n"},
+        {TraceKind::Headers, "Location: https://u:p@h@x/\r\n", "Location: [hidden]\r\n"},
+        // The address libcurl goes on to, as it writes it.
+        {TraceKind::Text, "Issue another request to this URL: 'https://alice:pa'ss@h/next'\n",
+         "Issue another request to this URL: 'https://h/next'\n"},
+        {TraceKind::Text, "Issue another request to this URL: 'https://\\gina:pw@h/next?a=1'\n",
+         "Issue another request to this URL: 'https://h/next?[hidden]'\n"},
+        {TraceKind::Text, "Issue another request to this URL: 'https://erin:pass word@h/next'\n",
+         "Issue another request to this URL: '[hidden]'\n"},
+        // The user libcurl names, whatever it holds.
+        {TraceKind::Text, "Server auth using Basic with user 'o'brien'\n",
+         "Server auth using Basic with user '[hidden]'\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdaterLog::logSafe(c.trace, c.kind), QByteArray(c.logged)) << c.trace;
+
+    EXPECT_EQ(UpdaterLog::loggedAddress("http://user:s3cret@h:1/a?b"), "http://h:1/a?[hidden]");
+    EXPECT_EQ(UpdaterLog::loggedAddress("https://h/a b"), "[hidden]");
+    EXPECT_EQ(UpdaterLog::loggedAddress(QByteArrayView("https://u:p@h/\0x", 16)), "[hidden]");
 }
 
 // However long the trace, the log keeps its first and last part and says how much was left out.
