@@ -284,8 +284,8 @@ QByteArray textLine(QByteArrayView line) {
     return kept;
 }
 
-// One line of libcurl's own text. Everything after the user it names is hidden, since a user
-// name may hold a quote of its own.
+// One message of the transfer's own, without its line end. Everything after the user libcurl
+// names is hidden, since a user name may hold a quote or a line end of its own.
 QByteArray ownTextLine(QByteArrayView line) {
     const qsizetype user = line.indexOf(NamedUser);
     if (user >= 0)
@@ -392,17 +392,30 @@ QString traceText(const QByteArray& trace) {
 
 QByteArray logSafe(QByteArrayView piece, TraceKind kind) {
     QByteArray kept;
-    kept.reserve(piece.size());
+    kept.reserve(piece.size() + 16);
+    // Each line: its mark, its text and its own end as it came (a line end when it had none,
+    // so that the next piece starts a line of its own).
+    const auto appendLine = [&kept, kind](const QByteArray& text, QByteArrayView end) {
+        kept += kind == TraceKind::Text ? "* " : kind == TraceKind::Received ? "< " : "> ";
+        kept += escaped(text);
+        kept += end.isEmpty() ? QByteArrayView("\n") : end;
+    };
+    const auto lineEnd = [piece](qsizetype newline) {
+        return newline > 0 && piece[newline - 1] == '\r' ? newline - 1 : newline;
+    };
+    if (piece.isEmpty())
+        return kept;
+    if (kind == TraceKind::Text) {
+        const qsizetype end = piece.endsWith('\n') ? lineEnd(piece.size() - 1) : piece.size();
+        appendLine(ownTextLine(piece.first(end)), piece.sliced(end));
+        return kept;
+    }
     qsizetype start = 0;
     while (start < piece.size()) {
         const qsizetype newline = piece.indexOf('\n', start);
         const qsizetype next = newline < 0 ? piece.size() : newline + 1;
-        qsizetype end = newline < 0 ? piece.size() : newline;
-        if (newline > start && piece[newline - 1] == '\r')
-            --end;
-        const QByteArrayView line = piece.sliced(start, end - start);
-        kept += escaped(kind == TraceKind::Headers ? headerLine(line) : ownTextLine(line));
-        kept += piece.sliced(end, next - end); // the line's own end, as it came
+        const qsizetype end = newline < 0 ? piece.size() : std::max(start, lineEnd(newline));
+        appendLine(headerLine(piece.sliced(start, end - start)), piece.sliced(end, next - end));
         start = next;
     }
     return kept;

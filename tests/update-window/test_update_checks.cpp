@@ -415,7 +415,7 @@ TEST_F(UpdateChecks, RefusedAddressIsLoggedShortAndWithoutItsPassword) {
     ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
     EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
     const QByteArray log = logText();
-    EXPECT_TRUE(log.startsWith("Refused to fetch http://127.0.0.1:1/aaaa")) << log.toStdString();
+    EXPECT_TRUE(log.startsWith("* Refused to fetch http://127.0.0.1:1/aaaa")) << log.toStdString();
     EXPECT_LT(log.size(), 1000);
     EXPECT_FALSE(log.contains("secret"));
     EXPECT_FALSE(log.contains("az"));
