@@ -16,6 +16,11 @@ struct Entries {
     CURLMcode (*multiRemoveHandle)(CURLM*, CURL*) = nullptr;
     CURLMcode (*multiPerform)(CURLM*, int*) = nullptr;
     CURLMsg* (*multiInfoRead)(CURLM*, int*) = nullptr;
+    CURLU* (*urlInit)() = nullptr;
+    void (*urlCleanup)(CURLU*) = nullptr;
+    CURLUcode (*urlSet)(CURLU*, CURLUPart, const char*, unsigned int) = nullptr;
+    CURLUcode (*urlGet)(CURLU*, CURLUPart, char**, unsigned int) = nullptr;
+    void (*freeText)(void*) = nullptr;
     bool loaded = false;
 };
 
@@ -41,7 +46,12 @@ const Entries& entries() {
                    bind(library, "curl_multi_add_handle", e.multiAddHandle) &&
                    bind(library, "curl_multi_remove_handle", e.multiRemoveHandle) &&
                    bind(library, "curl_multi_perform", e.multiPerform) &&
-                   bind(library, "curl_multi_info_read", e.multiInfoRead);
+                   bind(library, "curl_multi_info_read", e.multiInfoRead) &&
+                   bind(library, "curl_url", e.urlInit) &&
+                   bind(library, "curl_url_cleanup", e.urlCleanup) &&
+                   bind(library, "curl_url_set", e.urlSet) &&
+                   bind(library, "curl_url_get", e.urlGet) &&
+                   bind(library, "curl_free", e.freeText);
         return e;
     }();
     return bound;
@@ -107,6 +117,28 @@ CURLMcode multiPerform(CURLM* multi, int* running) {
 
 CURLMsg* multiInfoRead(CURLM* multi, int* left) {
     return available() && multi ? entries().multiInfoRead(multi, left) : nullptr;
+}
+
+CURLU* urlInit() {
+    return available() ? entries().urlInit() : nullptr;
+}
+
+void urlCleanup(CURLU* url) {
+    if (available() && url)
+        entries().urlCleanup(url);
+}
+
+CURLUcode urlSet(CURLU* url, CURLUPart part, const char* text, unsigned int flags) {
+    return available() && url ? entries().urlSet(url, part, text, flags) : CURLUE_OUT_OF_MEMORY;
+}
+
+CURLUcode urlGet(CURLU* url, CURLUPart part, char** text, unsigned int flags) {
+    return available() && url ? entries().urlGet(url, part, text, flags) : CURLUE_OUT_OF_MEMORY;
+}
+
+void freeText(void* text) {
+    if (available() && text)
+        entries().freeText(text);
 }
 
 } // namespace CurlLibrary

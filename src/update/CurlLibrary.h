@@ -31,4 +31,12 @@ CURLMcode multiRemoveHandle(CURLM* multi, CURL* easy);
 CURLMcode multiPerform(CURLM* multi, int* running);
 CURLMsg* multiInfoRead(CURLM* multi, int* left);
 
+// libcurl's own URL parser.
+CURLU* urlInit();
+void urlCleanup(CURLU* url);
+CURLUcode urlSet(CURLU* url, CURLUPart part, const char* text, unsigned int flags);
+CURLUcode urlGet(CURLU* url, CURLUPart part, char** text, unsigned int flags);
+// Gives back a text that libcurl made.
+void freeText(void* text);
+
 } // namespace CurlLibrary

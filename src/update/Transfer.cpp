@@ -9,16 +9,18 @@ struct TransferCallbacks {
         const size_t bytes = size * count;
         return static_cast<Transfer*>(self)->takeBody(data, bytes) ? bytes : 0;
     }
-    // Only libcurl's own text and the header lines are kept: body bytes never reach the log,
-    // and neither do the user's credentials.
+    // Only libcurl's own text and the header lines are kept, each marked by where it came
+    // from: body bytes never reach the log, and neither do the user's credentials.
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self) {
+        using UpdaterLog::TraceKind;
         const QByteArrayView piece(data, static_cast<qsizetype>(size));
+        TransferTrace& kept = static_cast<Transfer*>(self)->traceLog;
         if (type == CURLINFO_TEXT)
-            static_cast<Transfer*>(self)->traceLog.append(
-                UpdaterLog::logSafe(piece, UpdaterLog::TraceKind::Text));
-        else if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
-            static_cast<Transfer*>(self)->traceLog.append(
-                UpdaterLog::logSafe(piece, UpdaterLog::TraceKind::Headers));
+            kept.append(UpdaterLog::logSafe(piece, TraceKind::Text));
+        else if (type == CURLINFO_HEADER_IN)
+            kept.append(UpdaterLog::logSafe(piece, TraceKind::Received));
+        else if (type == CURLINFO_HEADER_OUT)
+            kept.append(UpdaterLog::logSafe(piece, TraceKind::Sent));
         return 0;
     }
     // Each request, a redirect's too, once its connection stands.
@@ -103,8 +105,9 @@ bool Transfer::reportProgress(qint64 downloadTotal, qint64 downloaded, qint64 up
         return false;
     if (stallClock.isValid() && stallRule.stalledAt(stallClock.elapsed(), downloaded)) {
         stalled = true;
-        traceLog.append("Operation too slow: under one byte a second for " +
-                        QByteArray::number(stallLimit.count()) + " ms.\n");
+        traceLog.append(UpdaterLog::logSafe("Operation too slow: under one byte a second for " +
+                                                QByteArray::number(stallLimit.count()) + " ms.\n",
+                                            UpdaterLog::TraceKind::Text));
         return false;
     }
     const double completion =
@@ -125,7 +128,7 @@ void Transfer::startStallClock() {
 
 void Transfer::refuse(int result, const QByteArray& reason) {
     traceLog.clear();
-    traceLog.append(reason);
+    traceLog.append(UpdaterLog::logSafe(reason, UpdaterLog::TraceKind::Text));
     complete(result);
 }
 

@@ -13,11 +13,10 @@ QPointer<TransferEngine> theEngine;
 // Longer addresses are cut in the log.
 constexpr qsizetype MaximumLoggedAddress = 200;
 
-// A refused address as the log names it: without a user part, a query or a fragment, and never
-// at any length.
+// A refused address as the log names it: without a user part, a query or a fragment (or hidden
+// whole when libcurl cannot read it), and never at any length.
 QByteArray loggedAddress(const QString& address) {
-    QString logged =
-        QString::fromUtf8(UpdaterLog::logSafe(address.toUtf8(), UpdaterLog::TraceKind::Text));
+    QString logged = QString::fromUtf8(UpdaterLog::loggedAddress(address.toUtf8()));
     if (logged.size() > MaximumLoggedAddress)
         logged = logged.first(MaximumLoggedAddress) + QStringLiteral("...");
     return logged.toUtf8();

@@ -25,6 +25,7 @@ QByteArray TransferTrace::text() const {
     QByteArrayView last = QByteArrayView(tail).last(PartBytes);
     last = last.sliced(last.indexOf('\n') + 1);
     const qint64 leftOut = total - first.size() - last.size();
-    return first.toByteArray() + "[... " + QByteArray::number(leftOut) +
+    // Marked as a line of the transfer's own, as every such line of the trace is.
+    return first.toByteArray() + "* [... " + QByteArray::number(leftOut) +
            " bytes of the trace left out ...]\n" + last.toByteArray();
 }

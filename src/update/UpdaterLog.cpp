@@ -1,17 +1,21 @@
 #include "update/UpdaterLog.h"
 
 #include "preferences/KeyValueStore.h"
+#include "update/CurlLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
+#include <span>
 
 namespace {
 
 constexpr char Hidden[] = "[hidden]";
-// libcurl names the user it sends a password for.
+// libcurl names the user it sends a password for, and the address it goes on to after a redirect.
 constexpr QByteArrayView NamedUser = "with user '";
+constexpr QByteArrayView NextAddress = "Issue another request to this URL: '";
 
 // Header fields whose values tell how a transfer went and let nobody act as the user; the value
 // of every other field is hidden. Those with a colon in front are HTTP/2's.
@@ -29,6 +33,10 @@ bool isShownField(QByteArrayView name) {
             return true;
     }
     return false;
+}
+
+bool isLocation(QByteArrayView name) {
+    return name.compare("location", Qt::CaseInsensitive) == 0;
 }
 
 bool isTokenCharacter(char c) {
@@ -102,6 +110,116 @@ QByteArray withoutAddressSecrets(QByteArrayView line, bool isAddress) {
     return kept;
 }
 
+// libcurl's own reading of an address (its URL parser, curl_url).
+class CurlAddress {
+public:
+    CurlAddress() : url(CurlLibrary::urlInit()) {}
+    ~CurlAddress() { CurlLibrary::urlCleanup(url); }
+    CurlAddress(const CurlAddress&) = delete;
+    CurlAddress& operator=(const CurlAddress&) = delete;
+
+    // False when libcurl cannot read `address`; a relative one is read against `base`.
+    bool read(const QByteArray& address, unsigned int flags, const char* base) {
+        if (base && CurlLibrary::urlSet(url, CURLUPART_URL, base, 0) != CURLUE_OK)
+            return false;
+        return CurlLibrary::urlSet(url, CURLUPART_URL, address.constData(), flags) == CURLUE_OK;
+    }
+    bool has(CURLUPart part) {
+        char* text = nullptr;
+        const bool found = CurlLibrary::urlGet(url, part, &text, 0) == CURLUE_OK;
+        CurlLibrary::freeText(text);
+        return found;
+    }
+    // What libcurl would send as credentials: a user (an empty one too), a password, options.
+    bool carriesCredentials() {
+        return has(CURLUPART_USER) || has(CURLUPART_PASSWORD) || has(CURLUPART_OPTIONS);
+    }
+    // The address as libcurl writes it without its user, password, options, query and
+    // fragment; empty when it cannot.
+    QByteArray withoutSecrets() {
+        for (const CURLUPart part : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS,
+                                     CURLUPART_QUERY, CURLUPART_FRAGMENT}) {
+            if (CurlLibrary::urlSet(url, part, nullptr, 0) != CURLUE_OK)
+                return {};
+        }
+        char* text = nullptr;
+        QByteArray written;
+        if (CurlLibrary::urlGet(url, CURLUPART_URL, &text, 0) == CURLUE_OK && text)
+            written = text;
+        CurlLibrary::freeText(text);
+        return written;
+    }
+
+private:
+    CURLU* url;
+};
+
+// How libcurl reads an address: a redirect's target against the address it came from (whose
+// user a relative target keeps: that one is never written here, so any address without a user
+// stands in for it), and an address it is to fetch again as it fetches it.
+struct Reading {
+    unsigned int flags;
+    const char* base;
+};
+constexpr Reading AsRedirect{CURLU_URLENCODE | CURLU_ALLOW_SPACE, "https://base.invalid/"};
+constexpr Reading AsFetched{CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME, nullptr};
+constexpr Reading RedirectReadings[] = {AsRedirect};
+constexpr Reading FetchedReadings[] = {{AsRedirect.flags, nullptr}, AsFetched};
+
+// Whether every reading reads `address`, and whether any of them finds credentials in it.
+struct Read {
+    bool readable = true;
+    bool credentials = false;
+};
+
+Read readAddress(const QByteArray& address, std::span<const Reading> readings) {
+    Read read;
+    for (const Reading& reading : readings) {
+        CurlAddress parsed;
+        if (!parsed.read(address, reading.flags, reading.base))
+            return {false, false};
+        read.credentials = read.credentials || parsed.carriesCredentials();
+    }
+    return read;
+}
+
+// An address as the log may name it, read in every way libcurl reads it: hidden whole when one
+// of them cannot; written anew by libcurl without what may not be shown when one finds a
+// credential; else as it stands, up to its query or fragment. What looks like another address
+// inside it loses its user part too.
+QByteArray addressWithoutSecrets(QByteArrayView address, std::span<const Reading> readings) {
+    // libcurl reads up to a zero byte, the log would go on.
+    if (address.contains('\0'))
+        return Hidden;
+    const QByteArray text = address.toByteArray();
+    const Read read = readAddress(text, readings);
+    if (!read.readable)
+        return Hidden;
+    QByteArray kept;
+    if (read.credentials) {
+        CurlAddress parsed;
+        parsed.read(text, readings.front().flags, readings.front().base);
+        const bool query = parsed.has(CURLUPART_QUERY);
+        const bool fragment = parsed.has(CURLUPART_FRAGMENT);
+        kept = parsed.withoutSecrets();
+        const Read again = readAddress(kept, readings);
+        if (kept.isEmpty() || !again.readable || again.credentials)
+            return Hidden;
+        if (query)
+            kept += QByteArray("?") + Hidden;
+        else if (fragment)
+            kept += QByteArray("#") + Hidden;
+    } else {
+        kept = text;
+        const auto mark =
+            std::find_if(kept.cbegin(), kept.cend(), [](char c) { return c == '?' || c == '#'; });
+        const qsizetype cut = mark - kept.cbegin();
+        if (cut + 1 < kept.size())
+            kept = kept.first(cut + 1) + Hidden;
+    }
+    return withoutAddressSecrets(kept, true);
+}
+
 // One header line without its line end: the request or status line, a field, or a folded line
 // that goes on with the value of the field above it.
 QByteArray headerLine(QByteArrayView line) {
@@ -122,34 +240,33 @@ QByteArray headerLine(QByteArrayView line) {
         return field + ' ' + Hidden;
     // A control character may stand before the text of another field ("\r", a tab): the value
     // is shown up to it, and no further.
-    QByteArrayView value = line.sliced(colon + 1);
-    qsizetype end = 0;
-    while (end < value.size() && isBlank(value[end]))
-        ++end;
+    const QByteArrayView value = line.sliced(colon + 1);
+    qsizetype start = 0;
+    while (start < value.size() && isBlank(value[start]))
+        ++start;
+    qsizetype end = start;
     while (end < value.size() && !isControl(value[end]))
         ++end;
-    if (end == value.size())
-        return field + withoutAddressSecrets(value, true);
-    return field + withoutAddressSecrets(value.first(end), true) + ' ' + Hidden;
-}
-
-QByteArray withNamedUsersHidden(QByteArrayView line) {
-    QByteArray kept;
-    qsizetype copied = 0;
-    for (qsizetype user = line.indexOf(NamedUser); user >= 0;
-         user = line.indexOf(NamedUser, copied)) {
-        const qsizetype name = user + NamedUser.size();
-        const qsizetype close = line.indexOf('\'', name);
-        kept += line.sliced(copied, name - copied);
-        kept += Hidden;
-        copied = close < 0 ? line.size() : close;
+    QByteArray kept = field;
+    if (isLocation(line.first(name))) {
+        // The redirect's target, as libcurl takes it from the field: without the blanks around.
+        qsizetype last = end;
+        while (last > start && isBlank(value[last - 1]))
+            --last;
+        kept += value.first(start);
+        if (last > start)
+            kept += addressWithoutSecrets(value.sliced(start, last - start), RedirectReadings);
+        kept += value.sliced(last, end - last);
+    } else {
+        kept += withoutAddressSecrets(value.first(end), true);
     }
-    kept += line.sliced(copied);
+    if (end < value.size())
+        kept += QByteArray(" ") + Hidden;
     return kept;
 }
 
-// One line of libcurl's own text. It writes the fields of HTTP/2 as "[name: value]", several to
-// a line, and names the user it sends a password for.
+// Text of libcurl's own that names no user and no address it goes on to. It writes the fields
+// of HTTP/2 as "[name: value]", several to a line.
 QByteArray textLine(QByteArrayView line) {
     bool valueHidden = false;
     for (qsizetype open = line.indexOf('['); open >= 0; open = line.indexOf('[', open + 1)) {
@@ -161,10 +278,27 @@ QByteArray textLine(QByteArrayView line) {
             break;
         }
     }
-    QByteArray kept = withNamedUsersHidden(line);
+    QByteArray kept = withoutAddressSecrets(line, false);
     if (valueHidden)
         kept += QByteArray(" ") + Hidden;
-    return withoutAddressSecrets(kept, false);
+    return kept;
+}
+
+// One message of the transfer's own, without its line end. Everything after the user libcurl
+// names is hidden, since a user name may hold a quote or a line end of its own.
+QByteArray ownTextLine(QByteArrayView line) {
+    const qsizetype user = line.indexOf(NamedUser);
+    if (user >= 0)
+        return textLine(line.first(user)) + NamedUser.toByteArray() + Hidden + '\'';
+    if (line.startsWith(NextAddress)) {
+        QByteArrayView address = line.sliced(NextAddress.size());
+        const bool quoted = address.endsWith('\'');
+        if (quoted)
+            address.chop(1);
+        return NextAddress.toByteArray() + addressWithoutSecrets(address, FetchedReadings) +
+               (quoted ? "'" : "");
+    }
+    return textLine(line);
 }
 
 // The well-formed UTF-8 sequence at `at`, ASCII included: its code point and its length, or a
@@ -258,20 +392,37 @@ QString traceText(const QByteArray& trace) {
 
 QByteArray logSafe(QByteArrayView piece, TraceKind kind) {
     QByteArray kept;
-    kept.reserve(piece.size());
+    kept.reserve(piece.size() + 16);
+    // Each line: its mark, its text and its own end as it came (a line end when it had none,
+    // so that the next piece starts a line of its own).
+    const auto appendLine = [&kept, kind](const QByteArray& text, QByteArrayView end) {
+        kept += kind == TraceKind::Text ? "* " : kind == TraceKind::Received ? "< " : "> ";
+        kept += escaped(text);
+        kept += end.isEmpty() ? QByteArrayView("\n") : end;
+    };
+    const auto lineEnd = [piece](qsizetype newline) {
+        return newline > 0 && piece[newline - 1] == '\r' ? newline - 1 : newline;
+    };
+    if (piece.isEmpty())
+        return kept;
+    if (kind == TraceKind::Text) {
+        const qsizetype end = piece.endsWith('\n') ? lineEnd(piece.size() - 1) : piece.size();
+        appendLine(ownTextLine(piece.first(end)), piece.sliced(end));
+        return kept;
+    }
     qsizetype start = 0;
     while (start < piece.size()) {
         const qsizetype newline = piece.indexOf('\n', start);
         const qsizetype next = newline < 0 ? piece.size() : newline + 1;
-        qsizetype end = newline < 0 ? piece.size() : newline;
-        if (newline > start && piece[newline - 1] == '\r')
-            --end;
-        const QByteArrayView line = piece.sliced(start, end - start);
-        kept += escaped(kind == TraceKind::Headers ? headerLine(line) : textLine(line));
-        kept += piece.sliced(end, next - end); // the line's own end, as it came
+        const qsizetype end = newline < 0 ? piece.size() : std::max(start, lineEnd(newline));
+        appendLine(headerLine(piece.sliced(start, end - start)), piece.sliced(end, next - end));
         start = next;
     }
     return kept;
+}
+
+QByteArray loggedAddress(QByteArrayView address) {
+    return addressWithoutSecrets(address, FetchedReadings);
 }
 
 bool write(const QString& path, const QByteArray& trace) {

@@ -13,20 +13,33 @@ QString defaultPath();
 // The trace as text: UTF-8 when its bytes are valid UTF-8, else ISO 8859-1; line ends become "\n".
 QString traceText(const QByteArray& trace);
 
-// What a piece of trace holds: libcurl's own text, or HTTP header lines as sent or received
-// (a request or status line among them).
-enum class TraceKind { Text, Headers };
+// Where a piece of trace came from. Each line of it is marked so in the log, as verbose HTTP
+// clients mark theirs, so that nothing a host sends can pass for a line of the transfer's own.
+enum class TraceKind {
+    Text,     // "* " the transfer's own text: libcurl's, or the program's about the transfer
+    Received, // "< " header lines as received, the status line among them
+    Sent,     // "> " header lines as sent, the request line among them
+};
 
-// A piece of trace as the log may keep it, whatever the network put in it:
+// A piece of trace as the log may keep it, whatever the network put in it, each line marked:
 // - a header field's value is written only for a few fields that carry no secret (Host,
 //   Location, Content-Length...), every other one, a folded continuation line too, as "[hidden]";
 //   so are the fields libcurl writes into its own text as "[name: value]" and the user it names
 //   for a password;
-// - every address loses its user part, its query ("?[hidden]") and its fragment ("#[hidden]");
+// - a redirect's target and the address libcurl goes on to are written as loggedAddress()
+//   writes them; any other text that looks like an address loses its user part, its query
+//   ("?[hidden]") and its fragment ("#[hidden]");
 // - every control character, a lone carriage return included, is written as an escape ("\r",
-//   "\x1B"), and so is a byte that is not UTF-8: only the piece's own line ends end a line.
+//   "\x1B"), and so is a byte that is not UTF-8: only the piece's own line ends end a line. A
+//   piece of the transfer's own text is one line (libcurl writes one message at a time): only
+//   its last line end ends it.
 // Its cost is linear in the piece.
 QByteArray logSafe(QByteArrayView piece, TraceKind kind);
+
+// An address libcurl fetches, as the log may name it: read as libcurl reads it (its own URL
+// parser), without its user, password, query and fragment, and "[hidden]" whole when libcurl
+// cannot read it.
+QByteArray loggedAddress(QByteArrayView address);
 
 // Replaces the log with the trace, readable by its owner only; a log that cannot be written whole
 // leaves the earlier one as it was, and false comes back (the caller may ignore it).

@@ -82,6 +82,8 @@ struct Route {
     bool closeEarly = false;     // half the body, then the connection closes
     qint64 stallAfter = -1;      // >= 0: the headers and this many bytes of the body, then
                                  // nothing while the connection stays open
+    // No "Connection: close": a client then reads a redirect's body before it follows it.
+    bool keepsConnection = false;
 
     static Route withStatus(int status, const QByteArray& body) {
         Route route;
@@ -181,7 +183,7 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' +
                           (route.reason.isEmpty() ? reason(route.status) : route.reason) +
                           "\r\nContent-Length: " + QByteArray::number(length) +
-                          "\r\nConnection: close\r\n";
+                          (route.keepsConnection ? "" : "\r\nConnection: close") + "\r\n";
         if (!route.location.isEmpty())
             head += "Location: " + route.location + "\r\n";
         for (const QByteArray& line : route.headers)

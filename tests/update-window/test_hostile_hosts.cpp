@@ -1,6 +1,6 @@
 // What a hostile update host or proxy can make of a transfer, through real ones against the local
-// HTTPS server: no secret reaches "Updater.log", nothing the network sends starts a line of it,
-// and however much trace a host provokes, the log stays small.
+// HTTPS server: no secret reaches "Updater.log", nothing the network sends passes for a line of
+// the transfer's own, the log is UTF-8, and however much trace a host provokes, it stays small.
 #include "UpdateFixture.h"
 #include "update/Transfer.h"
 #include "update/TransferTrace.h"
@@ -13,15 +13,24 @@ namespace {
 
 using HostileHosts = UpdateFixture;
 
-// Every secret of these tests holds this, and every text that would forge a line starts with
-// "FORGED".
+// Every secret of these tests holds this, and every text that would pass for a line of the
+// transfer's own holds "FORGED".
 constexpr char Secret[] = "SECRET";
 
 testing::AssertionResult keepsNoSecretAndNoForgedLine(const QByteArray& log) {
     if (log.contains(Secret))
         return testing::AssertionFailure() << "a secret in the log:\n" << log.constData();
-    for (const QByteArray& line : log.split('\n')) {
-        if (line.startsWith("FORGED"))
+    if (QString::fromUtf8(log).toUtf8() != log)
+        return testing::AssertionFailure() << "not UTF-8:\n" << log.constData();
+    if (!log.endsWith('\n'))
+        return testing::AssertionFailure() << "a last line without its end:\n" << log.constData();
+    // Each line marked by where it came from: received, sent, or the transfer's own.
+    for (const QByteArray& line : log.first(log.size() - 1).split('\n')) {
+        if (!line.startsWith("< ") && !line.startsWith("> ") && !line.startsWith("* "))
+            return testing::AssertionFailure()
+                   << "a line without its mark: " << line.constData() << "\n"
+                   << log.constData();
+        if (line.contains("FORGED") && !line.startsWith("< "))
             return testing::AssertionFailure() << "a forged line in the log:\n" << log.constData();
     }
     return testing::AssertionSuccess();
@@ -69,7 +78,7 @@ TEST_F(HostileHosts, AHostileFeedHostNeitherReadsSecretsNorForgesLines) {
          answering({"X-Auth-Token: SECRET", "Authentication-Info: rspauth=SECRET"}),
          "X-Auth-Token: [hidden]"},
         {"a redirect with a user and no scheme", movedTo("//bob:SECRET@" + host + "/next"),
-         "Location: //" + host + "/next"},
+         "Location: https://" + host + "/next"},
         {"a redirect with a fragment", movedTo("/next#access_token=SECRET"),
          "Location: /next#[hidden]"},
         {"two addresses in one line",
@@ -86,6 +95,50 @@ TEST_F(HostileHosts, AHostileFeedHostNeitherReadsSecretsNorForgesLines) {
         EXPECT_TRUE(log.contains(c.shown)) << c.shown.constData() << "\n" << log.constData();
         EXPECT_TRUE(keepsNoSecretAndNoForgedLine(log));
     }
+}
+
+// libcurl reads a redirect's target in forms of its own and sends the user and password it finds
+// there: none of them reaches the log.
+TEST_F(HostileHosts, RedirectsToOddAddressesLeaveNoCredentialInTheLog) {
+    const QByteArray host = server.host().toUtf8();
+    const QByteArray targets[] = {
+        "https://alice:pa'SECRET@" + host + "/next", "https:/bob:SECRET@" + host + "/next",
+        "https:///dave:SECRET@" + host + "/next",    "https://erin:pass SECRET@" + host + "/next",
+        "https:/\\gina:SECRET@" + host + "/next",
+    };
+    server.routes["/next"] = Route::withStatus(404, "not here");
+    for (const QByteArray& target : targets) {
+        SCOPED_TRACE(target.constData());
+        QFile::remove(checker().logFile);
+        server.routes["/app-updates/appcast.xml"] = Route::redirectTo(target);
+        checkNow();
+        const QByteArray log = logText();
+        EXPECT_TRUE(log.contains("< Location: https://" + host + "/next\n")) << log.constData();
+        EXPECT_TRUE(keepsNoSecretAndNoForgedLine(log));
+    }
+}
+
+// Header lines that read as libcurl's own text or as the trace's: each stands in the log as a
+// received line, and what is not UTF-8 in them is written as an escape.
+TEST_F(HostileHosts, NothingAHostSendsPassesForALineOfTheTransfersOwn) {
+    Route route = Route::withStatus(404, "not here");
+    route.reason = "Not Found \xED\xA0\x85\x7F";
+    route.headers = {
+        "Issue another request to this URL: 'https://download.example/FORGED-installer.exe'",
+        "SSL certificate problem: FORGED",
+        "[... 4242 bytes of the trace left out ...]: FORGED",
+    };
+    server.routes["/app-updates/appcast.xml"] = route;
+    checkNow();
+    const QByteArray log = logText();
+    for (const QByteArray& shown :
+         {QByteArray("< HTTP/1.1 404 Not Found \\xED\\xA0\\x85\\x7F\n"),
+          QByteArray("\n< Issue another request to this URL: 'https://download.example/"
+                     "FORGED-installer.exe'\n"),
+          QByteArray("\n< SSL certificate problem: FORGED\n"),
+          QByteArray("\n< [... 4242 bytes of the trace left out ...]: FORGED\n")})
+        EXPECT_TRUE(log.contains(shown)) << shown.constData() << "\n" << log.constData();
+    EXPECT_TRUE(keepsNoSecretAndNoForgedLine(log));
 }
 
 // A plain-HTTP proxy that answers every tunnel it is asked for with a refusal of its own.
@@ -150,9 +203,11 @@ TEST_F(HostileHosts, TheTraceAndTheLogAreBounded) {
     EXPECT_LE(log.size(), Bound);
     EXPECT_TRUE(log.contains("GET /app-updates/appcast.xml")) << "its beginning";
     EXPECT_TRUE(log.contains("X-Filler-7999: [hidden]")) << "its end";
-    EXPECT_TRUE(QRegularExpression("\n\\[\\.\\.\\. \\d+ bytes of the trace left out \\.\\.\\.\\]\n")
-                    .match(QString::fromUtf8(log))
-                    .hasMatch());
+    EXPECT_TRUE(keepsNoSecretAndNoForgedLine(log));
+    EXPECT_TRUE(
+        QRegularExpression("\n\\* \\[\\.\\.\\. \\d+ bytes of the trace left out \\.\\.\\.\\]\n")
+            .match(QString::fromUtf8(log))
+            .hasMatch());
 }
 
 } // namespace

@@ -279,6 +279,38 @@ TEST_F(UpdateChecks, StalledFeedEndsTheCheckAndTheNextCheckAnswers) {
     }
 }
 
+// A redirect's request is judged by the stall rule afresh: what arrived for the request before it
+// counts neither for it nor against it.
+TEST_F(UpdateChecks, ARedirectsRequestMeetsTheStallRuleAfresh) {
+    Route moved = Route::redirectTo(server.url(QStringLiteral("/next")).toUtf8());
+    moved.body = QByteArray(50000, 'm');
+    moved.keepsConnection = true; // libcurl reads the redirect's body before it follows it
+    // Fewer bytes than the redirect's body, but some every 25 ms for 600 ms.
+    Route trickling = Route::withStatus(404, QByteArray(48, 't'));
+    trickling.chunkBytes = 2;
+    trickling.chunkDelayMs = 25;
+    server.routes["/moved"] = moved;
+    server.routes["/next"] = trickling;
+
+    auto* transfer = new Transfer(server.url(QStringLiteral("/moved")));
+    transfer->setCertificateBundle(TestCertificates::trusted().caFile());
+    transfer->setBodyLimit(1000);
+    transfer->setStallLimit(std::chrono::milliseconds(300));
+    int result = -1;
+    long status = 0;
+    QObject::connect(transfer, &Transfer::finished, transfer, [&, transfer](int ended) {
+        result = ended;
+        status = transfer->responseCode();
+    });
+    TransferEngine::instance().CURLConfigure(*transfer);
+    TransferEngine::instance().CURLRun(transfer);
+    expect(
+        "the end of the transfer", [&result] { return result >= 0; }, std::chrono::seconds(10));
+    EXPECT_EQ(server.requestedPaths, (QList<QByteArray>{"/moved", "/next"}));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(status, 404);
+}
+
 // Check for Updates while a check runs: the running check answers the user, once.
 TEST_F(UpdateChecks, CheckForUpdatesDuringARunningCheckAnswersOnce) {
     const struct {
@@ -437,7 +469,7 @@ TEST_F(UpdateChecks, RefusedAddressIsLoggedShortAndWithoutItsPassword) {
     ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
     EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
     const QByteArray log = logText();
-    EXPECT_TRUE(log.startsWith("Refused to fetch http://127.0.0.1:1/aaaa")) << log.toStdString();
+    EXPECT_TRUE(log.startsWith("* Refused to fetch http://127.0.0.1:1/aaaa")) << log.toStdString();
     EXPECT_LT(log.size(), 1000);
     EXPECT_FALSE(log.contains("secret"));
     EXPECT_FALSE(log.contains("az"));

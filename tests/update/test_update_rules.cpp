@@ -416,73 +416,157 @@ TEST(UpdaterLog, TextOfTheTrace) {
 TEST(UpdaterLog, CredentialsInTheTraceAreHidden) {
     using UpdaterLog::TraceKind;
     constexpr TraceKind Text = TraceKind::Text;
-    constexpr TraceKind Headers = TraceKind::Headers;
+    constexpr TraceKind Received = TraceKind::Received;
+    constexpr TraceKind Sent = TraceKind::Sent;
     const struct {
         TraceKind kind;
         const char* trace;
         const char* logged;
     } cases[] = {
-        {Headers,
+        {Sent,
          "GET / HTTP/1.1\r\nHost: h\r\nAuthorization: Basic dXNlcjpwYXNz\r\nAccept: */*\r\n\r\n",
-         "GET / HTTP/1.1\r\nHost: h\r\nAuthorization: [hidden]\r\nAccept: */*\r\n\r\n"},
-        {Headers, "CONNECT h:443 HTTP/1.1\r\nproxy-authorization: Basic YTpi\r\n\r\n",
-         "CONNECT h:443 HTTP/1.1\r\nproxy-authorization: [hidden]\r\n\r\n"},
-        {Headers, "Cookie: session=1; id=2\r\n", "Cookie: [hidden]\r\n"},
-        {Headers, "COOKIE:x", "COOKIE: [hidden]"},
-        {Text, "h2h3 [authorization: Bearer t0ken]\n", "h2h3 [authorization: [hidden]\n"},
+         "> GET / HTTP/1.1\r\n> Host: h\r\n> Authorization: [hidden]\r\n> Accept: */*\r\n> \r\n"},
+        {Sent, "CONNECT h:443 HTTP/1.1\r\nproxy-authorization: Basic YTpi\r\n\r\n",
+         "> CONNECT h:443 HTTP/1.1\r\n> proxy-authorization: [hidden]\r\n> \r\n"},
+        {Sent, "Cookie: session=1; id=2\r\n", "> Cookie: [hidden]\r\n"},
+        {Sent, "COOKIE:x", "> COOKIE: [hidden]\n"},
+        {Text, "h2h3 [authorization: Bearer t0ken]\n", "* h2h3 [authorization: [hidden]\n"},
         {Text, "[HTTP/2] [1] [:method: GET] [cookie: a=b]\n",
-         "[HTTP/2] [1] [:method: GET] [cookie: [hidden]\n"},
+         "* [HTTP/2] [1] [:method: GET] [cookie: [hidden]\n"},
         // Only a few fields that carry no secret keep their values.
-        {Headers, "Accept-Cookie: x\r\nX-Auth-Token: t0ken\r\nAuthentication-Info: rspauth=1\r\n",
-         "Accept-Cookie: [hidden]\r\nX-Auth-Token: [hidden]\r\nAuthentication-Info: [hidden]\r\n"},
-        {Headers, "Content-Length: 12\r\nconnection: close\r\nServer: test\r\n",
-         "Content-Length: 12\r\nconnection: close\r\nServer: test\r\n"},
+        {Received, "Accept-Cookie: x\r\nX-Auth-Token: t0ken\r\nAuthentication-Info: rspauth=1\r\n",
+         "< Accept-Cookie: [hidden]\r\n< X-Auth-Token: [hidden]\r\n"
+         "< Authentication-Info: [hidden]\r\n"},
+        {Received, "Content-Length: 12\r\nconnection: close\r\nServer: test\r\n",
+         "< Content-Length: 12\r\n< connection: close\r\n< Server: test\r\n"},
         {Text, "Connected to h (127.0.0.1) port 443 (#0)\n",
-         "Connected to h (127.0.0.1) port 443 (#0)\n"},
-        {Headers, "Set-Cookie: sid=s3cret; Path=/\r\n", "Set-Cookie: [hidden]\r\n"},
-        {Text, "h2h3 [set-cookie: sid=s3cret]\n", "h2h3 [set-cookie: [hidden]\n"},
+         "* Connected to h (127.0.0.1) port 443 (#0)\n"},
+        {Received, "Set-Cookie: sid=s3cret; Path=/\r\n", "< Set-Cookie: [hidden]\r\n"},
+        {Text, "h2h3 [set-cookie: sid=s3cret]\n", "* h2h3 [set-cookie: [hidden]\n"},
         // A field name that a blank or a tab ends, a folded line, a second field after a tab.
-        {Headers, "Set-Cookie :a=s3cret\r\n", "Set-Cookie : [hidden]\r\n"},
-        {Headers, "Set-Cookie\t: a=s3cret\r\n", "Set-Cookie\\t: [hidden]\r\n"},
-        {Headers, "X-A: 1\r\n folded=s3cret\r\n\tmore=s3cret\r\n",
-         "X-A: [hidden]\r\n [hidden]\r\n\\t[hidden]\r\n"},
-        {Headers, "Content-Type: text/plain\tSet-Cookie: a=s3cret\r\n",
-         "Content-Type: text/plain [hidden]\r\n"},
-        {Headers, "Content-Type:\ttext/plain\r\n", "Content-Type:\\ttext/plain\r\n"},
-        {Headers, "X-A: 1\tSet-Cookie: a=s3cret\r\n", "X-A: [hidden]\r\n"},
+        {Received, "Set-Cookie :a=s3cret\r\n", "< Set-Cookie : [hidden]\r\n"},
+        {Received, "Set-Cookie\t: a=s3cret\r\n", "< Set-Cookie\\t: [hidden]\r\n"},
+        {Received, "X-A: 1\r\n folded=s3cret\r\n\tmore=s3cret\r\n",
+         "< X-A: [hidden]\r\n<  [hidden]\r\n< \\t[hidden]\r\n"},
+        {Received, "Content-Type: text/plain\tSet-Cookie: a=s3cret\r\n",
+         "< Content-Type: text/plain [hidden]\r\n"},
+        {Received, "Content-Type:\ttext/plain\r\n", "< Content-Type:\\ttext/plain\r\n"},
+        {Received, "X-A: 1\tSet-Cookie: a=s3cret\r\n", "< X-A: [hidden]\r\n"},
         // A control character never starts a line of its own.
-        {Headers, "X-Note: fine\rSet-Cookie: crsess=s3cret\r\n", "X-Note: [hidden]\r\n"},
-        {Headers, "Server: fine\rSet-Cookie: crsess=s3cret\r\r\n", "Server: fine [hidden]\r\n"},
-        {Headers, "HTTP/1.1 200 OK\r\rForged line\r\n", "HTTP/1.1 200 OK\\r\\rForged line\r\n"},
-        {Headers, "HTTP/1.1 200 Connection established\x1b[2J\x7f\r\n",
-         "HTTP/1.1 200 Connection established\\x1B[2J\\x7F\r\n"},
-        {Text, "Received \x01\x02\x03\n", "Received \\x01\\x02\\x03\n"},
-        // UTF-8 stays as it is, but not its controls and line separators, nor bytes outside it.
-        {Headers, "Server: caf\xc3\xa9\xc2\x85x\xe2\x80\xa8y\xe9\r\n",
-         "Server: caf\xc3\xa9\\xC2\\x85x\\xE2\\x80\\xA8y\\xE9\r\n"},
+        {Received, "X-Note: fine\rSet-Cookie: crsess=s3cret\r\n", "< X-Note: [hidden]\r\n"},
+        {Received, "Server: fine\rSet-Cookie: crsess=s3cret\r\r\n", "< Server: fine [hidden]\r\n"},
+        {Received, "HTTP/1.1 200 OK\r\rForged line\r\n", "< HTTP/1.1 200 OK\\r\\rForged line\r\n"},
+        {Received, "HTTP/1.1 200 Connection established\x1b[2J\x7f\r\n",
+         "< HTTP/1.1 200 Connection established\\x1B[2J\\x7F\r\n"},
+        {Text, "Received \x01\x02\x03\n", "* Received \\x01\\x02\\x03\n"},
+        // UTF-8 stays as it is, but not its controls and line separators, nor bytes outside it:
+        // an encoded surrogate is not UTF-8.
+        {Received, "Server: caf\xc3\xa9\xc2\x85x\xe2\x80\xa8y\xe9\r\n",
+         "< Server: caf\xc3\xa9\\xC2\\x85x\\xE2\\x80\\xA8y\\xE9\r\n"},
+        {Received,
+         "HTTP/1.1 404 a\xed\xa0\x85"
+         "b\x7f"
+         "c\r\n",
+         "< HTTP/1.1 404 a\\xED\\xA0\\x85b\\x7Fc\r\n"},
         // Addresses: no user part, query or fragment, however many stand in a line.
-        {Headers, "GET /feed.xml?token=t0ken HTTP/1.1\r\n", "GET /feed.xml?[hidden] HTTP/1.1\r\n"},
-        {Headers, "Location: https://u:p@h/next?token=t0ken#part\r\n",
-         "Location: https://h/next?[hidden]\r\n"},
-        {Headers, "Location: next?token=t0ken\r\n", "Location: next?[hidden]\r\n"},
-        {Headers, "Location: //bob:pw@h/x\r\n", "Location: //h/x\r\n"},
-        {Headers, "Location: https://h/a#access_token=t0ken\r\n",
-         "Location: https://h/a#[hidden]\r\n"},
-        {Headers, "Location: next#access_token=t0ken\r\n", "Location: next#[hidden]\r\n"},
+        {Sent, "GET /feed.xml?token=t0ken HTTP/1.1\r\n", "> GET /feed.xml?[hidden] HTTP/1.1\r\n"},
+        {Received, "Location: https://u:p@h/next?token=t0ken#part\r\n",
+         "< Location: https://h/next?[hidden]\r\n"},
+        {Received, "Location: next?token=t0ken\r\n", "< Location: next?[hidden]\r\n"},
+        {Received, "Location: //bob:pw@h/x\r\n", "< Location: https://h/x\r\n"},
+        {Received, "Location: https://h/a#access_token=t0ken\r\n",
+         "< Location: https://h/a#[hidden]\r\n"},
+        {Received, "Location: next#access_token=t0ken\r\n", "< Location: next#[hidden]\r\n"},
         {Text, "Issue another request to this URL: 'https://h/a?token=t0ken'\n",
-         "Issue another request to this URL: 'https://h/a?[hidden]'\n"},
+         "* Issue another request to this URL: 'https://h/a?[hidden]'\n"},
         {Text, "Issue another request to this URL: 'https://h/a#access_token=t0ken'\n",
-         "Issue another request to this URL: 'https://h/a#[hidden]'\n"},
+         "* Issue another request to this URL: 'https://h/a#[hidden]'\n"},
         {Text, "Refused to fetch http://user:pa@ss@h:1/a?b\n",
-         "Refused to fetch http://h:1/a?[hidden]\n"},
+         "* Refused to fetch http://h:1/a?[hidden]\n"},
         {Text, "from https://a:b@h1/x?s=1 to //c:d@h2/y#t and https://e:f@h3\n",
-         "from https://h1/x?[hidden] to //h2/y#[hidden] and https://h3\n"},
-        {Text, "https://a:b@h1/,https://c:d@h2/\n", "https://h1/,https://h2/\n"},
+         "* from https://h1/x?[hidden] to //h2/y#[hidden] and https://h3\n"},
+        {Text, "https://a:b@h1/,https://c:d@h2/\n", "* https://h1/,https://h2/\n"},
         {Text, "Server auth using Basic with user 'someone'\n",
-         "Server auth using Basic with user '[hidden]'\n"},
-        {Text, "h2h3 [:path: /a?token=t0ken]\n", "h2h3 [:path: /a?[hidden]\n"},
-        {Headers, "GET /a? HTTP/1.1\r\nAccept: */*\r\n", "GET /a? HTTP/1.1\r\nAccept: */*\r\n"},
-        {Headers, "Host: 127.0.0.1:8443\r\n", "Host: 127.0.0.1:8443\r\n"},
+         "* Server auth using Basic with user '[hidden]'\n"},
+        {Text, "h2h3 [:path: /a?token=t0ken]\n", "* h2h3 [:path: /a?[hidden]\n"},
+        {Sent, "GET /a? HTTP/1.1\r\nAccept: */*\r\n", "> GET /a? HTTP/1.1\r\n> Accept: */*\r\n"},
+        {Sent, "Host: 127.0.0.1:8443\r\n", "> Host: 127.0.0.1:8443\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdaterLog::logSafe(c.trace, c.kind), QByteArray(c.logged)) << c.trace;
+}
+
+// An address is read as libcurl reads it: whatever it would send as a user or a password stays
+// out of the log, however odd the address's form, and what it cannot read is hidden whole.
+TEST(UpdaterLog, AddressesAreReadAsLibcurlReadsThem) {
+    using UpdaterLog::TraceKind;
+    const struct {
+        TraceKind kind;
+        const char* trace;
+        const char* logged;
+    } cases[] = {
+        // A redirect's target, in forms libcurl follows with the user and password in them.
+        {TraceKind::Received, "Location: https://alice:pa'ss@h/next\r\n",
+         "< Location: https://h/next\r\n"},
+        {TraceKind::Received, "Location: https:/bob:pw@h/next\r\n",
+         "< Location: https://h/next\r\n"},
+        {TraceKind::Received, "Location: https:///dave:pw@h/next\r\n",
+         "< Location: https://h/next\r\n"},
+        {TraceKind::Received, "Location: https://erin:pass word@h/next \r\n",
+         "< Location: https://h/next \r\n"},
+        {TraceKind::Received, "Location: https:/\\gina:pw@h/next?a=1\r\n",
+         "< Location: https://h/next?[hidden]\r\n"},
+        {TraceKind::Received, "location:  ///dave:pw@h/next#top\r\n",
+         "< location:  https://h/next#[hidden]\r\n"},
+        {TraceKind::Received, "Location: https://:pw@h/\r\n", "< Location: https://h/\r\n"},
+        {TraceKind::Received, "Location: https://frank@h/\r\n", "< Location: https://h/\r\n"},
+        // Targets libcurl cannot read, and so does not follow.
+        {TraceKind::Received, "Location: https://ivy:pw@h:99999/\r\n", "< Location: [hidden]\r\n"},
+        {TraceKind::Received, "Location: https:\\\\gina:pw@h/\r\n", "< Location: [hidden]\r\n"},
+        {TraceKind::Received, "Location: https://u:p@h@x/\r\n", "< Location: [hidden]\r\n"},
+        // The address libcurl goes on to, as it writes it.
+        {TraceKind::Text, "Issue another request to this URL: 'https://alice:pa'ss@h/next'\n",
+         "* Issue another request to this URL: 'https://h/next'\n"},
+        {TraceKind::Text, "Issue another request to this URL: 'https://\\gina:pw@h/next?a=1'\n",
+         "* Issue another request to this URL: 'https://h/next?[hidden]'\n"},
+        {TraceKind::Text, "Issue another request to this URL: 'https://erin:pass word@h/next'\n",
+         "* Issue another request to this URL: '[hidden]'\n"},
+        // The user libcurl names, whatever it holds.
+        {TraceKind::Text, "Server auth using Basic with user 'o'brien'\n",
+         "* Server auth using Basic with user '[hidden]'\n"},
+        {TraceKind::Text, "Proxy auth using Basic with user 'a\nb'\n",
+         "* Proxy auth using Basic with user '[hidden]'\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdaterLog::logSafe(c.trace, c.kind), QByteArray(c.logged)) << c.trace;
+
+    EXPECT_EQ(UpdaterLog::loggedAddress("http://user:s3cret@h:1/a?b"), "http://h:1/a?[hidden]");
+    EXPECT_EQ(UpdaterLog::loggedAddress("https://h/a b"), "[hidden]");
+    EXPECT_EQ(UpdaterLog::loggedAddress(QByteArrayView("https://u:p@h/\0x", 16)), "[hidden]");
+}
+
+// Each line is marked by where it came from: nothing a host sends passes for a line of libcurl's
+// or of the trace's own, and a line of libcurl's own that quotes a host is one line.
+TEST(UpdaterLog, EachLineIsMarkedByWhereItCameFrom) {
+    using UpdaterLog::TraceKind;
+    const struct {
+        TraceKind kind;
+        const char* trace;
+        const char* logged;
+    } cases[] = {
+        {TraceKind::Received,
+         "Issue another request to this URL: 'https://download.example/real-installer.exe'\r\n",
+         "< Issue another request to this URL: 'https://download.example/real-installer.exe'\r\n"},
+        {TraceKind::Received, "SSL certificate problem: self-signed certificate\r\n",
+         "< SSL certificate problem: self-signed certificate\r\n"},
+        {TraceKind::Received, "[... 4242 bytes of the trace left out ...]: x\r\n",
+         "< [... 4242 bytes of the trace left out ...]: x\r\n"},
+        {TraceKind::Received, "X-A: 1\nServer: 2", "< X-A: [hidden]\n< Server: 2\n"},
+        {TraceKind::Sent, "GET / HTTP/1.1\nHost: h\n", "> GET / HTTP/1.1\n> Host: h\n"},
+        {TraceKind::Text, " subject: CN=a\nIssue another request to this URL: 'https://x/'\r\n",
+         "*  subject: CN=a\\nIssue another request to this URL: 'https://x/'\r\n"},
+        {TraceKind::Text, "Operation too slow", "* Operation too slow\n"},
+        {TraceKind::Text, "", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UpdaterLog::logSafe(c.trace, c.kind), QByteArray(c.logged)) << c.trace;
@@ -497,17 +581,19 @@ TEST(UpdaterLog, TheTraceOfATransferIsBounded) {
 
     const QByteArray line = "TLSv1.3 (IN), TLS handshake, Newsession Ticket (4):\n";
     qint64 appended = 23;
+    qsizetype held = 0;
     for (int i = 0; i < 200000; ++i) {
         trace.append(line);
         appended += line.size();
+        held = std::max(held, trace.heldBytes());
     }
     trace.append("last line\n");
     appended += 10;
-    EXPECT_LE(trace.heldBytes(), 3 * TransferTrace::PartBytes) << "memory stays bounded too";
+    EXPECT_LE(held, 3 * TransferTrace::PartBytes) << "memory stays bounded too";
     const QByteArray text = trace.text();
     EXPECT_LE(text.size(), 2 * TransferTrace::PartBytes + 100);
     const QRegularExpressionMatch gap =
-        QRegularExpression("\n\\[\\.\\.\\. (\\d+) bytes of the trace left out \\.\\.\\.\\]\n")
+        QRegularExpression("\n\\* \\[\\.\\.\\. (\\d+) bytes of the trace left out \\.\\.\\.\\]\n")
             .match(QString::fromUtf8(text));
     ASSERT_TRUE(gap.hasMatch());
     const QByteArray before = text.first(gap.capturedStart() + 1);
@@ -524,6 +610,41 @@ TEST(UpdaterLog, TheTraceOfATransferIsBounded) {
     trace.clear();
     trace.append(QByteArray(3 * TransferTrace::PartBytes, 'x') + '\n');
     EXPECT_LE(trace.text().size(), 2 * TransferTrace::PartBytes + 100);
+}
+
+// Whatever its length, the trace's text is whole up to two parts and no longer than two parts
+// and the gap line beyond them, also while its tail has not yet been trimmed in memory.
+TEST(UpdaterLog, TheTraceIsWholeUpToTwoPartsAndNoLongerBeyond) {
+    constexpr qsizetype Part = TransferTrace::PartBytes;
+    const QByteArray line = "< X-Filler: some text\n";
+    for (const qsizetype total : {Part / 2, 2 * Part - 1000, 2 * Part + 1000, 5 * Part / 2,
+                                  3 * Part - 1000, 3 * Part + 1000, 5 * Part}) {
+        SCOPED_TRACE(total);
+        TransferTrace trace;
+        QByteArray whole;
+        while (whole.size() < total) {
+            trace.append(line);
+            whole += line;
+        }
+        const QByteArray text = trace.text();
+        EXPECT_LE(text.size(), 2 * Part + 100);
+        if (whole.size() <= 2 * Part) {
+            EXPECT_EQ(text, whole);
+            continue;
+        }
+        const QRegularExpressionMatch gap =
+            QRegularExpression(
+                "^\\* \\[\\.\\.\\. (\\d+) bytes of the trace left out \\.\\.\\.\\]\n",
+                QRegularExpression::MultilineOption)
+                .match(QString::fromUtf8(text));
+        ASSERT_TRUE(gap.hasMatch());
+        const QByteArray before = text.first(gap.capturedStart());
+        const QByteArray after = text.sliced(gap.capturedEnd());
+        EXPECT_TRUE(whole.startsWith(before));
+        EXPECT_TRUE(whole.endsWith(after));
+        EXPECT_GT(after.size(), Part - line.size());
+        EXPECT_EQ(before.size() + gap.captured(1).toLongLong() + after.size(), whole.size());
+    }
 }
 
 // A trace that cannot be written whole (a full disk) leaves the earlier log as it was.
