@@ -170,9 +170,12 @@ void contInspector::CreateControls() {
 
     lblUpdated = addLabel(inner, "lblUpdated", QString(), at(126, 527, 246, 20));
 
-    // The description comes after the notes, although it stands second on screen.
+    // The description comes after the notes, although it stands second on screen; the two
+    // colours follow the duration.
     setTabOrder(popMins, popSecs);
-    setTabOrder(popSecs, txtAnnotation);
+    setTabOrder(popSecs, btnColor);
+    setTabOrder(btnColor, btnTextColor);
+    setTabOrder(btnTextColor, txtAnnotation);
     setTabOrder(txtAnnotation, chkShowAnnotation);
     setTabOrder(chkShowAnnotation, txtNotes);
     setTabOrder(txtNotes, txtDescription);

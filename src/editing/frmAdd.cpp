@@ -95,8 +95,10 @@ void frmAdd::CreateControls() {
         TextColours::blackText(label);
 
     QWidget::setTabOrder(popMins, popSecs);
-    QWidget::setTabOrder(popSecs, txtDescription);
-    QWidget::setTabOrder(txtDescription, txtAnnotation);
+    QWidget::setTabOrder(popSecs, btnColor);
+    QWidget::setTabOrder(btnColor, txtDescription);
+    QWidget::setTabOrder(txtDescription, btnTextColor);
+    QWidget::setTabOrder(btnTextColor, txtAnnotation);
     QWidget::setTabOrder(txtAnnotation, chkShowAnnotation);
     QWidget::setTabOrder(chkShowAnnotation, txtNotes);
     QWidget::setTabOrder(txtNotes, btnCancel);
