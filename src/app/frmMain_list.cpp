@@ -47,6 +47,10 @@ void frmMain::wireListEvents() {
     lbClock_->onKeySelect = [this](int row) {
         return lbClock_KeySelect(row);
     };
+    // Return on the selected card opens it as a double click does.
+    lbClock_->onReturn = [this] {
+        runCommand(Command::EditItem);
+    };
     // A shown inspector whose segment is gone (deleted, or the whole clock replaced) closes.
     const auto closeWhenItsRowIsGone = [this] {
         if (conSidePanel_ && conSidePanel_->inspectedRow() < 0)

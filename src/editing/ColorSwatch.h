@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
-// A rectangle filled with a colour and a black border; pressing it asks for a colour.
+// A rectangle filled with a colour and a black border; pressing it asks for a colour. It takes
+// the keyboard focus, which shows as a frame inside the border, and Space or Return presses it.
 class ColorSwatch : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor fill = Qt::white;

@@ -2,6 +2,7 @@
 
 #include "document/TextForms.h"
 #include "editing/ColorSwatch.h"
+#include "ui-kit/Appearance.h"
 #include "ui-kit/TextColours.h"
 
 #include <QCheckBox>
@@ -49,6 +50,10 @@ private:
 
     int limit;
 };
+
+bool isMarker(const QComboBox* popMins, const QComboBox* popSecs) {
+    return popMins->currentIndex() == 0 && popSecs->currentIndex() == 0;
+}
 
 QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -102,13 +107,21 @@ QPlainTextEdit* makeTextArea(QWidget* parent, const char* name, const QRect& pla
     return area;
 }
 
+QColor labelText() {
+    return Appearance::look(Appearance::isDarkMode()).text;
+}
+
+void colourDuration(QLabel* label, const QComboBox* popMins, const QComboBox* popSecs) {
+    TextColours::setColour(label, QPalette::WindowText,
+                           isMarker(popMins, popSecs) ? QColor(0xFF, 0x00, 0x00) : labelText());
+}
+
 void showDuration(QLabel* label, const QComboBox* popMins, const QComboBox* popSecs) {
-    const bool marker = popMins->currentIndex() == 0 && popSecs->currentIndex() == 0;
+    const bool marker = isMarker(popMins, popSecs);
     QFont font = label->font();
     font.setBold(marker);
     label->setFont(font);
-    TextColours::setColour(label, QPalette::WindowText,
-                           marker ? QColor(0xFF, 0x00, 0x00) : Qt::black);
+    colourDuration(label, popMins, popSecs);
     label->setText(marker ? QStringLiteral("Clock Marker")
                           : QStringLiteral("Duration: ") + popMins->currentText() +
                                 QLatin1Char(':') + popSecs->currentText());

@@ -40,9 +40,15 @@ inline const QString AnnotationTip =
     QStringLiteral("Enter text to annotate this entry in the clock. These can printed with or "
                    "without the annotations.");
 
-// The duration line under the popups: "Duration: m:ss" in black, or "Clock Marker" in bold
-// red for a length of 0:00.
+// The text colour of the editors' labels: black in the light look, the dark look's own text
+// colour in the dark one.
+QColor labelText();
+
+// The duration line under the popups: "Duration: m:ss" in the labels' colour, or "Clock Marker"
+// in bold red for a length of 0:00.
 void showDuration(QLabel* label, const QComboBox* popMins, const QComboBox* popSecs);
+// Gives the duration line its colour again, as the look now has it.
+void colourDuration(QLabel* label, const QComboBox* popMins, const QComboBox* popSecs);
 
 } // namespace SegmentControls
 

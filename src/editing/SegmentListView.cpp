@@ -4,6 +4,7 @@
 
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -54,6 +55,9 @@ SegmentListView::SegmentListView(QWidget* parent) : QTableView(parent) {
     setDefaultDropAction(Qt::MoveAction);
     setDropIndicatorShown(false);
     setWordWrap(false);
+    // Tab and Shift+Tab move the focus on to the next control, as everywhere else; the arrow
+    // keys move the selection.
+    setTabKeyNavigation(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
 }
 
@@ -166,6 +170,17 @@ void SegmentListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     if (onDoubleClick)
         onDoubleClick();
+}
+
+void SegmentListView::keyPressEvent(QKeyEvent* event) {
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!isReturn || event->modifiers() & ~Qt::KeypadModifier) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (selectedRow() >= 0 && onReturn)
+        onReturn();
 }
 
 QModelIndex SegmentListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

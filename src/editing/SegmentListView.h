@@ -37,6 +37,8 @@ public:
     std::function<void()> onDoubleClick;
     // A key moving the selection to another row, before it moves; true refuses the move.
     std::function<bool(int row)> onKeySelect;
+    // Return or Enter while a row is selected; with none selected the key does nothing here.
+    std::function<void()> onReturn;
 
 signals:
     // A card was dragged from row `from` and dropped on row `to` (the last row when dropped
@@ -47,6 +49,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -55,8 +55,6 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect g
     label->setObjectName(QString::fromUtf8(name));
     label->setGeometry(geometry);
     label->setAlignment(alignment);
-    // Black on the panel's grey in either look, whatever the system's text colour.
-    TextColours::blackText(label);
     return label;
 }
 
@@ -75,6 +73,7 @@ contInspector::contInspector(QWidget* parent) : QWidget(parent) {
     CreateControls();
     connectHandlers();
     Event_Open();
+    followLook();
 }
 
 void contInspector::_Layout() {
@@ -102,7 +101,6 @@ void contInspector::CreateControls() {
     QFont closeFont = lblClose->font();
     closeFont.setPointSize(18);
     lblClose->setFont(closeFont);
-    TextColours::setColour(lblClose, QPalette::WindowText, CloseBoxText);
 
     Label1 = addLabel(inner, "Label1", QStringLiteral("Inspector"), at(100, 2, 100, 20),
                       Qt::AlignLeft | Qt::AlignVCenter);
@@ -170,9 +168,12 @@ void contInspector::CreateControls() {
 
     lblUpdated = addLabel(inner, "lblUpdated", QString(), at(126, 527, 246, 20));
 
-    // The description comes after the notes, although it stands second on screen.
+    // The description comes after the notes, although it stands second on screen; the two
+    // colours follow the duration.
     setTabOrder(popMins, popSecs);
-    setTabOrder(popSecs, txtAnnotation);
+    setTabOrder(popSecs, btnColor);
+    setTabOrder(btnColor, btnTextColor);
+    setTabOrder(btnTextColor, txtAnnotation);
     setTabOrder(txtAnnotation, chkShowAnnotation);
     setTabOrder(chkShowAnnotation, txtNotes);
     setTabOrder(txtNotes, txtDescription);
@@ -211,6 +212,26 @@ void contInspector::Event_Open() {
         RoundRectangle1->setFillColor(Appearance::DarkLook.inspectorInner);
         setBackgroundColor(Appearance::DarkLook.inspectorBackground);
     }
+}
+
+void contInspector::followLook() {
+    if (!lblUpdated) // still being built
+        return;
+    const QColor text = SegmentControls::labelText();
+    for (QLabel* label :
+         {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, lblUpdated})
+        TextColours::setColour(label, QPalette::WindowText, text);
+    // The close box is grey in the light look, where grey reads on the panel's light grey.
+    TextColours::setColour(lblClose, QPalette::WindowText,
+                           Appearance::isDarkMode() ? text : CloseBoxText);
+    SegmentControls::colourDuration(txtDuration, popMins, popSecs);
+}
+
+void contInspector::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The window gives the panel its colours when the look changes; its text follows.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ThemeChange)
+        followLook();
 }
 
 QColor contInspector::backgroundColor() const {

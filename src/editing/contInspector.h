@@ -113,6 +113,7 @@ signals:
     void closed();
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -135,6 +136,8 @@ private:
     void btnCancel_Action();
     void btnUpdate_Action();
     void Event_Open();
+    // The labels, the close box and the duration line in the look's text colours.
+    void followLook();
 
     void _Layout();
     void CreateControls();

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -91,12 +92,13 @@ void frmAdd::CreateControls() {
                        "shown on the clock nor printed. Just for reference "
                        "only. "));
 
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, txtDuration, Label6, Label7})
-        TextColours::blackText(label);
+    followLook();
 
     QWidget::setTabOrder(popMins, popSecs);
-    QWidget::setTabOrder(popSecs, txtDescription);
-    QWidget::setTabOrder(txtDescription, txtAnnotation);
+    QWidget::setTabOrder(popSecs, btnColor);
+    QWidget::setTabOrder(btnColor, txtDescription);
+    QWidget::setTabOrder(txtDescription, btnTextColor);
+    QWidget::setTabOrder(btnTextColor, txtAnnotation);
     QWidget::setTabOrder(txtAnnotation, chkShowAnnotation);
     QWidget::setTabOrder(chkShowAnnotation, txtNotes);
     QWidget::setTabOrder(txtNotes, btnCancel);
@@ -112,6 +114,20 @@ void frmAdd::CreateControls() {
     connect(popMins, &QComboBox::currentIndexChanged, this, &frmAdd::popMins_Change);
     connect(popSecs, &QComboBox::currentIndexChanged, this, &frmAdd::popSecs_Change);
     connect(txtAnnotation, &QPlainTextEdit::textChanged, this, &frmAdd::txtAnnotation_TextChange);
+}
+
+void frmAdd::followLook() {
+    if (!Label7) // still being built
+        return;
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
+        TextColours::setColour(label, QPalette::WindowText, SegmentControls::labelText());
+    SegmentControls::colourDuration(txtDuration, popMins, popSecs);
+}
+
+void frmAdd::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ThemeChange)
+        followLook();
 }
 
 void frmAdd::Event_Open() {

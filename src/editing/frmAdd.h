@@ -70,6 +70,10 @@ public:
     // outlives the swatches it colours.
     void reject() override;
 
+protected:
+    // The labels follow the look when the system's palette changes while the dialog is up.
+    void changeEvent(QEvent* event) override;
+
 private:
     friend class OneWindow<frmAdd>;
     frmAdd(ClockState& clock, bool allowOverScheduling, Mode mode, int row, QWidget* parent);
@@ -79,6 +83,8 @@ private:
     int modifiedRow() const;
     // OK and Cancel leave no swatch marked and no colour panel working for the dialog.
     void releaseSwatches();
+    // The labels and the duration line in the look's text colour.
+    void followLook();
 
     ClockState& clock;
     const bool allowOverScheduling;

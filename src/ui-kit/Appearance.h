@@ -25,21 +25,26 @@ public:
     static void setPlatformPalette(PlatformPalette source);
 
     // The colours that follow the appearance: the main window's background, the fill of its
-    // three frames, and the side-panel inspector's inner rectangle and background.
+    // three frames, the side-panel inspector's inner rectangle and background, and the text of
+    // the labels on the segment editors.
     struct Look {
         QColor windowBackground;
         QColor frameFill;
         QColor inspectorInner;
         QColor inspectorBackground;
+        QColor text;
     };
     // What the layout gives before any appearance is applied.
     static inline const Look LayoutLook{QColor(0xEB, 0xEB, 0xEB), QColor(0xFF, 0xFF, 0xFF),
-                                        QColor(0xD6, 0xD6, 0xD6), QColor(0xEB, 0xEB, 0xEB)};
+                                        QColor(0xD6, 0xD6, 0xD6), QColor(0xEB, 0xEB, 0xEB),
+                                        QColor(0x00, 0x00, 0x00)};
     static inline const Look DarkLook{QColor(0x00, 0x00, 0x00), QColor(0x42, 0x42, 0x42),
-                                      QColor(0x55, 0x55, 0x55), QColor(0x00, 0x00, 0x00)};
+                                      QColor(0x55, 0x55, 0x55), QColor(0x00, 0x00, 0x00),
+                                      QColor(0xFF, 0xFF, 0xFF)};
     // The light look after a switch differs from the layout's by design.
     static inline const Look LightLook{QColor(0xD6, 0xD6, 0xD6), QColor(0xFF, 0xFF, 0xFF),
-                                       QColor(0xEB, 0xEB, 0xEB), QColor(0xD6, 0xD6, 0xD6)};
+                                       QColor(0xEB, 0xEB, 0xEB), QColor(0xD6, 0xD6, 0xD6),
+                                       QColor(0x00, 0x00, 0x00)};
     static const Look& look(bool dark) { return dark ? DarkLook : LightLook; }
 
 private:

@@ -6,6 +6,7 @@
 #include "editing/contInspector.h"
 #include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
+#include "support/LabelContrast.h"
 #include "support/SegmentListClicks.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/ImageResources.h"
@@ -13,6 +14,7 @@
 
 #include "support/QtPrinters.h"
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include "support/MainWindowFixture.h"
@@ -133,6 +135,39 @@ TEST_F(AppearanceTest, AShownInspectorTakesItsColoursToo) {
     switchTo(false);
     EXPECT_EQ(inspector->RoundRectangle1->fillColor(), QColor(0xEB, 0xEB, 0xEB));
     EXPECT_EQ(inspector->backgroundColor(), QColor(0xD6, 0xD6, 0xD6));
+}
+
+// The labels and the close box switch with the panel's colours, so they read on either grey.
+TEST_F(AppearanceTest, AShownInspectorsLabelsFollowTheSwitch) {
+    Appearance::force(false);
+    frmMain& win = frmMain::instance();
+    win.clock().takeDocument({.rows = {SegmentRow::ofDuration(60)}});
+    SegmentListClicks::clickCard(0);
+    contInspector* inspector = win.conSidePanel();
+    ASSERT_NE(inspector, nullptr);
+    const QColor closeBoxGrey(0x79, 0x79, 0x79);
+    const auto textOf = [](const QLabel* label) {
+        return label->palette().color(QPalette::WindowText);
+    };
+    struct Step {
+        bool dark;
+        QColor text;
+        QColor closeBox;
+    };
+    for (const Step& step : {Step{true, Qt::white, Qt::white}, Step{false, Qt::black, closeBoxGrey},
+                             Step{true, Qt::white, Qt::white}}) {
+        SCOPED_TRACE(step.dark ? "to dark" : "to light");
+        switchTo(step.dark);
+        for (const QLabel* label : {inspector->Label1, inspector->Label2, inspector->Label8,
+                                    inspector->txtDuration, inspector->lblUpdated})
+            EXPECT_EQ(textOf(label), step.text) << label->objectName().toStdString();
+        EXPECT_EQ(textOf(inspector->lblClose), step.closeBox);
+        const QImage shot = inspector->grab().toImage();
+        const LabelContrast::Ink ink = LabelContrast::inkOf(
+            shot, inspector, inspector->Label2, inspector->RoundRectangle1->fillColor());
+        EXPECT_GT(step.dark ? ink.lighter : ink.darker, 0);
+        EXPECT_EQ(step.dark ? ink.darker : ink.lighter, 0);
+    }
 }
 
 // Puts the application palette back however the test ends.

@@ -7,6 +7,7 @@
 #include "editing/myNSColorPanel.h"
 #include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
+#include "support/LabelContrast.h"
 #include "support/SegmentListClicks.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
@@ -488,35 +489,45 @@ TEST_F(InspectorTest, APickedColourIsAChangeThatTheCloseBoxProtects) {
     EXPECT_EQ(window().conSidePanel(), nullptr);
 }
 
-TEST_F(InspectorTest, LabelsStayBlackInTheDarkLook) {
-    const QPalette light = QApplication::palette();
-    QPalette dark = light;
-    dark.setColor(QPalette::WindowText, Qt::white);
-    QApplication::setPalette(dark);
-    Appearance::force(true);
-    {
+TEST_F(InspectorTest, LabelsAndTheCloseBoxReadInEitherLook) {
+    struct Case {
+        const char* name;
+        bool dark;
+        QColor inner;    // the inner rectangle the labels stand on
+        QColor text;     // the labels' colour
+        QColor closeBox; // the close box's colour
+    };
+    const Case cases[] = {
+        {"light", false, QColor(0xD6, 0xD6, 0xD6), QColor(Qt::black), QColor(0x79, 0x79, 0x79)},
+        {"dark", true, QColor(0x55, 0x55, 0x55), QColor(Qt::white), QColor(Qt::white)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelContrast::PaletteRestorer restorer;
+        if (c.dark)
+            QApplication::setPalette(LabelContrast::darkDesktop());
+        Appearance::force(c.dark);
         contInspector panel;
+        panel.lblUpdated->setText(contInspector::kChanged);
         panel.show();
-        for (QLabel* label : panel.findChildren<QLabel*>()) {
-            if (label == panel.lblClose || label == panel.txtDuration)
-                continue;
-            SCOPED_TRACE(label->objectName().toStdString());
-            EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
-        }
-        // What lands on the screen: dark letters on the dark grey, no light ones.
+        ASSERT_EQ(panel.RoundRectangle1->fillColor(), c.inner);
         const QImage shot = panel.grab().toImage();
-        const QRect minutes(panel.Label2->mapTo(&panel, QPoint(0, 0)), panel.Label2->size());
-        int darkPixels = 0, lightPixels = 0;
-        for (int y = minutes.top(); y <= minutes.bottom(); ++y)
-            for (int x = minutes.left(); x <= minutes.right(); ++x) {
-                const int lightness = QColor(shot.pixel(x, y)).lightness();
-                darkPixels += lightness < 0x30;
-                lightPixels += lightness > 0x90;
-            }
-        EXPECT_GT(darkPixels, 0);
-        EXPECT_EQ(lightPixels, 0);
+        for (QLabel* label : panel.findChildren<QLabel*>()) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                      label == panel.lblClose ? c.closeBox : c.text);
+            // What lands on the screen: letters that stand out from the grey, all one way.
+            const LabelContrast::Ink ink = LabelContrast::inkOf(shot, &panel, label, c.inner);
+            EXPECT_GT(c.dark ? ink.lighter : ink.darker, 0);
+            EXPECT_EQ(c.dark ? ink.darker : ink.lighter, 0);
+        }
+        // A clock marker's duration line stays red in either look.
+        panel.popMins->setCurrentIndex(0);
+        panel.popSecs->setCurrentIndex(0);
+        EXPECT_EQ(panel.txtDuration->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+        panel.popSecs->setCurrentIndex(1);
+        EXPECT_EQ(panel.txtDuration->palette().color(QPalette::WindowText), c.text);
     }
-    QApplication::setPalette(light);
 }
 
 TEST_F(InspectorTest, CloseAsksOnlyWithChangesAndClosesAsAnswered) {

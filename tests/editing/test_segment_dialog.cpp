@@ -4,6 +4,8 @@
 #include "editing/ColorSwatch.h"
 #include "editing/EditingFixture.h"
 #include "settings/dlgName.h"
+#include "support/LabelContrast.h"
+#include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
 
 #include <QCheckBox>
@@ -90,6 +92,65 @@ TEST_F(SegmentDialogTest, TextAreaTipsAndColoursInTheDialogAndTheInspector) {
              panel.txtAnnotation, panel.txtNotes, panel.txtDescription}) {
         EXPECT_EQ(field->palette().color(QPalette::Base), QColor(Qt::white));
         EXPECT_EQ(field->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+}
+
+TEST_F(SegmentDialogTest, LabelsReadInEitherLook) {
+    setSegments({60});
+    window().lbClock()->selectRow(0);
+    struct Case {
+        const char* name;
+        bool dark;
+        bool turnsDarkWhileOpen;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"Add Item, light", false, false,
+         [] {
+             window().AddItem();
+         }},
+        {"Add Item, dark", true, false,
+         [] {
+             window().AddItem();
+         }},
+        {"Edit Item, dark", true, false,
+         [] {
+             window().EditItem();
+         }},
+        {"Edit Item, the desktop turning dark while it is up", false, true,
+         [] {
+             window().EditItem();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelContrast::PaletteRestorer restorer;
+        if (c.dark)
+            QApplication::setPalette(LabelContrast::darkDesktop());
+        Appearance::force(c.dark);
+        runDialog(c.command, [&](frmAdd& d) {
+            if (c.turnsDarkWhileOpen) {
+                Appearance::force(true);
+                QApplication::setPalette(LabelContrast::darkDesktop());
+                QCoreApplication::processEvents();
+            }
+            const bool dark = c.dark || c.turnsDarkWhileOpen;
+            const QColor background = d.palette().color(QPalette::Window);
+            ASSERT_EQ(background, dark ? QColor(0x32, 0x32, 0x32)
+                                       : QApplication::palette().color(QPalette::Window));
+            const QImage shot = d.grab().toImage();
+            for (QLabel* label : {d.Label1, d.Label2, d.Label3, d.Label4, d.Label5, d.Label6,
+                                  d.Label7, d.txtDuration}) {
+                SCOPED_TRACE(label->objectName().toStdString());
+                EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                          dark ? QColor(Qt::white) : QColor(Qt::black));
+                const LabelContrast::Ink ink = LabelContrast::inkOf(shot, &d, label, background);
+                EXPECT_GT(dark ? ink.lighter : ink.darker, 0);
+                EXPECT_EQ(dark ? ink.darker : ink.lighter, 0);
+            }
+            click(d.btnCancel);
+        });
+        Appearance::force(std::nullopt);
     }
 }
 

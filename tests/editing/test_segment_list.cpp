@@ -295,6 +295,117 @@ TEST_F(SegmentListTest, KeysMoveTheSelectionOnlyAsClicksWould) {
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+TEST_F(SegmentListTest, TabAndShiftTabLeaveTheListWhereItWas) {
+    frmMain& w = window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    SegmentListView* list = w.lbClock();
+    const auto focused = [] {
+        return QApplication::focusWidget();
+    };
+
+    // Alone in the window, the list keeps the focus and its selection.
+    list->selectRow(1);
+    list->setFocus();
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QTest::keyClick(list, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(list->selectedRow(), 1) << key;
+    }
+
+    // Beside the inspector, Tab goes on to its first control and Shift+Tab to its last; the
+    // selection and the segment inspected stay.
+    clickCard(1);
+    contInspector* inspector = w.conSidePanel();
+    ASSERT_NE(inspector, nullptr);
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* reached;
+    };
+    const Case cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, inspector->popMins},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, inspector->btnUpdate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setFocus();
+        ASSERT_EQ(focused(), list);
+        QTest::keyClick(list, c.key, c.modifiers);
+        EXPECT_EQ(focused(), c.reached);
+        EXPECT_EQ(list->selectedRow(), 1);
+        EXPECT_EQ(inspector->inspectedRow(), 1);
+        EXPECT_EQ(inspector->txtDescription->text(), "Segment 1");
+        EXPECT_FALSE(inspector->hasUnsavedChanges());
+    }
+    // And back again, each key to the control that has the focus.
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), list);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), inspector->popMins);
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), list);
+    EXPECT_EQ(list->selectedRow(), 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(SegmentListTest, ReturnOnTheSelectedCardOpensItAsADoubleClickDoes) {
+    SegmentListView* list = window().lbClock();
+    const auto expectModifying = [](const char* minutes, const char* seconds) {
+        return [=](frmAdd& d) {
+            EXPECT_EQ(d.windowTitle(), "Modify Item");
+            EXPECT_EQ(d.row(), window().lbClock()->selectedRow());
+            EXPECT_EQ(d.popMins->currentText(), minutes);
+            EXPECT_EQ(d.popSecs->currentText(), seconds);
+            click(d.btnCancel);
+        };
+    };
+    // Chosen by a click, beside the inspector, which goes as it does for a double click.
+    clickCard(2);
+    runDialog([&] { QTest::keyClick(list, Qt::Key_Return); }, expectModifying("1", "00"));
+    EXPECT_EQ(window().conSidePanel(), nullptr);
+    // Chosen with the keys alone; Enter on the keypad is the same key.
+    QTest::keyClick(list, Qt::Key_Up);
+    ASSERT_EQ(list->selectedRow(), 1);
+    runDialog([&] { QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier); },
+              expectModifying("0", "00"));
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    // Over unapplied edits it is refused as the double click is; with no row selected it
+    // does nothing.
+    bool dialogShown = false;
+    const auto closeAnyDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            dialogShown = frmAdd::exists();
+            if (dialogShown)
+                frmAdd::instance().done(QDialog::Rejected);
+        });
+    };
+    clickCard(0);
+    makeUnappliedEdit();
+    closeAnyDialog();
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{"You have unsaved changes on the side panel. Please update or cancel "
+                          "them"});
+    EXPECT_NE(window().conSidePanel(), nullptr);
+
+    window().conSidePanel()->takeDown(contInspector::Closing::WithoutQuestion);
+    list->selectRow(-1);
+    // The row the keys start from, yet not selected.
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, SegmentRow::Card),
+                                            QItemSelectionModel::NoUpdate);
+    ASSERT_EQ(list->selectedRow(), -1);
+    ui.messages.clear();
+    closeAnyDialog();
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
 TEST_F(SegmentListTest, TheInspectorFollowsItsRowThroughADragAndWritesOnlyThere) {
     clickCard(0);
     contInspector* inspector = window().conSidePanel();
