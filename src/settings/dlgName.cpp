@@ -85,16 +85,7 @@ void dlgName::CreateControls() {
 }
 
 void dlgName::Event_Open() {
-    tmpFontClock = clock.fntClock();
-    tmpFontAnnotation = clock.fntAnnotation();
-    lblClockFont->setText(FontLabel::pointsText(clock.fntClock()));
-    lblAnnotationFont->setText(FontLabel::pointsText(clock.fntAnnotation()));
-    // A document may carry an orientation other than landscape or portrait: shown as portrait.
-    btnClockOrientation->setSelected(clock.iClockOrientation() == 1 ? 1 : 0, true);
-}
-
-// Intended: each activation (a return from the font chooser too) reloads the name and length.
-void dlgName::Event_Activate() {
+    // Taken once: what the user types or picks stays through the font chooser and refusals.
     // A longer stored name is shown whole; the keyboard limit holds for typed names.
     edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, clock.szClockName().size()));
     edClockName->setText(clock.szClockName());
@@ -109,6 +100,16 @@ void dlgName::Event_Activate() {
         cboClock->setCurrentIndex(Row60Minutes);
         break;
     }
+    tmpFontClock = clock.fntClock();
+    tmpFontAnnotation = clock.fntAnnotation();
+    lblClockFont->setText(FontLabel::pointsText(clock.fntClock()));
+    lblAnnotationFont->setText(FontLabel::pointsText(clock.fntAnnotation()));
+    // A document may carry an orientation other than landscape or portrait: shown as portrait.
+    btnClockOrientation->setSelected(clock.iClockOrientation() == 1 ? 1 : 0, true);
+}
+
+// Each activation (a return from the font chooser too) draws the font labels in their fonts.
+void dlgName::Event_Activate() {
     lblClockFont->setFont(FontLabel::displayFont(tmpFontClock));
     lblAnnotationFont->setFont(FontLabel::displayFont(tmpFontAnnotation));
 }
