@@ -1,6 +1,5 @@
 #include "settings/dlgName.h"
 
-#include "document/ClockState.h"
 #include "document/modClock.h"
 #include "settings/dlgFont.h"
 #include "ui-kit/DialogParts.h"
@@ -13,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
@@ -21,8 +21,30 @@ bool dlgName::ShowModal(ClockState& clock, bool allowOverScheduling, QWidget* pa
     return instanceFor(clock, allowOverScheduling, parent).exec() == QDialog::Accepted;
 }
 
+std::optional<ClockState::Properties> dlgName::AskForNewClock(const ClockState::Properties& start,
+                                                              QWidget* parent) {
+    std::optional<ClockState::Properties> chosen;
+    const Taker keep = [&chosen](const ClockState::Properties& properties) {
+        if (ClockState::Refusal refusal = ClockState::refusalOfProperties(properties, 0.0, false))
+            return refusal;
+        chosen = properties;
+        return ClockState::Refusal();
+    };
+    if (instanceFor(start, keep, parent).exec() != QDialog::Accepted)
+        return std::nullopt;
+    return chosen;
+}
+
 dlgName::dlgName(ClockState& clock, bool allowOverScheduling, QWidget* parent)
-    : QDialog(parent), clock(clock), allowOverScheduling(allowOverScheduling) {
+    : dlgName(
+          clock.properties(),
+          [&clock, allowOverScheduling](const ClockState::Properties& properties) {
+              return clock.setProperties(properties, allowOverScheduling);
+          },
+          parent) {}
+
+dlgName::dlgName(const ClockState::Properties& start, Taker take, QWidget* parent)
+    : QDialog(parent), start(start), take(std::move(take)) {
     DialogParts::setUpFixedDialog(this, "dlgName", QStringLiteral("Clock Properties"), DesignSize);
     CreateControls();
     Event_Open();
@@ -87,9 +109,9 @@ void dlgName::CreateControls() {
 void dlgName::Event_Open() {
     // Taken once: what the user types or picks stays through the font chooser and refusals.
     // A longer stored name is shown whole; the keyboard limit holds for typed names.
-    edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, clock.szClockName().size()));
-    edClockName->setText(clock.szClockName());
-    switch (clock.iClock()) {
+    edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, start.name.size()));
+    edClockName->setText(start.name);
+    switch (start.length) {
     case 1800:
         cboClock->setCurrentIndex(Row30Minutes);
         break;
@@ -100,12 +122,12 @@ void dlgName::Event_Open() {
         cboClock->setCurrentIndex(Row60Minutes);
         break;
     }
-    tmpFontClock = clock.fntClock();
-    tmpFontAnnotation = clock.fntAnnotation();
-    lblClockFont->setText(FontLabel::pointsText(clock.fntClock()));
-    lblAnnotationFont->setText(FontLabel::pointsText(clock.fntAnnotation()));
+    tmpFontClock = start.clockFont;
+    tmpFontAnnotation = start.annotationFont;
+    lblClockFont->setText(FontLabel::pointsText(start.clockFont));
+    lblAnnotationFont->setText(FontLabel::pointsText(start.annotationFont));
     // A document may carry an orientation other than landscape or portrait: shown as portrait.
-    btnClockOrientation->setSelected(clock.iClockOrientation() == 1 ? 1 : 0, true);
+    btnClockOrientation->setSelected(start.orientation == 1 ? 1 : 0, true);
 }
 
 // Each activation (a return from the font chooser too) draws the font labels in their fonts.
@@ -135,7 +157,7 @@ void dlgName::btnOK_Action() {
     const ClockState::Properties chosen{edClockName->text(), chosenLength(),
                                         btnClockOrientation->selectedIndex() == 1 ? 1 : 0,
                                         tmpFontClock, tmpFontAnnotation};
-    if (const auto refusal = clock.setProperties(chosen, allowOverScheduling)) {
+    if (const auto refusal = take(chosen)) {
         UiServices::instance().inform(*refusal);
         return;
     }
