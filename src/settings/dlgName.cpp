@@ -3,6 +3,7 @@
 #include "document/modClock.h"
 #include "settings/dlgFont.h"
 #include "ui-kit/DialogParts.h"
+#include "ui-kit/LabelFit.h"
 #include "ui-kit/SegmentedControl.h"
 #include "ui-kit/UiServices.h"
 
@@ -47,6 +48,9 @@ dlgName::dlgName(const ClockState::Properties& start, Taker take, QWidget* paren
     : QDialog(parent), start(start), take(std::move(take)) {
     DialogParts::setUpFixedDialog(this, "dlgName", QStringLiteral("Clock Properties"), DesignSize);
     CreateControls();
+    labelFit =
+        std::make_unique<LabelFit>(this, QList<QLabel*>{Label1, Label2, Label3, Label4, Label5},
+                                   QList<QLabel*>{lblClockFont, lblAnnotationFont});
     Event_Open();
 }
 
@@ -128,12 +132,19 @@ void dlgName::Event_Open() {
     lblAnnotationFont->setText(FontLabel::pointsText(start.annotationFont));
     // A document may carry an orientation other than landscape or portrait: shown as portrait.
     btnClockOrientation->setSelected(start.orientation == 1 ? 1 : 0, true);
+    // In their fonts from the start, so that the dialog does not change its size when shown.
+    showFonts();
 }
 
 // Each activation (a return from the font chooser too) draws the font labels in their fonts.
 void dlgName::Event_Activate() {
+    showFonts();
+}
+
+void dlgName::showFonts() {
     lblClockFont->setFont(FontLabel::displayFont(tmpFontClock));
     lblAnnotationFont->setFont(FontLabel::displayFont(tmpFontAnnotation));
+    labelFit->apply();
 }
 
 bool dlgName::event(QEvent* event) {

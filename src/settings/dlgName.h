@@ -6,8 +6,10 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class LabelFit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -76,9 +78,12 @@ private:
     void CreateControls();
     void Event_Open();
     void Event_Activate();
+    // Draws the font labels in their fonts, and gives every label the room its text needs.
+    void showFonts();
     // The length of the row chosen in cboClock, in seconds.
     qint64 chosenLength() const;
 
     const ClockState::Properties start;
     const Taker take;
+    std::unique_ptr<LabelFit> labelFit;
 };

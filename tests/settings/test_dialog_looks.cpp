@@ -1,12 +1,16 @@
-// Clock Properties and Preferences as the user sees them, in either look: which orientation is
-// chosen shows at a glance, and its captions stand out.
+// Clock Properties and Preferences as the user sees them: in either look, which orientation is
+// chosen shows at a glance; in the fonts of this system, every label reads whole.
 #include "app/frmMain.h"
+#include "document/InstalledFonts.h"
+#include "settings/dlgFont.h"
 #include "settings/dlgName.h"
 #include "settings/frmPreferences.h"
 #include "support/LookContrast.h"
 #include "ui-kit/SegmentedControl.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -69,6 +73,87 @@ TEST(DialogLooks, TheChosenOrientationStandsOutInEitherLook) {
                 EXPECT_GE(other.caption, 4.5);
             }
             delete dialog;
+        }
+    }
+}
+
+// The application font for as long as it lives; then the one before.
+class ScopedApplicationFont {
+public:
+    explicit ScopedApplicationFont(const QFont& font) { QApplication::setFont(font); }
+    ~ScopedApplicationFont() { QApplication::setFont(saved); }
+
+private:
+    QFont saved = QApplication::font();
+};
+
+// The installed family whose sample reads widest at `points`, bold and italic.
+cmFont widestSample(qint64 points) {
+    cmFont widest;
+    int widestAdvance = 0;
+    for (const QString& family : InstalledFonts::families()) {
+        const cmFont font(family, FontStyle::Bold | FontStyle::Italic, points);
+        const int advance = QFontMetrics(FontLabel::displayFont(font))
+                                .horizontalAdvance(FontLabel::pointsText(font));
+        if (advance > widestAdvance) {
+            widest = font;
+            widestAdvance = advance;
+        }
+    }
+    return widest;
+}
+
+// Every label of the dialog shows its whole text: as wide and as high as its font needs, inside
+// the dialog, and over no other control.
+void expectLabelsWhole(QDialog* dialog) {
+    const QList<QWidget*> controls = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QLabel* label : dialog->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(label->objectName().toStdString() + " \"" + label->text().toStdString() +
+                     "\"");
+        const QFontMetrics metrics = label->fontMetrics();
+        const QRect shown = label->contentsRect();
+        EXPECT_GE(shown.width(), metrics.horizontalAdvance(label->text()));
+        EXPECT_GE(shown.height(), metrics.height());
+        EXPECT_TRUE(dialog->rect().contains(label->geometry()))
+            << label->geometry().right() << " beyond " << dialog->width();
+        for (QWidget* other : controls) {
+            if (other != label && other->isVisible()) {
+                EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                    << "over " << other->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST(DialogLooks, EveryLabelReadsWholeInTheFontsOfThisSystem) {
+    constexpr qint64 Largest = dlgFont::LargestSize;
+    const cmFont samples[][2] = {
+        {cmFont(QStringLiteral("Arial"), 0, 12), cmFont(QStringLiteral("Arial"), 0, 10)},
+        {cmFont(QStringLiteral("Liberation Serif"), 0, Largest),
+         cmFont(QStringLiteral("Liberation Serif"), FontStyle::Bold, Largest)},
+        {widestSample(Largest), widestSample(Largest)},
+    };
+    ClockState& clock = frmMain::instance().clock();
+    for (const int points : {9, 11, 14}) {
+        QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        system.setPointSize(points);
+        const ScopedApplicationFont applicationFont(system);
+        for (const auto& [clockFont, annotationFont] : samples) {
+            clock.takeDocument({.name = QStringLiteral("Morning"),
+                                .clockFont = clockFont,
+                                .annotationFont = annotationFont});
+            clock.setDefaultFonts(clockFont, annotationFont);
+            for (const DialogCase& c : Dialogs) {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", " << system.family().toStdString() << " " << points
+                             << " pt, " << clockFont.FontName().toStdString() << " "
+                             << clockFont.FontSize << " pt");
+                QDialog* dialog = c.open();
+                dialog->show();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                expectLabelsWhole(dialog);
+                delete dialog;
+            }
         }
     }
 }
