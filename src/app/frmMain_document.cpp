@@ -72,12 +72,15 @@ void frmMain::NewClock() {
                          QStringLiteral("Are you sure you want to start a new clock before saving "
                                         "the current one?")))
         return;
-    if (!dlgName::ShowModal(state, Preferences::bAllowOverScheduling, this))
+    // The dialog offers what a new clock starts from, and the new clock takes what is chosen
+    // there; the open clock stays as it is until then.
+    const std::optional<ClockState::Properties> chosen =
+        dlgName::AskForNewClock(state.newClockProperties(Preferences::iOrientation), this);
+    if (!chosen)
         return;
     if (conSidePanel_)
         conSidePanel_->takeDown(contInspector::Closing::AfterQuestion);
-    // Only the name typed in the dialog carries over; a new clock starts from the defaults.
-    state.startNewClock(Preferences::iOrientation);
+    state.startNewClock(*chosen);
 }
 
 void frmMain::OpenClock() {

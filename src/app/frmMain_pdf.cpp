@@ -35,5 +35,10 @@ void frmMain::CreatePDF(bool withAnnotations) {
     }
     if (result.inError)
         ui.inform(kPdfErrorMessage, {}, UiServices::Icon::Caution);
-    ui.openWithSystem(QUrl::fromLocalFile(path));
+    // The file stays where it was saved; without a program to show it the user is told where.
+    if (!ui.openWithSystem(QUrl::fromLocalFile(path)))
+        ui.inform(QStringLiteral("The PDF file was saved to \"%1\", but it could not be shown.")
+                      .arg(QDir::toNativeSeparators(path)),
+                  QStringLiteral("No program to show PDF files was found on this computer."),
+                  UiServices::Icon::Note);
 }

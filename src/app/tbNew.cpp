@@ -2,7 +2,11 @@
 
 #include "ui-kit/ImageResources.h"
 
+#include <QEvent>
+#include <QIconEngine>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 
 namespace {
@@ -55,6 +59,57 @@ constexpr DropDownDesign dropDownDesigns[tbNew::DropDownCount] = {
 QIcon pictureNamed(const char* name) {
     return ImageResources::icon(QString::fromUtf8(name));
 }
+
+// Two chevrons pointing the way the toolbar runs on, at any size and pixel ratio.
+class OverflowArrow : public QIconEngine {
+public:
+    OverflowArrow(const QColor& colour, Qt::LayoutDirection direction)
+        : colour(colour), direction(direction) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        constexpr qreal Width = 9.0, Height = 9.0;
+        const QPointF corner = QRectF(rect).center() - QPointF(Width / 2, Height / 2);
+        QPainterPath chevrons;
+        for (const qreal x : {0.0, 4.5}) {
+            chevrons.moveTo(x, 0.5);
+            chevrons.lineTo(x + 4.0, Height / 2);
+            chevrons.lineTo(x, Height - 0.5);
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(corner);
+        if (direction == Qt::RightToLeft) {
+            painter->translate(Width, 0.0);
+            painter->scale(-1.0, 1.0);
+        }
+        QColor drawn = colour;
+        if (mode == QIcon::Disabled)
+            drawn.setAlphaF(0.4);
+        painter->setPen(QPen(drawn, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->drawPath(chevrons);
+        painter->restore();
+    }
+    // `size` in device pixels, `scale` of them to a logical pixel; the rest stays transparent.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            paint(&painter, QRect(QPoint(), size / scale), mode, state);
+        }
+        return QPixmap::fromImage(image);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QIconEngine* clone() const override { return new OverflowArrow(colour, direction); }
+
+private:
+    QColor colour;
+    Qt::LayoutDirection direction;
+};
 } // namespace
 
 tbNew::tbNew(QWidget* parent) : QToolBar(parent) {
@@ -82,6 +137,32 @@ tbNew::tbNew(QWidget* parent) : QToolBar(parent) {
     items[tbPDF]->setMenu(pdfDropDown);
     if (auto* button = qobject_cast<QToolButton*>(widgetForAction(items[tbPDF])))
         button->setPopupMode(QToolButton::MenuButtonPopup);
+    drawOverflowArrow();
+}
+
+void tbNew::drawOverflowArrow() {
+    if (auto* arrow = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"),
+                                              Qt::FindDirectChildrenOnly))
+        arrow->setIcon(
+            QIcon(new OverflowArrow(palette().color(QPalette::WindowText), layoutDirection())));
+}
+
+void tbNew::changeEvent(QEvent* event) {
+    QToolBar::changeEvent(event);
+    // The arrow follows the look: a new palette or style, and the way the text runs.
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        drawOverflowArrow();
+        break;
+    case QEvent::LayoutDirectionChange:
+        // The arrow itself takes the style's picture again for this change; this one comes
+        // after it.
+        QMetaObject::invokeMethod(this, &tbNew::drawOverflowArrow, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
 }
 
 QString tbNew::itemName(int index) {

@@ -44,6 +44,9 @@ public:
     // Gives every button its picture for the light or the dark look.
     void applyLook(bool dark);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 signals:
     // A button was pressed.
     void itemPressed(tbNew::Item item);
@@ -51,6 +54,10 @@ signals:
     void dropDownChosen(tbNew::DropDownItem item);
 
 private:
+    // The arrow that offers the buttons a narrow window has no room for, drawn in the
+    // toolbar's text colour: the style's own is all but invisible on a dark toolbar.
+    void drawOverflowArrow();
+
     std::array<QAction*, ItemCount> items{};
     QMenu* pdfDropDown = nullptr;
 };

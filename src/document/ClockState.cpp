@@ -115,10 +115,7 @@ void ClockState::settleMove() {
 
 ClockState::Refusal ClockState::setProperties(const Properties& properties,
                                               bool allowOverScheduling) {
-    if (properties.name.isEmpty())
-        return BlankNameMessage;
-    if (Refusal refusal = ClockLengthCheck::refusalToSetLength(
-            Clock::of(*this, allowOverScheduling), properties.length))
+    if (Refusal refusal = refusalOfProperties(properties, runningTime, allowOverScheduling))
         return refusal;
     name = properties.name;
     length = properties.length;
@@ -129,6 +126,18 @@ ClockState::Refusal ClockState::setProperties(const Properties& properties,
     applyDirtyMark();
     emit changed();
     return std::nullopt;
+}
+
+ClockState::Refusal ClockState::refusalOfProperties(const Properties& properties,
+                                                    double runningTime, bool allowOverScheduling) {
+    if (properties.name.isEmpty())
+        return BlankNameMessage;
+    return ClockLengthCheck::refusalToSetLength(
+        Clock{properties.length, runningTime, allowOverScheduling}, properties.length);
+}
+
+ClockState::Properties ClockState::newClockProperties(qint64 preferredOrientation) const {
+    return {name, DefaultLength, preferredOrientation, defaultClockFont, defaultAnnotationFont};
 }
 
 void ClockState::openWithDefaults(const cmFont& defaultClock, const cmFont& defaultAnnotation,
@@ -177,13 +186,15 @@ void ClockState::forgetLogo() {
 
 // ---- The clock as a whole ----
 
-void ClockState::startNewClock(qint64 preferredOrientation) {
+void ClockState::startNewClock(const Properties& properties) {
     windowTitle = AppTitle;
-    useDefaultFonts();
-    orientation = preferredOrientation;
+    name = properties.name;
+    clockFont = properties.clockFont;
+    annotationFont = properties.annotationFont;
+    orientation = properties.orientation;
     table.removeAllRows();
     runningTime = 0.0;
-    length = DefaultLength;
+    length = properties.length;
     settleRemainingTime();
     dirty = false;
     shown = false;
@@ -191,6 +202,10 @@ void ClockState::startNewClock(qint64 preferredOrientation) {
     documentFile.clear();
     forgetLogo();
     emit changed();
+}
+
+void ClockState::startNewClock(qint64 preferredOrientation) {
+    startNewClock(newClockProperties(preferredOrientation));
 }
 
 void ClockState::takeDocument(ClockDocument document, const QString& file, OldLogo oldLogo) {

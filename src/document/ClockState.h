@@ -93,6 +93,13 @@ public:
     // Refused for a blank name or a length the segments do not fit; the segments keep their
     // times.
     Refusal setProperties(const Properties& properties, bool allowOverScheduling);
+    // Why a clock whose segments last `runningTime` seconds cannot take `properties`: a blank
+    // name, or a length they do not fit. None when it can.
+    static Refusal refusalOfProperties(const Properties& properties, double runningTime,
+                                       bool allowOverScheduling);
+    // What a new clock starts from: this clock's name, an hour, copies of the default fonts and
+    // the preferred orientation.
+    Properties newClockProperties(qint64 preferredOrientation) const;
     // The window opens: the default fonts, and the clock takes copies of them and the
     // preferred orientation.
     void openWithDefaults(const cmFont& defaultClock, const cmFont& defaultAnnotation,
@@ -108,8 +115,10 @@ public:
     void clearLogo();
 
     // --- The clock as a whole ---
-    // A new, empty, clean 60-minute clock with copies of the default fonts. Only the name
-    // stays; Add Logo is offered at once.
+    // A new, empty, clean clock with `properties`, as the user chose them for it (their name
+    // is not checked here); Add Logo is offered at once.
+    void startNewClock(const Properties& properties);
+    // The same from newClockProperties(): only the name stays.
     void startNewClock(qint64 preferredOrientation);
     // What becomes of the logo picture when a document brings no logo text: Open drops it,
     // a document handed over by the desktop leaves it in place.

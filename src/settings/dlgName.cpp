@@ -1,9 +1,9 @@
 #include "settings/dlgName.h"
 
-#include "document/ClockState.h"
 #include "document/modClock.h"
 #include "settings/dlgFont.h"
 #include "ui-kit/DialogParts.h"
+#include "ui-kit/LabelFit.h"
 #include "ui-kit/SegmentedControl.h"
 #include "ui-kit/UiServices.h"
 
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 using DialogParts::makeButton;
 using DialogParts::makeLabel;
@@ -21,10 +22,35 @@ bool dlgName::ShowModal(ClockState& clock, bool allowOverScheduling, QWidget* pa
     return instanceFor(clock, allowOverScheduling, parent).exec() == QDialog::Accepted;
 }
 
+std::optional<ClockState::Properties> dlgName::AskForNewClock(const ClockState::Properties& start,
+                                                              QWidget* parent) {
+    std::optional<ClockState::Properties> chosen;
+    const Taker keep = [&chosen](const ClockState::Properties& properties) {
+        if (ClockState::Refusal refusal = ClockState::refusalOfProperties(properties, 0.0, false))
+            return refusal;
+        chosen = properties;
+        return ClockState::Refusal();
+    };
+    if (instanceFor(start, keep, parent).exec() != QDialog::Accepted)
+        return std::nullopt;
+    return chosen;
+}
+
 dlgName::dlgName(ClockState& clock, bool allowOverScheduling, QWidget* parent)
-    : QDialog(parent), clock(clock), allowOverScheduling(allowOverScheduling) {
+    : dlgName(
+          clock.properties(),
+          [&clock, allowOverScheduling](const ClockState::Properties& properties) {
+              return clock.setProperties(properties, allowOverScheduling);
+          },
+          parent) {}
+
+dlgName::dlgName(const ClockState::Properties& start, Taker take, QWidget* parent)
+    : QDialog(parent), start(start), take(std::move(take)) {
     DialogParts::setUpFixedDialog(this, "dlgName", QStringLiteral("Clock Properties"), DesignSize);
     CreateControls();
+    labelFit =
+        std::make_unique<LabelFit>(this, QList<QLabel*>{Label1, Label2, Label3, Label4, Label5},
+                                   QList<QLabel*>{lblClockFont, lblAnnotationFont});
     Event_Open();
 }
 
@@ -85,20 +111,11 @@ void dlgName::CreateControls() {
 }
 
 void dlgName::Event_Open() {
-    tmpFontClock = clock.fntClock();
-    tmpFontAnnotation = clock.fntAnnotation();
-    lblClockFont->setText(FontLabel::pointsText(clock.fntClock()));
-    lblAnnotationFont->setText(FontLabel::pointsText(clock.fntAnnotation()));
-    // A document may carry an orientation other than landscape or portrait: shown as portrait.
-    btnClockOrientation->setSelected(clock.iClockOrientation() == 1 ? 1 : 0, true);
-}
-
-// Intended: each activation (a return from the font chooser too) reloads the name and length.
-void dlgName::Event_Activate() {
+    // Taken once: what the user types or picks stays through the font chooser and refusals.
     // A longer stored name is shown whole; the keyboard limit holds for typed names.
-    edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, clock.szClockName().size()));
-    edClockName->setText(clock.szClockName());
-    switch (clock.iClock()) {
+    edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, start.name.size()));
+    edClockName->setText(start.name);
+    switch (start.length) {
     case 1800:
         cboClock->setCurrentIndex(Row30Minutes);
         break;
@@ -109,8 +126,25 @@ void dlgName::Event_Activate() {
         cboClock->setCurrentIndex(Row60Minutes);
         break;
     }
+    tmpFontClock = start.clockFont;
+    tmpFontAnnotation = start.annotationFont;
+    lblClockFont->setText(FontLabel::pointsText(start.clockFont));
+    lblAnnotationFont->setText(FontLabel::pointsText(start.annotationFont));
+    // A document may carry an orientation other than landscape or portrait: shown as portrait.
+    btnClockOrientation->setSelected(start.orientation == 1 ? 1 : 0, true);
+    // In their fonts from the start, so that the dialog does not change its size when shown.
+    showFonts();
+}
+
+// Each activation (a return from the font chooser too) draws the font labels in their fonts.
+void dlgName::Event_Activate() {
+    showFonts();
+}
+
+void dlgName::showFonts() {
     lblClockFont->setFont(FontLabel::displayFont(tmpFontClock));
     lblAnnotationFont->setFont(FontLabel::displayFont(tmpFontAnnotation));
+    labelFit->apply();
 }
 
 bool dlgName::event(QEvent* event) {
@@ -134,7 +168,7 @@ void dlgName::btnOK_Action() {
     const ClockState::Properties chosen{edClockName->text(), chosenLength(),
                                         btnClockOrientation->selectedIndex() == 1 ? 1 : 0,
                                         tmpFontClock, tmpFontAnnotation};
-    if (const auto refusal = clock.setProperties(chosen, allowOverScheduling)) {
+    if (const auto refusal = take(chosen)) {
         UiServices::instance().inform(*refusal);
         return;
     }

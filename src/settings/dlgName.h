@@ -1,19 +1,23 @@
 #pragma once
 
+#include "document/ClockState.h"
 #include "document/CmFont.h"
 #include "ui-kit/OneWindow.h"
 
 #include <QDialog>
+#include <functional>
+#include <memory>
+#include <optional>
 
-class ClockState;
+class LabelFit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class SegmentedControl;
 
-// The Clock Properties dialog: name, length, fonts and orientation of the clock it is handed.
-// There is at most one; it is destroyed when it closes.
+// The Clock Properties dialog: name, length, fonts and orientation of the clock it is handed,
+// or of a clock to come. There is at most one; it is destroyed when it closes.
 class dlgName : public QDialog, public OneWindow<dlgName> {
     Q_OBJECT
 public:
@@ -27,6 +31,11 @@ public:
     // over it only when `allowOverScheduling` says so. Returns when the dialog has closed: true
     // when OK wrote the properties, false when it was cancelled (Cancel, Escape or the close box).
     static bool ShowModal(ClockState& clock, bool allowOverScheduling, QWidget* parent);
+    // Shows the dialog modally for a new clock, starting from `start`; the length is checked
+    // against that clock, which has no segments. Returns the values chosen on OK, none when it
+    // was cancelled. Nothing is written anywhere.
+    static std::optional<ClockState::Properties> AskForNewClock(const ClockState::Properties& start,
+                                                                QWidget* parent);
     ~dlgName() override;
 
     // Working copies of the clock's fonts, which the font buttons choose into.
@@ -62,13 +71,19 @@ protected:
 
 private:
     friend class OneWindow<dlgName>;
+    // Gives the chosen properties to their clock: none when taken, else why not.
+    using Taker = std::function<ClockState::Refusal(const ClockState::Properties&)>;
     dlgName(ClockState& clock, bool allowOverScheduling, QWidget* parent);
+    dlgName(const ClockState::Properties& start, Taker take, QWidget* parent);
     void CreateControls();
     void Event_Open();
     void Event_Activate();
+    // Draws the font labels in their fonts, and gives every label the room its text needs.
+    void showFonts();
     // The length of the row chosen in cboClock, in seconds.
     qint64 chosenLength() const;
 
-    ClockState& clock;
-    const bool allowOverScheduling;
+    const ClockState::Properties start;
+    const Taker take;
+    std::unique_ptr<LabelFit> labelFit;
 };

@@ -5,6 +5,7 @@
 #include "preferences/Preferences.h"
 #include "settings/dlgFont.h"
 #include "ui-kit/DialogParts.h"
+#include "ui-kit/LabelFit.h"
 #include "ui-kit/SegmentedControl.h"
 #include "ui-kit/UiServices.h"
 
@@ -45,6 +46,9 @@ frmPreferences::frmPreferences(ClockState& clock, QWidget* parent) : QDialog(par
     DialogParts::setUpFixedDialog(this, "frmPreferences", QStringLiteral("Preferences"),
                                   DesignSize);
     CreateControls();
+    labelFit = std::make_unique<LabelFit>(
+        this, QList<QLabel*>{Label1, Label2, Label3, Label4, Label5, Label6, Label7},
+        QList<QLabel*>{txtRadius, lblClockFont, lblAnnotationFont});
     Event_Open();
 }
 
@@ -140,12 +144,19 @@ void frmPreferences::Event_Open() {
     // An orientation other than landscape is shown (and kept on OK) as portrait.
     btnOrientation->setSelected(Preferences::iOrientation == 1 ? 1 : 0, true);
     chkOverSchedule->setChecked(Preferences::bAllowOverScheduling);
+    // In their fonts from the start, so that the window does not change its size when shown.
+    showFonts();
     modClock::SendToLog(QStringLiteral("Pref Open sent"));
 }
 
 void frmPreferences::Event_Activate() {
+    showFonts();
+}
+
+void frmPreferences::showFonts() {
     lblClockFont->setFont(FontLabel::displayFont(tmpFontClock));
     lblAnnotationFont->setFont(FontLabel::displayFont(tmpFontAnnotation));
+    labelFit->apply();
 }
 
 bool frmPreferences::event(QEvent* event) {
@@ -178,6 +189,9 @@ void frmPreferences::btnReset_Action() {
 
 void frmPreferences::slRadius_ValueChanged(int value) {
     txtRadius->setText(QString::number(value));
+    // A longer number may need more room; the controls' first value comes before the fit.
+    if (labelFit)
+        labelFit->apply();
 }
 
 void frmPreferences::btnClockFont_Action() {

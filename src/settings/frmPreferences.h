@@ -4,8 +4,10 @@
 #include "ui-kit/OneWindow.h"
 
 #include <QDialog>
+#include <memory>
 
 class ClockState;
+class LabelFit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -74,6 +76,9 @@ private:
     void CreateControls();
     void Event_Open();
     void Event_Activate();
+    // Draws the font labels in their fonts, and gives every label the room its text needs.
+    void showFonts();
 
     ClockState& clock;
+    std::unique_ptr<LabelFit> labelFit;
 };

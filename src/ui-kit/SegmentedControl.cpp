@@ -3,7 +3,71 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Text on `fill` in the selection's text colour, unless that reads poorly there; then black or
+// white, whichever reads better.
+QColor textOn(const QColor& fill, const QColor& selectionText) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    constexpr double Readable = 4.5;
+    if (contrast(selectionText, fill) >= Readable)
+        return selectionText;
+    return contrast(Qt::black, fill) >= contrast(Qt::white, fill) ? QColor(Qt::black)
+                                                                  : QColor(Qt::white);
+}
+
+// One segment. A selected one is filled with the selection colour: the style's own mark (a
+// slightly darker button) all but vanishes in a dark look.
+class Segment : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!isChecked()) {
+            QToolButton::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const QPalette::ColorGroup group =
+            isEnabled() ? (isActiveWindow() ? QPalette::Active : QPalette::Inactive)
+                        : QPalette::Disabled;
+        const QColor fill = palette().color(group, QPalette::Highlight);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(fill.darker(130));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 2.0);
+        option.palette.setColor(QPalette::ButtonText,
+                                textOn(fill, palette().color(group, QPalette::HighlightedText)));
+        painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.rect = rect().adjusted(3, 3, -3, -3);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+};
+
+} // namespace
 
 SegmentedControl::SegmentedControl(const QStringList& captions, Selection selection,
                                    QWidget* parent)
@@ -16,7 +80,7 @@ SegmentedControl::SegmentedControl(const QStringList& captions, Selection select
         group->setExclusive(true);
     }
     for (const QString& caption : captions) {
-        auto* button = new QToolButton(this);
+        auto* button = new Segment(this);
         button->setObjectName(caption);
         button->setText(caption);
         button->setCheckable(true);

@@ -35,8 +35,8 @@ void UiServices::inform(const QString& message, const QString& explanation, Icon
 bool UiServices::askYesNo(const QString& title, const QString& message,
                           const QString& explanation) {
     Message question{
-        title, message, explanation, Icon::Question, {QStringLiteral("Yes"), QStringLiteral("No")},
-        1};
+        title, message, explanation, Icon::Question, {QStringLiteral("Yes"), QStringLiteral("No")}};
+    question.cancelButton = question.defaultButton = 1;
     return showMessage(question) == 0;
 }
 
@@ -75,8 +75,8 @@ int DesktopUiServices::showMessage(const Message& message) {
             i == message.cancelButton ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
         buttons.append(box.addButton(message.buttons[i], role));
     }
-    if (!buttons.isEmpty())
-        box.setDefaultButton(buttons.first());
+    if (message.defaultButton >= 0 && message.defaultButton < buttons.size())
+        box.setDefaultButton(buttons[message.defaultButton]);
     if (message.cancelButton >= 0 && message.cancelButton < buttons.size())
         box.setEscapeButton(buttons[message.cancelButton]);
     box.exec();

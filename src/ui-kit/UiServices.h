@@ -17,8 +17,9 @@ public:
         QString message;
         QString explanation;
         Icon icon = Icon::Note;
-        QStringList buttons{QStringLiteral("OK")}; // the first is the default button
-        int cancelButton = -1;                     // answer when the box is dismissed
+        QStringList buttons{QStringLiteral("OK")};
+        int cancelButton = -1; // answer when the box is dismissed
+        int defaultButton = 0; // pressed by Return
     };
 
     struct FileRequest {
@@ -41,7 +42,8 @@ public:
 
     // A plain message with an OK button.
     void inform(const QString& message, const QString& explanation = {}, Icon icon = Icon::Caution);
-    // A Yes/No question; true for Yes.
+    // A Yes/No question; true for Yes. No is the default, so that no single key press
+    // (Return, Escape) answers Yes.
     bool askYesNo(const QString& title, const QString& message, const QString& explanation = {});
 
     static UiServices& instance();

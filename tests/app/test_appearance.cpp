@@ -7,6 +7,7 @@
 #include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
 #include "support/LabelContrast.h"
+#include "support/LookContrast.h"
 #include "support/SegmentListClicks.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/ImageResources.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 #include "support/MainWindowFixture.h"
 
@@ -220,6 +222,28 @@ TEST_F(AppearanceTest, OtherEventsChangeNothing) {
     QEvent unrelated(QEvent::FontChange);
     QCoreApplication::sendEvent(qApp, &unrelated);
     EXPECT_EQ(win.contentArea()->palette().color(QPalette::Window), QColor(0xEB, 0xEB, 0xEB));
+}
+
+// A window narrower than its toolbar offers the buttons that do not fit behind an arrow at the
+// toolbar's end: the arrow stands out on the toolbar in either look, the look the window
+// opened in and the looks it switches to.
+TEST_F(AppearanceTest, TheToolbarsOverflowArrowStandsOutInEitherLook) {
+    using namespace LookContrast;
+    frmMain& win = frmMain::instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    win.resize(frmMain::MinimumSize.width(), win.height());
+    QCoreApplication::processEvents();
+    auto* arrow = win.tbMain1()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(arrow->isVisible()) << "the buttons fit: no arrow to look at";
+    for (const bool dark : {true, false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const ScopedLook look(dark);
+        QCoreApplication::processEvents();
+        const QImage shown = arrow->grab().toImage();
+        const QColor toolbar = dominantColour(shown);
+        EXPECT_GE(strongestContrast(shown, toolbar), 3.0) << toolbar.name().toStdString();
+    }
 }
 
 // Stands in for the desktop as Qt 6.4 sees it under the GTK theme: the application starts

@@ -638,10 +638,15 @@ TEST_F(DocumentCommands, NewOnACleanClockGoesStraightToThePropertiesDialog) {
     clock().setDefaultFonts(cmFont(QStringLiteral("DejaVu Sans"), 0, 11),
                             clock().fntDefaultAnnotation());
 
-    const bool shown = runNew([this](QWidget* dialog) {
+    const cmFont defaultClock(QStringLiteral("DejaVu Sans"), 0, 11);
+    const bool shown = runNew([&](QWidget* dialog) {
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edClockName"));
         auto* length = dialog->findChild<QComboBox*>(QStringLiteral("cboClock"));
         ASSERT_TRUE(name && length);
+        // The dialog offers what a new clock starts from: the defaults, an hour, the preferred
+        // orientation.
+        EXPECT_EQ(static_cast<dlgName*>(dialog)->tmpFontClock, defaultClock);
+        EXPECT_EQ(length->currentText(), QStringLiteral("60 Minutes"));
         name->setText(QStringLiteral("Evening"));
         length->setCurrentText(QStringLiteral("120 Minutes (2 Hours)"));
         static_cast<dlgName*>(dialog)->tmpFontClock = cmFont(QStringLiteral("Courier"), 1, 30);
@@ -657,12 +662,13 @@ TEST_F(DocumentCommands, NewOnACleanClockGoesStraightToThePropertiesDialog) {
     ClockState& c = clock();
     EXPECT_EQ(c.szClockName(), QStringLiteral("Evening"));
     EXPECT_EQ(c.rows().count(), 0);
-    EXPECT_EQ(c.iClock(), 3600);
+    EXPECT_EQ(c.iClock(), 7200);
     EXPECT_EQ(c.iRunningTime(), 0.0);
-    EXPECT_EQ(c.iRemainingTime(), 3600.0);
-    EXPECT_EQ(c.fntClock(), cmFont(QStringLiteral("DejaVu Sans"), 0, 11));
+    EXPECT_EQ(c.iRemainingTime(), 7200.0);
+    EXPECT_EQ(c.fntClock(), cmFont(QStringLiteral("Courier"), 1, 30));
     EXPECT_EQ(c.fntAnnotation(), c.fntDefaultAnnotation());
-    EXPECT_EQ(c.iClockOrientation(), 0);
+    EXPECT_EQ(c.fntDefaultClock(), defaultClock) << "the defaults stay as they were";
+    EXPECT_EQ(c.iClockOrientation(), 1);
     EXPECT_EQ(c.fClockFile(), QString());
     EXPECT_TRUE(c.imgLogo().isNull());
     EXPECT_EQ(c.szPictureData(), QString());
@@ -675,7 +681,7 @@ TEST_F(DocumentCommands, NewOnACleanClockGoesStraightToThePropertiesDialog) {
         EXPECT_FALSE(enabled(item)) << item;
     const auto status = StatusLine::texts(c, 1000);
     EXPECT_EQ(status[1].text, QStringLiteral("Duration: 00:00"));
-    EXPECT_EQ(status[2].text, QStringLiteral("Remaining: 60:00"));
+    EXPECT_EQ(status[2].text, QStringLiteral("Remaining: 120:00"));
 
     // Once a segment is added, Save As writes no logo, but still the last logo's path.
     ASSERT_FALSE(c.addSegment(editorRow(60, QStringLiteral("First")), false));
@@ -732,17 +738,61 @@ TEST_F(DocumentCommands, NewAnsweredYesThenOkGivesAFreshClock) {
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Quarnix"));
 }
 
-TEST_F(DocumentCommands, NewChecksTheLengthAgainstTheClockStillOpen) {
-    ASSERT_FALSE(clock().addSegment(editorRow(2000, QStringLiteral("Long")), false));
-    runNew([this](QWidget* dialog) {
+// The length chosen is the new clock's, and it is checked against that clock, which is empty:
+// the segments of the clock being replaced play no part.
+TEST_F(DocumentCommands, NewGivesTheNewClockTheLengthChosen) {
+    struct Case {
+        qlonglong openSeconds;
+        const char* chosen;
+        qint64 length;
+    };
+    const Case cases[] = {
+        {2700, "30 Minutes", 1800},
+        {300, "30 Minutes", 1800},
+        {5000, "60 Minutes", 3600},
+        {300, "120 Minutes (2 Hours)", 7200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.openSeconds << " s open, " << c.chosen);
+        ui.messages.clear();
+        clock().takeDocument({.name = QStringLiteral("Long"),
+                              .length = 7200,
+                              .rows = {editorRow(c.openSeconds, QStringLiteral("Long"))}});
+        runNew([&](QWidget* dialog) {
+            dialog->findChild<QComboBox*>(QStringLiteral("cboClock"))
+                ->setCurrentText(QString::fromLatin1(c.chosen));
+            click(dialog, "btnOK");
+            if (dialog->isVisible())
+                click(dialog, "btnCancel");
+        });
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messageTexts().join('|').toStdString();
+        EXPECT_FALSE(dlgName::exists());
+        EXPECT_EQ(clock().rows().count(), 0);
+        EXPECT_EQ(clock().iClock(), c.length);
+        EXPECT_EQ(clock().iRemainingTime(), static_cast<double>(c.length));
+    }
+}
+
+// Until its OK the dialog of New leaves the open clock alone: a refusal and a Cancel after it
+// change nothing.
+TEST_F(DocumentCommands, NewRefusedThenCancelledLeavesTheOpenClockAsItWas) {
+    makeDirtyClockWithLogo();
+    const Snapshot before = snapshot();
+    const qint64 length = clock().iClock();
+    ui.buttonAnswers.enqueue(QStringLiteral("Yes"));
+    runNew([&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("edClockName"))->clear();
         dialog->findChild<QComboBox*>(QStringLiteral("cboClock"))
             ->setCurrentText(QStringLiteral("30 Minutes"));
+        static_cast<dlgName*>(dialog)->tmpFontClock = cmFont(QStringLiteral("Courier"), 1, 30);
         click(dialog, "btnOK");
-        EXPECT_EQ(ui.messageTexts(), QStringList{ClockLengthCheck::Over30Message});
         EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(snapshot(), before);
         click(dialog, "btnCancel");
     });
-    EXPECT_EQ(clock().rows().count(), 1);
+    EXPECT_EQ(ui.messageTexts(), (QStringList{NewQuestion, ClockState::BlankNameMessage}));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(clock().iClock(), length);
 }
 
 // ---- Documents from the desktop ----

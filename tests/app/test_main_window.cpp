@@ -25,8 +25,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -355,6 +357,7 @@ TEST_F(MainWindowTest, QuitWithUnsavedChangesAnsweredNoKeepsEverything) {
     EXPECT_EQ(question.message, "You have unsaved changes. Do you want to quit?");
     EXPECT_EQ(question.explanation, "If you choose Yes, any changes will be lost.");
     EXPECT_EQ(question.buttons, QStringList({"Yes", "No"}));
+    EXPECT_EQ(question.buttons.value(question.defaultButton), "No");
     EXPECT_EQ(question.icon, UiServices::Icon::Question);
     EXPECT_FALSE(App::instance().requestedExit.has_value());
     EXPECT_TRUE(win.clock().isDirty());
@@ -368,6 +371,41 @@ TEST_F(MainWindowTest, QuitWithUnsavedChangesAnsweredYesQuitsWithoutSaving) {
     App::instance().requestQuit();
     EXPECT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(App::instance().requestedExit, 0);
+}
+
+// Ctrl+Q and then a single key on the question the desktop shows: the work stays.
+TEST_F(MainWindowTest, CtrlQThenReturnOrEscapeKeepsTheProgramRunning) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
+        App::instance().requestedExit.reset();
+        frmMain& win = window();
+        ClockEdits::makeDirty(win.clock());
+        win.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+        // The real message box, not the scripted one.
+        UiServices* scripted = UiServices::setInstance(nullptr);
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                if (!box || !box->isVisible())
+                    continue;
+                EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+                asked = box->text();
+                QTest::keyClick(box, key);
+                if (box->isVisible())
+                    box->reject();
+            }
+        });
+        QTest::keyClick(&win, Qt::Key_Q, Qt::ControlModifier);
+        UiServices::setInstance(scripted);
+
+        EXPECT_EQ(asked, QStringLiteral("You have unsaved changes. Do you want to quit?"));
+        EXPECT_FALSE(App::instance().requestedExit.has_value());
+        EXPECT_TRUE(win.isVisible());
+        EXPECT_TRUE(win.clock().isDirty());
+        EXPECT_EQ(win.windowTitle(), "Quarnix:*");
+    }
 }
 
 TEST_F(MainWindowTest, QuitMenuItemAsksTheSameQuestion) {

@@ -10,6 +10,7 @@
 
 #include "PdfTools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -320,6 +321,22 @@ TEST_F(PdfCommand, WritesChosenFileAndOpensIt) {
     // The export changes nothing of the clock.
     EXPECT_FALSE(clock.isDirty());
     EXPECT_EQ(clock.title(), title);
+}
+
+// Without a program to show it, the PDF is kept, and a message says where it was saved and
+// that it could not be shown.
+TEST_F(PdfCommand, WithoutAProgramToShowItThePdfIsKeptAndTheMessageSaysWhere) {
+    ui.systemOpens = false;
+    const QString file = dir.filePath(QStringLiteral("unshown.pdf"));
+    ui.saveAnswers.enqueue(file);
+    frmMain::instance().CreatePDF(true);
+
+    EXPECT_EQ(ui.openedUrls, QList<QUrl>{QUrl::fromLocalFile(file)});
+    EXPECT_TRUE(PdfTools::text(file).contains(QStringLiteral("Lead story")));
+    ASSERT_EQ(ui.messages.size(), 1);
+    const QString told = ui.messages[0].message + ui.messages[0].explanation;
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(file))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("could not be shown"))) << told.toStdString();
 }
 
 // The labels start at the text radius of the preferences: exported at 50 and at 90 points,

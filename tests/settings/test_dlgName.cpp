@@ -1,10 +1,12 @@
 // The Clock Properties dialog, driven as a user would while it runs modally.
 #include "app/frmMain.h"
+#include "document/ClockLengthCheck.h"
 #include "document/InstalledFonts.h"
 #include "preferences/Preferences.h"
 #include "settings/dlgFont.h"
 #include "settings/dlgName.h"
 #include "support/FakeUiServices.h"
+#include "support/QtPrinters.h"
 #include "ui-kit/SegmentedControl.h"
 
 #include <QAbstractButton>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -333,7 +336,9 @@ TEST_F(ClockPropertiesTest, FontLabelsAreDrawnInTheirFonts) {
     }
 }
 
-TEST_F(ClockPropertiesTest, ReturnFromTheFontChooserReloadsNameAndLengthOnly) {
+// What the user typed and picked survives the font chooser: the dialog takes the clock's name
+// and length once, when it opens.
+TEST_F(ClockPropertiesTest, ReturnFromTheFontChooserKeepsWhatWasTypedAndPicked) {
     const QStringList families = InstalledFonts::families();
     ASSERT_FALSE(families.isEmpty());
     runDialog([&](dlgName& dialog) {
@@ -355,8 +360,8 @@ TEST_F(ClockPropertiesTest, ReturnFromTheFontChooserReloadsNameAndLengthOnly) {
         EXPECT_FALSE(dlgFont::exists());
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
 
-        EXPECT_EQ(dialog.edClockName->text(), "Morning");
-        EXPECT_EQ(dialog.cboClock->currentIndex(), dlgName::Row60Minutes);
+        EXPECT_EQ(dialog.edClockName->text(), "Evening");
+        EXPECT_EQ(dialog.cboClock->currentIndex(), dlgName::Row30Minutes);
         EXPECT_TRUE(dialog.btnClockOrientation->isSelected(1));
         EXPECT_EQ(dialog.tmpFontAnnotation, cmFont(families[0], 1, 16));
         EXPECT_EQ(dialog.lblAnnotationFont->text(), families[0] + " : 16");
@@ -368,8 +373,42 @@ TEST_F(ClockPropertiesTest, ReturnFromTheFontChooserReloadsNameAndLengthOnly) {
     });
     EXPECT_EQ(clock().fntAnnotation(), cmFont(families[0], 1, 16));
     EXPECT_EQ(clock().fntClock(), ClockFont);
-    EXPECT_EQ(clock().szClockName(), "Morning");
+    EXPECT_EQ(clock().szClockName(), "Evening");
+    EXPECT_EQ(clock().iClock(), 1800);
     EXPECT_EQ(clock().iClockOrientation(), 1);
+}
+
+// A refusal is a message box of the desktop's, which takes the activation from the dialog and
+// hands it back: the name typed and the length picked are still there to correct.
+TEST_F(ClockPropertiesTest, ARefusalKeepsWhatWasTypedAndPicked) {
+    openClock({}, 2000.0);
+    ui.onMessage = [](const UiServices::Message& message) {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        DesktopUiServices().showMessage(message);
+    };
+    runDialog([&](dlgName& dialog) {
+        typeName(dialog, QStringLiteral("Evening"));
+        dialog.cboClock->setCurrentIndex(dlgName::Row30Minutes);
+        click(dialog.btnOK);
+        ASSERT_EQ(ui.messageTexts(), QStringList{ClockLengthCheck::Over30Message});
+        // The window system hands the activation back when the box closes; this platform
+        // has to be asked.
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+        EXPECT_EQ(dialog.edClockName->text(), "Evening");
+        EXPECT_EQ(dialog.cboClock->currentIndex(), dlgName::Row30Minutes);
+        dialog.cboClock->setCurrentIndex(dlgName::Row60Minutes);
+        click(dialog.btnOK);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(clock().szClockName(), "Evening");
+    EXPECT_EQ(clock().iClock(), 3600);
 }
 
 TEST_F(ClockPropertiesTest, NameClockShowsTheDialog) {

@@ -31,7 +31,7 @@ QString FakeUiServices::chooseFileToSave(const FileRequest& request) {
 
 bool FakeUiServices::openWithSystem(const QUrl& url) {
     openedUrls.append(url);
-    return true;
+    return systemOpens;
 }
 
 QStringList FakeUiServices::messageTexts() const {

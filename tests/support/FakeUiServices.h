@@ -23,6 +23,8 @@ public:
     QList<FileRequest> openRequests;
     QList<FileRequest> saveRequests;
     QList<QUrl> openedUrls;
+    // What opening with the system reports: false as when no program can show the file.
+    bool systemOpens = true;
     // Runs while a message is shown (to look at the application at that moment).
     std::function<void(const Message&)> onMessage;
 
