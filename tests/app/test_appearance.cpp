@@ -6,7 +6,6 @@
 #include "editing/contInspector.h"
 #include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
-#include "support/LabelContrast.h"
 #include "support/LookContrast.h"
 #include "support/SegmentListClicks.h"
 #include "ui-kit/Appearance.h"
@@ -165,8 +164,8 @@ TEST_F(AppearanceTest, AShownInspectorsLabelsFollowTheSwitch) {
             EXPECT_EQ(textOf(label), step.text) << label->objectName().toStdString();
         EXPECT_EQ(textOf(inspector->lblClose), step.closeBox);
         const QImage shot = inspector->grab().toImage();
-        const LabelContrast::Ink ink = LabelContrast::inkOf(
-            shot, inspector, inspector->Label2, inspector->RoundRectangle1->fillColor());
+        const LookContrast::Ink ink = LookContrast::inkOf(shot, inspector, inspector->Label2,
+                                                          inspector->RoundRectangle1->fillColor());
         EXPECT_GT(step.dark ? ink.lighter : ink.darker, 0);
         EXPECT_EQ(step.dark ? ink.darker : ink.lighter, 0);
     }

@@ -2,7 +2,7 @@
 // presses them as a click does.
 #include "editing/ColorSwatch.h"
 #include "editing/EditingFixture.h"
-#include "support/LabelContrast.h"
+#include "support/LookContrast.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -49,10 +49,10 @@ TEST(ColourSwatchTest, TakesTheFocusAndShowsItWhateverItsFillInEitherLook) {
         QPalette palette;
     };
     const Look looks[] = {{"light", QApplication::palette()},
-                          {"dark", LabelContrast::darkDesktop()}};
+                          {"dark", LookContrast::darkDesktopPalette()}};
     for (const Look& look : looks) {
         SCOPED_TRACE(look.name);
-        LabelContrast::PaletteRestorer restorer;
+        LookContrast::PaletteRestorer restorer;
         QApplication::setPalette(look.palette);
         QWidget window;
         auto* field = new QLineEdit(&window);

@@ -7,7 +7,7 @@
 #include "editing/myNSColorPanel.h"
 #include "preferences/Preferences.h"
 #include "support/FakeUiServices.h"
-#include "support/LabelContrast.h"
+#include "support/LookContrast.h"
 #include "support/SegmentListClicks.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
@@ -503,9 +503,9 @@ TEST_F(InspectorTest, LabelsAndTheCloseBoxReadInEitherLook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LabelContrast::PaletteRestorer restorer;
+        LookContrast::PaletteRestorer restorer;
         if (c.dark)
-            QApplication::setPalette(LabelContrast::darkDesktop());
+            QApplication::setPalette(LookContrast::darkDesktopPalette());
         Appearance::force(c.dark);
         contInspector panel;
         panel.lblUpdated->setText(contInspector::kChanged);
@@ -517,7 +517,7 @@ TEST_F(InspectorTest, LabelsAndTheCloseBoxReadInEitherLook) {
             EXPECT_EQ(label->palette().color(QPalette::WindowText),
                       label == panel.lblClose ? c.closeBox : c.text);
             // What lands on the screen: letters that stand out from the grey, all one way.
-            const LabelContrast::Ink ink = LabelContrast::inkOf(shot, &panel, label, c.inner);
+            const LookContrast::Ink ink = LookContrast::inkOf(shot, &panel, label, c.inner);
             EXPECT_GT(c.dark ? ink.lighter : ink.darker, 0);
             EXPECT_EQ(c.dark ? ink.darker : ink.lighter, 0);
         }

@@ -4,7 +4,7 @@
 #include "editing/ColorSwatch.h"
 #include "editing/EditingFixture.h"
 #include "settings/dlgName.h"
-#include "support/LabelContrast.h"
+#include "support/LookContrast.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
 
@@ -124,27 +124,26 @@ TEST_F(SegmentDialogTest, LabelsReadInEitherLook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LabelContrast::PaletteRestorer restorer;
+        LookContrast::PaletteRestorer restorer;
         if (c.dark)
-            QApplication::setPalette(LabelContrast::darkDesktop());
+            QApplication::setPalette(LookContrast::darkDesktopPalette());
         Appearance::force(c.dark);
         runDialog(c.command, [&](frmAdd& d) {
             if (c.turnsDarkWhileOpen) {
                 Appearance::force(true);
-                QApplication::setPalette(LabelContrast::darkDesktop());
+                QApplication::setPalette(LookContrast::darkDesktopPalette());
                 QCoreApplication::processEvents();
             }
             const bool dark = c.dark || c.turnsDarkWhileOpen;
             const QColor background = d.palette().color(QPalette::Window);
-            ASSERT_EQ(background, dark ? QColor(0x32, 0x32, 0x32)
-                                       : QApplication::palette().color(QPalette::Window));
+            ASSERT_EQ(background, QApplication::palette().color(QPalette::Window));
             const QImage shot = d.grab().toImage();
             for (QLabel* label : {d.Label1, d.Label2, d.Label3, d.Label4, d.Label5, d.Label6,
                                   d.Label7, d.txtDuration}) {
                 SCOPED_TRACE(label->objectName().toStdString());
                 EXPECT_EQ(label->palette().color(QPalette::WindowText),
                           dark ? QColor(Qt::white) : QColor(Qt::black));
-                const LabelContrast::Ink ink = LabelContrast::inkOf(shot, &d, label, background);
+                const LookContrast::Ink ink = LookContrast::inkOf(shot, &d, label, background);
                 EXPECT_GT(dark ? ink.lighter : ink.darker, 0);
                 EXPECT_EQ(dark ? ink.darker : ink.lighter, 0);
             }

@@ -8,7 +8,9 @@
 #include <QColor>
 #include <QImage>
 #include <QPalette>
+#include <QRect>
 #include <QStyle>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -105,5 +107,39 @@ inline double strongestContrast(const QImage& picture, const QColor& background)
             strongest = std::max(strongest, contrast(QColor::fromRgb(rgb.pixel(x, y)), background));
     return strongest;
 }
+
+// Pixels of `area` clearly lighter or darker than `background`: the ink of a text drawn there.
+struct Ink {
+    int lighter = 0;
+    int darker = 0;
+};
+
+inline Ink inkIn(const QImage& shot, const QRect& area, const QColor& background) {
+    constexpr int Clearly = 0x50; // apart in lightness by more than this
+    Ink ink;
+    const int behind = background.lightness();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int lightness = QColor(shot.pixel(x, y)).lightness();
+            ink.lighter += lightness > behind + Clearly;
+            ink.darker += lightness < behind - Clearly;
+        }
+    return ink;
+}
+
+// The ink of one label in a picture of `window`, which holds it.
+inline Ink inkOf(const QImage& windowShot, const QWidget* window, const QWidget* label,
+                 const QColor& background) {
+    return inkIn(windowShot, QRect(label->mapTo(window, QPoint(0, 0)), label->size()), background);
+}
+
+// Puts the application palette back however the test ends.
+class PaletteRestorer {
+public:
+    ~PaletteRestorer() { QApplication::setPalette(saved); }
+
+private:
+    QPalette saved = QApplication::palette();
+};
 
 } // namespace LookContrast
