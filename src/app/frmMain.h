@@ -94,6 +94,9 @@ private:
     void CreateControls();
     // The height of the menu bar and the toolbar above the content area.
     int chromeHeight() const;
+    // Lays the controls out for every size as a fresh window does (a shown inspector keeps its
+    // room).
+    void layOutAsDesigned();
     void buildMenus();
     void followAppearance();
     void showWhatsNewWhenDue();

@@ -4,13 +4,11 @@
 #include "preferences/Preferences.h"
 #include "settings/dlgName.h"
 #include "settings/frmPreferences.h"
-#include "ui-kit/EventCanvas.h"
 #include "ui-kit/ScreenFit.h"
 
 namespace {
-// Where "Reset Windows" puts the main window (content area) and its clock canvas.
+// Where "Reset Windows" puts the main window (content area).
 constexpr QRect ResetMainWindow{120, 120, 920, 650};
-constexpr QRect ResetCanvas{296, 0, 620, 623};
 } // namespace
 
 void frmMain::NameClock() {
@@ -31,8 +29,8 @@ void frmMain::ResetWindows() {
     if (isMaximized() || isFullScreen())
         showNormal();
     // The window's size is that of its content; menu bar and toolbar come on top. A screen too
-    // small for it takes the window as large as it can, and the canvas keeps its margins.
+    // small for it takes the window as large as it can, frame and all.
     setGeometry(ScreenFit::onScreen(*this, ResetMainWindow.adjusted(0, 0, 0, chromeHeight())));
-    const QSize lost = ResetMainWindow.size() - centralWidget()->size();
-    setControlGeometry(Canvas1_, ResetCanvas.adjusted(0, 0, -lost.width(), -lost.height()));
+    // The controls are laid out as in a fresh window, at this size and every later one.
+    layOutAsDesigned();
 }
