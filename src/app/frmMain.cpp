@@ -121,11 +121,29 @@ void frmMain::CreateControls() {
 
     content->installEventFilter(this);
     // The designed size where the screen has room for it; the windowing system places it.
-    // Made before it is sized, the window knows its frame where the platform says it at once
-    // (X11 says it only once the window shows).
+    // Made before it is sized, the window knows its frame where the platform says it at once;
+    // X11 says it only once the window shows, and the window is fitted again then.
     create();
     const QRect designed(pos(), DesignSize.grownBy({0, chromeHeight(), 0, 0}));
     resize(ScreenFit::onScreen(*this, designed).size());
+    fitWhenFramed = FitWhenFramed{QRect(), ScreenFit::frameOf(*this), geometry()};
+}
+
+void frmMain::followFrame() {
+    const QMargins frame = ScreenFit::frameOf(*this);
+    if (!fitWhenFramed || !isVisible() || frame.isNull() ||
+        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const FitWhenFramed fit = *fitWhenFramed;
+    if (frame == fit.counted) {
+        if (geometry() == fit.placed)
+            fitWhenFramed.reset();
+        return;
+    }
+    fitWhenFramed.reset();
+    const QRect fitted = ScreenFit::onScreen(*this, fit.wanted.isNull() ? geometry() : fit.wanted);
+    if (fitted != geometry())
+        setGeometry(fitted);
 }
 
 void frmMain::layOutAsDesigned() {
@@ -233,6 +251,20 @@ void frmMain::Canvas1_MouseDown(int x, int y) {
 
 void frmMain::Event_Resized() {
     anchors.apply(centralWidget()->size());
+}
+
+bool frmMain::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        followFrame();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

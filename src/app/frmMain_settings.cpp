@@ -26,11 +26,17 @@ void frmMain::EditPreferences() {
 
 void frmMain::ResetWindows() {
     // A maximised or full-screen window would ignore the new size.
-    if (isMaximized() || isFullScreen())
+    const bool restoring = isMaximized() || isFullScreen();
+    if (restoring)
         showNormal();
     // The window's size is that of its content; menu bar and toolbar come on top. A screen too
     // small for it takes the window as large as it can, frame and all.
-    setGeometry(ScreenFit::onScreen(*this, ResetMainWindow.adjusted(0, 0, 0, chromeHeight())));
+    const QRect wanted = ResetMainWindow.adjusted(0, 0, 0, chromeHeight());
+    const QRect placed = ScreenFit::onScreen(*this, wanted);
+    setGeometry(placed);
+    // A restored window gets back the frame of its normal state later: fitted again then.
+    if (restoring)
+        fitWhenFramed = FitWhenFramed{wanted, ScreenFit::frameOf(*this), placed};
     // The controls are laid out as in a fresh window, at this size and every later one.
     layOutAsDesigned();
 }
