@@ -8,7 +8,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-d
 	qt6-svg-dev qt6-image-formats-plugins libgl-dev libcurl4-openssl-dev libfontconfig-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-urw-base35 fonts-dejavu-core \
 	poppler-utils sharutils libxml2-utils openssl xvfb xauth libxcb-damage0-dev desktop-file-utils \
-	xdotool
+	xdotool openbox
 
 # What `make fuzz` needs beyond that: clang, its sanitizer and fuzzer runtimes, and the
 # symbolizer that names the lines in their reports.

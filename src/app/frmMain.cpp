@@ -19,11 +19,16 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 Q_LOGGING_CATEGORY(canvasLog, "quarnix.canvas", QtInfoMsg)
 
 namespace {
 frmMain* theWindow = nullptr;
+
+// The clock canvas and its frame as designed, in a content area of frmMain::DesignSize.
+constexpr QRect DesignedRectCanvas{310, 10, 960, 686};
+constexpr QRect DesignedCanvas1{316, 21, 948, 669};
 } // namespace
 
 frmMain& frmMain::instance() {
@@ -86,7 +91,7 @@ void frmMain::CreateControls() {
     using E = AnchorLayout::Edge;
 
     // Created back to front: each frame lies under the control it frames.
-    rectCanvas_ = addFrame("rectCanvas", {310, 10, 960, 686});
+    rectCanvas_ = addFrame("rectCanvas", DesignedRectCanvas);
     anchors.add(rectCanvas_, E::AllEdges, DesignSize);
 
     tbMain1_ = new tbNew(this);
@@ -101,7 +106,7 @@ void frmMain::CreateControls() {
     cLogo_ = addCanvas("cLogo", {15, 560, 280, 125});
     anchors.add(cLogo_, E::Left | E::Bottom, DesignSize);
 
-    Canvas1_ = addCanvas("Canvas1", {316, 21, 948, 669});
+    Canvas1_ = addCanvas("Canvas1", DesignedCanvas1);
     Canvas1_->setAttribute(Qt::WA_OpaquePaintEvent, false);
     anchors.add(Canvas1_, E::AllEdges, DesignSize);
 
@@ -116,11 +121,41 @@ void frmMain::CreateControls() {
 
     content->installEventFilter(this);
     // The designed size where the screen has room for it; the windowing system places it.
-    // Made before it is sized, the window knows its frame where the platform says it at once
-    // (X11 says it only once the window shows).
+    // Made before it is sized, the window knows its frame where the platform says it at once;
+    // X11 says it only once the window shows, and the window is fitted again then.
     create();
     const QRect designed(pos(), DesignSize.grownBy({0, chromeHeight(), 0, 0}));
     resize(ScreenFit::onScreen(*this, designed).size());
+    fitWhenFramed = FitWhenFramed{QRect(), ScreenFit::frameOf(*this), geometry()};
+}
+
+void frmMain::followFrame() {
+    const QMargins frame = ScreenFit::frameOf(*this);
+    if (!fitWhenFramed || !isVisible() || frame.isNull() ||
+        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const FitWhenFramed fit = *fitWhenFramed;
+    if (frame == fit.counted) {
+        if (geometry() == fit.placed)
+            fitWhenFramed.reset();
+        return;
+    }
+    fitWhenFramed.reset();
+    const QRect fitted = ScreenFit::onScreen(*this, fit.wanted.isNull() ? geometry() : fit.wanted);
+    if (fitted != geometry())
+        setGeometry(fitted);
+}
+
+void frmMain::layOutAsDesigned() {
+    const QSize content = centralWidget()->size();
+    const int inspectorRoom = conSidePanel_ ? conSidePanel_->width() : 0;
+    const std::pair<QWidget*, QRect> designed[] = {{rectCanvas_, DesignedRectCanvas},
+                                                   {Canvas1_, DesignedCanvas1}};
+    for (const auto& [control, rect] : designed) {
+        QRect place = AnchorLayout::place(rect, DesignSize, AnchorLayout::AllEdges, content);
+        place.setWidth(place.width() - inspectorRoom);
+        setControlGeometry(control, place);
+    }
 }
 
 int frmMain::chromeHeight() const {
@@ -216,6 +251,20 @@ void frmMain::Canvas1_MouseDown(int x, int y) {
 
 void frmMain::Event_Resized() {
     anchors.apply(centralWidget()->size());
+}
+
+bool frmMain::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        followFrame();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <optional>
 
 class CommandActions;
 class contInspector;
@@ -85,6 +86,7 @@ public:
     void applyLook(bool dark);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -94,6 +96,12 @@ private:
     void CreateControls();
     // The height of the menu bar and the toolbar above the content area.
     int chromeHeight() const;
+    // Fits the window to its screen again, frame and all, once the windowing system has framed
+    // it otherwise than the last fit counted (see FitWhenFramed).
+    void followFrame();
+    // Lays the controls out for every size as a fresh window does (a shown inspector keeps its
+    // room).
+    void layOutAsDesigned();
     void buildMenus();
     void followAppearance();
     void showWhatsNewWhenDue();
@@ -181,4 +189,14 @@ private:
     qint64 shownLogo = 0; // the logo the logo area was last painted with (its cache key)
     FaceLayout shownFace; // the face the canvas was last painted with
     bool faceCheckDue = false;
+    // A fit made before the window's frame was known: X11 frames a window only once it shows,
+    // and gives a restored window back its frame only some time after it was asked to restore
+    // it. Once the window, in its normal state, has another frame than the one counted, it is
+    // fitted again; once it stands where it was put with that frame, the fit stands.
+    struct FitWhenFramed {
+        QRect wanted; // its place without a frame; null: wherever it stands
+        QMargins counted;
+        QRect placed;
+    };
+    std::optional<FitWhenFramed> fitWhenFramed;
 };

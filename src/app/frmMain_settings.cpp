@@ -4,13 +4,11 @@
 #include "preferences/Preferences.h"
 #include "settings/dlgName.h"
 #include "settings/frmPreferences.h"
-#include "ui-kit/EventCanvas.h"
 #include "ui-kit/ScreenFit.h"
 
 namespace {
-// Where "Reset Windows" puts the main window (content area) and its clock canvas.
+// Where "Reset Windows" puts the main window (content area).
 constexpr QRect ResetMainWindow{120, 120, 920, 650};
-constexpr QRect ResetCanvas{296, 0, 620, 623};
 } // namespace
 
 void frmMain::NameClock() {
@@ -28,11 +26,17 @@ void frmMain::EditPreferences() {
 
 void frmMain::ResetWindows() {
     // A maximised or full-screen window would ignore the new size.
-    if (isMaximized() || isFullScreen())
+    const bool restoring = isMaximized() || isFullScreen();
+    if (restoring)
         showNormal();
     // The window's size is that of its content; menu bar and toolbar come on top. A screen too
-    // small for it takes the window as large as it can, and the canvas keeps its margins.
-    setGeometry(ScreenFit::onScreen(*this, ResetMainWindow.adjusted(0, 0, 0, chromeHeight())));
-    const QSize lost = ResetMainWindow.size() - centralWidget()->size();
-    setControlGeometry(Canvas1_, ResetCanvas.adjusted(0, 0, -lost.width(), -lost.height()));
+    // small for it takes the window as large as it can, frame and all.
+    const QRect wanted = ResetMainWindow.adjusted(0, 0, 0, chromeHeight());
+    const QRect placed = ScreenFit::onScreen(*this, wanted);
+    setGeometry(placed);
+    // A restored window gets back the frame of its normal state later: fitted again then.
+    if (restoring)
+        fitWhenFramed = FitWhenFramed{wanted, ScreenFit::frameOf(*this), placed};
+    // The controls are laid out as in a fresh window, at this size and every later one.
+    layOutAsDesigned();
 }

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -50,6 +52,19 @@ myNSColorPanel::myNSColorPanel() : QColorDialog(nullptr) {
     connect(this, &QColorDialog::currentColorChanged, this, &myNSColorPanel::Event_Changed);
 }
 
+bool myNSColorPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A click on the window the panel belongs to raises that window, and some window managers
+    // raise it over its own panel (openbox does, for a modal dialog): the panel comes back on
+    // top. The manager raises the window before the click reaches it. A window raised another
+    // way (a click on its title bar, which it never hears of) shows again what the panel
+    // covered of it.
+    const bool raised =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Expose;
+    if (watched == owner && raised && isVisible())
+        raise();
+    return QColorDialog::eventFilter(watched, event);
+}
+
 ColorSwatch* myNSColorPanel::targetSwatch() const {
     // A swatch whose window is closed (or closing) receives nothing.
     return rectColor && rectColor->isVisible() ? rectColor.data() : nullptr;
@@ -76,14 +91,48 @@ void myNSColorPanel::takeSwatchPress(ColorSwatch* pressed, ColorSwatch* other, i
     modClock::SendToLog(pressed->objectName() + QStringLiteral(" Clicked"));
     pressed->setBorderWidth(3);
     other->setBorderWidth(1);
+    // The panel shows the colour the swatch holds, so that every colour picked for it that is
+    // another one is a change the panel reports. Showing it is no pick: no swatch hears of it.
+    {
+        const QSignalBlocker noPick(this);
+        setCurrentColor(pressed->fillColor());
+    }
     iChoice = target;
     rectColor = pressed;
+    const bool shown = isVisible();
+    standAbove(pressed->window());
     // Every press places the panel anew: the window may have moved since it came up.
     placeBeside(pressed);
     if (!isVisible()) {
         show();
-        modClock::SendToLog(QStringLiteral("ColPicker Show Called"));
+        if (!shown)
+            modClock::SendToLog(QStringLiteral("ColPicker Show Called"));
     }
+    // In front at every press, whatever came over it meanwhile.
+    raise();
+}
+
+void myNSColorPanel::standAbove(QWidget* asking) {
+    QWindow* askingWindow = asking->windowHandle();
+    QWindow* own = windowHandle();
+    if (!own) {
+        create();
+        own = windowHandle();
+    }
+    if (owner != askingWindow) {
+        if (owner)
+            owner->removeEventFilter(this);
+        owner = askingWindow;
+        if (owner)
+            owner->installEventFilter(this);
+    }
+    if (!askingWindow || !own || own->transientParent() == askingWindow)
+        return;
+    // The windowing system keeps a window above the one it belongs to, and lets it take input
+    // while that one is modal; it learns whom the panel belongs to only when the panel is shown.
+    if (isVisible())
+        hide();
+    own->setTransientParent(askingWindow);
 }
 
 void myNSColorPanel::placeBeside(const ColorSwatch* pressed) {

@@ -7,6 +7,13 @@
 
 namespace ScreenFit {
 
+QMargins frameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
 QRect onScreen(const QWidget& window, const QRect& wanted) {
     const QScreen* screen = QGuiApplication::screenAt(wanted.center());
     if (!screen)
@@ -15,10 +22,7 @@ QRect onScreen(const QWidget& window, const QRect& wanted) {
         return wanted;
     const QRect available = screen->availableGeometry();
     // Before the windowing system frames the window, its frame is not known and counts as none.
-    const QRect frameNow = window.frameGeometry();
-    const QRect now = window.geometry();
-    const QMargins frame(now.left() - frameNow.left(), now.top() - frameNow.top(),
-                         frameNow.right() - now.right(), frameNow.bottom() - now.bottom());
+    const QMargins frame = frameOf(window);
     const QSize minimum = window.minimumSize().expandedTo(window.minimumSizeHint());
 
     QRect fitted = wanted.marginsAdded(frame);

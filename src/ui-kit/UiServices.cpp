@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -25,6 +30,28 @@ QMessageBox::Icon boxIcon(UiServices::Icon icon) {
         break;
     }
     return QMessageBox::Information;
+}
+
+// Room in the title bar for the icon and buttons a window manager puts beside the title, in
+// heights of the title's font.
+constexpr int TitleBarItems = 10;
+
+// A message box is as wide as its text, and leaves room for its title alone: with a short
+// message, the window manager's title bar cuts the title short ("Q… ix"). The box is made as
+// wide as the title and the title bar's icon and buttons need, half its screen at most.
+void leaveRoomForTheTitle(QMessageBox& box) {
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    if (!buttons || !box.layout())
+        return;
+    QFont font = box.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    int wanted = metrics.horizontalAdvance(box.windowTitle()) + TitleBarItems * metrics.height();
+    if (const QScreen* screen = box.screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() / 2);
+    const QMargins margins = box.layout()->contentsMargins();
+    buttons->setMinimumWidth(
+        std::max(buttons->minimumSizeHint().width(), wanted - margins.left() - margins.right()));
 }
 } // namespace
 
@@ -79,6 +106,7 @@ int DesktopUiServices::showMessage(const Message& message) {
         box.setDefaultButton(buttons[message.defaultButton]);
     if (message.cancelButton >= 0 && message.cancelButton < buttons.size())
         box.setEscapeButton(buttons[message.cancelButton]);
+    leaveRoomForTheTitle(box);
     box.exec();
     const int pressed = static_cast<int>(buttons.indexOf(box.clickedButton()));
     return pressed >= 0 ? pressed : std::max(message.cancelButton, 0);

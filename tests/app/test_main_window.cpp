@@ -8,6 +8,7 @@
 #include "editing/contInspector.h"
 #include "editing/myNSColorPanel.h"
 #include "preferences/Preferences.h"
+#include "settings/frmPreferences.h"
 #include "support/ClockEdits.h"
 #include "support/FakeUiServices.h"
 #include "support/ScopedPreferenceStore.h"
@@ -26,11 +27,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +115,67 @@ TEST_F(MainWindowTest, ControlsFollowTheirAnchoredEdges) {
         EXPECT_EQ(win.lbClock()->geometry(), c.list);
         EXPECT_EQ(win.rectLogo()->geometry(), c.rectLogo);
         EXPECT_EQ(win.cLogo()->geometry(), c.logo);
+    }
+}
+
+// Where every control of the window stands, the inspector's place last (empty when none).
+std::vector<QRect> controlPlaces(const frmMain& win) {
+    std::vector<QRect> places;
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             win.rectCanvas(), win.Canvas1(), win.StatusBar(), win.rectListbox(), win.lbClock(),
+             win.rectLogo(), win.cLogo()})
+        places.push_back(control->geometry());
+    places.push_back(win.conSidePanel() ? win.conSidePanel()->geometry() : QRect());
+    return places;
+}
+
+// After Reset Windows the window lays out every later size as a fresh window does, with the
+// inspector shown or not: the canvas beside the list and logo frames, never over them, and
+// narrowed for a shown inspector, never under it.
+TEST_F(MainWindowTest, AfterResetWindowsEverySizeLaysOutAsAFreshWindowDoes) {
+    const QSize sizes[] = {{920, 650}, {600, 600}, {1280, 720}, {1600, 1000}, {1000, 700}};
+    for (const bool inspectorShown : {false, true}) {
+        SCOPED_TRACE(inspectorShown ? "inspector shown" : "no inspector");
+        const auto freshWindow = [&] {
+            if (frmMain::exists())
+                delete &window();
+            window().clock().takeDocument({.rows = {SegmentRow::ofDuration(60)}});
+            if (inspectorShown)
+                SegmentListClicks::clickCard(0);
+            ASSERT_EQ(window().conSidePanel() != nullptr, inspectorShown);
+        };
+        freshWindow();
+        std::vector<std::vector<QRect>> fresh;
+        for (const QSize size : sizes) {
+            resizeContent(size.width(), size.height());
+            fresh.push_back(controlPlaces(window()));
+        }
+
+        freshWindow();
+        resizeContent(1100, 800);
+        QTimer::singleShot(0, [] {
+            frmPreferences& preferences = frmPreferences::instance();
+            preferences.btnReset->click();
+            preferences.reject();
+        });
+        window().EditPreferences();
+        EXPECT_EQ(ui.messageTexts(), QStringList{"Reset Done"});
+        ui.messages.clear();
+        for (size_t i = 0; i < std::size(sizes); ++i) {
+            const QSize size = sizes[i];
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+            resizeContent(size.width(), size.height());
+            const frmMain& win = window();
+            EXPECT_EQ(controlPlaces(win), fresh[i]);
+            EXPECT_FALSE(win.Canvas1()->geometry().intersects(win.rectListbox()->geometry()));
+            EXPECT_FALSE(win.Canvas1()->geometry().intersects(win.rectLogo()->geometry()));
+            // Too narrow a window leaves the canvas no width at all beside the inspector.
+            const contInspector* inspector = win.conSidePanel();
+            if (inspector && win.Canvas1()->width() > 0) {
+                EXPECT_LE(win.Canvas1()->geometry().right(), inspector->geometry().left())
+                    << "the face is drawn beside the inspector, not under it";
+            }
+        }
     }
 }
 

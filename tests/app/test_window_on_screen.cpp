@@ -88,9 +88,9 @@ TEST_F(MainWindowOnItsScreen, ResetWindowsKeepsItOnIt) {
     });
     win.EditPreferences();
     expectAllOnScreen();
-    // The canvas keeps the margins the reset gives it at the designed size, 4 and 27.
+    // The canvas keeps the margins it has in a fresh window, beside the list and the logo.
     const QRect content(QPoint(0, 0), win.contentArea()->size());
-    EXPECT_EQ(win.Canvas1()->geometry(), content.adjusted(296, 0, -4, -27));
+    EXPECT_EQ(win.Canvas1()->geometry(), content.adjusted(316, 21, -16, -30));
     // Where the screen has room, the window is where the reset puts it.
     const QSize chrome = win.frameGeometry().size() - win.contentArea()->size();
     if (available().contains(

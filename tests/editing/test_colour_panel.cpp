@@ -74,6 +74,42 @@ TEST_F(ColourPanelTest, SwatchesTargetThePanelWhichTakesInputWhileTheDialogIsMod
               panel().currentColor());
 }
 
+// A press shows the pressed swatch's colour in the panel, not the colour last picked: the same
+// colour picked for both swatches of a segment lands in both, in the dialog and the inspector.
+TEST_F(ColourPanelTest, ThePanelShowsThePressedSwatchsColourSoEveryPickLands) {
+    const QColor red(0xE0, 0x10, 0x10);
+    const auto pickTheSameForBoth = [&](ColorSwatch* background, ColorSwatch* text) {
+        const QColor textBefore = text->fillColor();
+        click(background);
+        EXPECT_EQ(panel().currentColor(), background->fillColor());
+        panel().setCurrentColor(red);
+        EXPECT_EQ(background->fillColor(), red);
+        click(text);
+        EXPECT_EQ(panel().currentColor(), textBefore) << "the text swatch's, not the last pick";
+        EXPECT_EQ(text->fillColor(), textBefore) << "showing a colour picks nothing";
+        EXPECT_EQ(panel().chosenColor, red);
+        panel().setCurrentColor(red);
+        EXPECT_EQ(text->fillColor(), red);
+    };
+    runDialog([] { window().AddItem(); },
+              [&](frmAdd& d) {
+                  pickTheSameForBoth(d.btnColor, d.btnTextColor);
+                  click(d.btnOK);
+              });
+    ASSERT_EQ(rows().count(), 1);
+    EXPECT_EQ(TextForms::colorFromText(rows().cell(0, SegmentRow::Color)), red);
+    EXPECT_EQ(TextForms::colorFromText(rows().cell(0, SegmentRow::TextColor)), red);
+
+    setSegments({60});
+    clickCard(1);
+    contInspector* inspector = window().conSidePanel();
+    ASSERT_NE(inspector, nullptr);
+    pickTheSameForBoth(inspector->btnColor, inspector->btnTextColor);
+    click(inspector->btnUpdate);
+    EXPECT_EQ(TextForms::colorFromText(rows().cell(1, SegmentRow::Color)), red);
+    EXPECT_EQ(TextForms::colorFromText(rows().cell(1, SegmentRow::TextColor)), red);
+}
+
 TEST_F(ColourPanelTest, CancelAndTheCloseBoxDropPickedColoursAndCloseThePanel) {
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");

@@ -407,17 +407,17 @@ TEST_F(PreferencesWindowTest, ResetWindowsPutsMainWindowAndCanvasBack) {
         EXPECT_EQ(ui.messageTexts(), QStringList{"Reset Done"});
         EXPECT_EQ(main.geometry().topLeft(), QPoint(120, 120));
         EXPECT_EQ(main.centralWidget()->size(), QSize(920, 650));
-        EXPECT_EQ(main.Canvas1()->geometry(), QRect(296, 0, 620, 623));
+        EXPECT_EQ(main.Canvas1()->geometry(), QRect(316, 21, 588, 599));
         click(window.btnCancel);
     });
     // Cancel does not undo the reset, and nothing is stored.
-    EXPECT_EQ(main.Canvas1()->geometry(), QRect(296, 0, 620, 623));
+    EXPECT_EQ(main.Canvas1()->geometry(), QRect(316, 21, 588, 599));
     EXPECT_TRUE(store.writtenKeys.isEmpty());
     EXPECT_EQ(Settings::current(), Settings{});
 
-    // The canvas keeps its new margins when the main window is resized later.
+    // The canvas keeps the margins of a fresh window when the main window is resized later.
     main.resize(main.width() + 100, main.height() + 40);
-    EXPECT_EQ(main.Canvas1()->geometry(), QRect(296, 0, 720, 663));
+    EXPECT_EQ(main.Canvas1()->geometry(), QRect(316, 21, 688, 639));
     delete &main; // the next test gets a main window of the designed size
 }
 
