@@ -1,30 +1,20 @@
 #include "ui-kit/SegmentedControl.h"
 
+#include "ui-kit/TextColours.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
 // Text on `fill` in the selection's text colour, unless that reads poorly there; then black or
 // white, whichever reads better.
 QColor textOn(const QColor& fill, const QColor& selectionText) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const auto contrast = [&](const QColor& a, const QColor& b) {
-        const double la = luminance(a), lb = luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-    };
+    using TextColours::contrast;
     constexpr double Readable = 4.5;
     if (contrast(selectionText, fill) >= Readable)
         return selectionText;

@@ -3,6 +3,7 @@
 // The light and dark looks as the desktop hands them to Qt, and how far apart colours on screen
 // stand: what the user sees of a control, measured in its pixels.
 #include "ui-kit/Appearance.h"
+#include "ui-kit/TextColours.h"
 
 #include <QApplication>
 #include <QColor>
@@ -61,21 +62,7 @@ private:
     QPalette saved = QApplication::palette();
 };
 
-// Relative luminance (WCAG 2).
-inline double luminance(const QColor& colour) {
-    const auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
-// Contrast ratio (WCAG 2): 1 for equal colours, 21 for black on white; text wants 4.5, large
-// text and the parts of a control 3.
-inline double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using TextColours::contrast;
 
 // How far apart two colours are on screen, hue included: the distance of their RGB values,
 // 0 to 441.

@@ -7,6 +7,7 @@
 #include "support/HostilePages.h"
 #include "support/LocalPictureProbe.h"
 #include "ui-kit/Appearance.h"
+#include "ui-kit/TextColours.h"
 #include "update/InstallerFile.h"
 #include "update/Transfer.h"
 
@@ -18,7 +19,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <cmath>
 #include <gtest/gtest-spi.h>
 #include <optional>
 
@@ -104,19 +104,6 @@ QPalette lookPalette(bool dark) {
     return palette;
 }
 
-// How far apart two colours stand to the eye: 1 (alike) to 21 (black on white).
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The window's texts stand out on its background in the dark look as in the light one, where
 // they stay black; a switch while the window is open is followed.
 TEST_F(UpdateWindowTest, ItsTextsStandOutInBothLooks) {
@@ -149,14 +136,15 @@ TEST_F(UpdateWindowTest, ItsTextsStandOutInBothLooks) {
                 if (!dark) {
                     EXPECT_EQ(text, QColor(Qt::black)) << "the light look is as it was";
                 }
-                EXPECT_GE(contrast(text, background), 7.0) << text.name().toStdString();
+                EXPECT_GE(TextColours::contrast(text, background), 7.0)
+                    << text.name().toStdString();
                 // And on the screen: the strongest pixel of the label's text.
                 double strongest = 1;
                 const QRect area = label->geometry();
                 for (int y = area.top(); y <= area.bottom(); ++y)
                     for (int x = area.left(); x <= area.right(); ++x)
-                        strongest =
-                            std::max(strongest, contrast(shown.pixelColor(x, y), background));
+                        strongest = std::max(
+                            strongest, TextColours::contrast(shown.pixelColor(x, y), background));
                 EXPECT_GE(strongest, 7.0);
             }
         }
