@@ -126,21 +126,25 @@ void frmMain::CreateControls() {
     create();
     const QRect designed(pos(), DesignSize.grownBy({0, chromeHeight(), 0, 0}));
     resize(ScreenFit::onScreen(*this, designed).size());
-    fitWhenFramed = FitWhenFramed{QRect(), ScreenFit::frameOf(*this), geometry()};
+    fitWhenFramed = FitWhenFramed{QRect(), ScreenFit::frameOf(*this), QMargins()};
 }
 
 void frmMain::followFrame() {
     const QMargins frame = ScreenFit::frameOf(*this);
-    if (!fitWhenFramed || !isVisible() || frame.isNull() ||
+    if (!isVisible() || frame.isNull() ||
         (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const FitWhenFramed fit = *fitWhenFramed;
-    if (frame == fit.counted) {
-        if (geometry() == fit.placed)
-            fitWhenFramed.reset();
+    if (!fitWhenFramed) {
+        normalFrame = frame;
         return;
     }
+    const FitWhenFramed fit = *fitWhenFramed;
+    if (frame != fit.counted && frame == fit.leaving)
+        return; // the windowing system has not restored it yet
     fitWhenFramed.reset();
+    normalFrame = frame;
+    if (frame == fit.counted)
+        return;
     const QRect fitted = ScreenFit::onScreen(*this, fit.wanted.isNull() ? geometry() : fit.wanted);
     if (fitted != geometry())
         setGeometry(fitted);

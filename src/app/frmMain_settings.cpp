@@ -25,18 +25,19 @@ void frmMain::EditPreferences() {
 }
 
 void frmMain::ResetWindows() {
-    // A maximised or full-screen window would ignore the new size.
-    const bool restoring = isMaximized() || isFullScreen();
-    if (restoring)
-        showNormal();
     // The window's size is that of its content; menu bar and toolbar come on top. A screen too
     // small for it takes the window as large as it can, frame and all.
     const QRect wanted = ResetMainWindow.adjusted(0, 0, 0, chromeHeight());
-    const QRect placed = ScreenFit::onScreen(*this, wanted);
-    setGeometry(placed);
-    // A restored window gets back the frame of its normal state later: fitted again then.
-    if (restoring)
-        fitWhenFramed = FitWhenFramed{wanted, ScreenFit::frameOf(*this), placed};
+    QMargins frame = ScreenFit::frameOf(*this);
+    // A maximised or full-screen window would ignore the new size. Restored, it gets back the
+    // frame of its normal state only later: the fit counts that one, and is made again if the
+    // frame it gets differs.
+    if (isMaximized() || isFullScreen()) {
+        fitWhenFramed = FitWhenFramed{wanted, normalFrame, frame};
+        frame = normalFrame;
+        showNormal();
+    }
+    setGeometry(ScreenFit::onScreen(*this, wanted, frame));
     // The controls are laid out as in a fresh window, at this size and every later one.
     layOutAsDesigned();
 }

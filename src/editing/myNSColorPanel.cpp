@@ -56,10 +56,12 @@ bool myNSColorPanel::eventFilter(QObject* watched, QEvent* event) {
     // A click on the window the panel belongs to raises that window, and some window managers
     // raise it over its own panel (openbox does, for a modal dialog): the panel comes back on
     // top. The manager raises the window before the click reaches it. A window raised another
-    // way (a click on its title bar, which it never hears of) shows again what the panel
-    // covered of it.
-    const bool raised =
-        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Expose;
+    // way (a click on its title bar, which it never hears of) takes the focus and shows again
+    // what the panel covered of it. Shown again while the user is in another program's window,
+    // which moved away, it raises nothing.
+    const bool raised = event->type() == QEvent::MouseButtonPress ||
+                        event->type() == QEvent::FocusIn ||
+                        (event->type() == QEvent::Expose && owner && owner->isActive());
     if (watched == owner && raised && isVisible())
         raise();
     return QColorDialog::eventFilter(watched, event);

@@ -15,14 +15,17 @@ QMargins frameOf(const QWidget& window) {
 }
 
 QRect onScreen(const QWidget& window, const QRect& wanted) {
+    // Before the windowing system frames the window, its frame is not known and counts as none.
+    return onScreen(window, wanted, frameOf(window));
+}
+
+QRect onScreen(const QWidget& window, const QRect& wanted, const QMargins& frame) {
     const QScreen* screen = QGuiApplication::screenAt(wanted.center());
     if (!screen)
         screen = window.screen();
     if (!screen)
         return wanted;
     const QRect available = screen->availableGeometry();
-    // Before the windowing system frames the window, its frame is not known and counts as none.
-    const QMargins frame = frameOf(window);
     const QSize minimum = window.minimumSize().expandedTo(window.minimumSizeHint());
 
     QRect fitted = wanted.marginsAdded(frame);
