@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QScreen>
 #include <algorithm>
 
 namespace {
@@ -63,12 +64,18 @@ void LabelFit::apply() {
             place.setLeft(place.right() + 1 - needed.width());
         caption->setGeometry(tallEnough(place, needed.height()));
     }
+    // A sample widens the dialog as far as its screen has room, no further: a document may ask
+    // for a font of hundreds of points, and the dialog's buttons must stay in sight.
+    const QScreen* screen = dialog->screen();
+    const int widest = std::max(width, screen ? screen->availableGeometry().width() - 2 * EdgeRoom
+                                              : designSize.width());
     for (QLabel* sample : samples) {
         const QRect design = designed.value(sample);
         const int rightRoom = designSize.width() - (design.right() + 1);
         QRect place = sample->geometry();
         const QSize needed = textSize(sample);
-        place.setWidth(std::max(place.width(), needed.width()));
+        place.setWidth(std::clamp(needed.width(), place.width(),
+                                  std::max(place.width(), widest - rightRoom - place.left())));
         sample->setGeometry(tallEnough(place, needed.height()));
         width = std::max(width, place.right() + 1 + rightRoom);
     }

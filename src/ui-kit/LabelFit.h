@@ -13,7 +13,8 @@ class QWidget;
 // this system. A caption (right-aligned, in front of a column of controls) grows to its left;
 // when the room there runs out, everything from that column on moves right and the dialog
 // widens. A sample (a font shown in itself, at the right) grows to its right, and down and up
-// about its row, and the dialog widens to hold it. Nothing is ever smaller than designed.
+// about its row, and the dialog widens to hold it, as far as its screen has room. Nothing is
+// ever smaller than designed.
 class LabelFit {
 public:
     // Takes the dialog's size and its controls' places, as they are now, for the design.

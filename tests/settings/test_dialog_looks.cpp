@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -155,6 +156,29 @@ TEST(DialogLooks, EveryLabelReadsWholeInTheFontsOfThisSystem) {
                 delete dialog;
             }
         }
+    }
+}
+
+// A document's font of hundreds of points widens neither dialog past its screen: the sample is
+// cut at its edge, and the buttons stay where the user reaches them.
+TEST(DialogLooks, AHugeFontKeepsTheDialogOnItsScreen) {
+    const cmFont huge(QStringLiteral("Liberation Serif"), FontStyle::Bold, 1000);
+    ClockState& clock = frmMain::instance().clock();
+    clock.takeDocument(
+        {.name = QStringLiteral("Morning"), .clockFont = huge, .annotationFont = huge});
+    clock.setDefaultFonts(huge, huge);
+    for (const DialogCase& c : Dialogs) {
+        SCOPED_TRACE(c.name);
+        QDialog* dialog = c.open();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_LE(dialog->width(), dialog->screen()->availableGeometry().width());
+        for (QWidget* control : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_GE(control->x(), 0) << control->objectName().toStdString();
+            EXPECT_LE(control->geometry().right(), dialog->width() - 1)
+                << control->objectName().toStdString();
+        }
+        delete dialog;
     }
 }
 
