@@ -5,9 +5,7 @@
 // Without them it quits at once, as a later start that the user ends does.
 #include "app/App.h"
 #include "app/frmMain.h"
-#include "preferences/Preferences.h"
-#include "support/FakeUiServices.h"
-#include "support/ScopedPreferenceStore.h"
+#include "support/QuietStart.h"
 #include "update-window/UpdateWindow.h"
 #include "update/Transfer.h"
 #include "update/UpdaterEngine.h"
@@ -24,14 +22,7 @@ int main(int argc, char** argv) {
         std::signal(signalNumber, SIG_DFL);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);
-    MemoryStore store;
-    store.setIntegerValue(QStringLiteral("NewVersionCheck"), 1000000);
-    ScopedPreferenceStore storeInUse(store);
-    FakeUiServices ui;
-    ui.onMessage = [](const UiServices::Message& m) {
-        std::printf("MESSAGE:%s\n", qPrintable(m.message));
-        std::fflush(stdout);
-    };
+    const QuietStart quiet;
     const QStringList arguments = app.arguments();
     app.start({arguments.first()});
     if (arguments.size() < 3) {

@@ -4,9 +4,7 @@
 // starts as the program does (its whole start-up runs) and quits at once, as a start that the
 // user ends. Each message it is shown is written out too.
 #include "app/App.h"
-#include "preferences/Preferences.h"
-#include "support/FakeUiServices.h"
-#include "support/ScopedPreferenceStore.h"
+#include "support/QuietStart.h"
 #include "update/DownloadFolder.h"
 
 #include <QFile>
@@ -25,15 +23,7 @@ int main(int argc, char** argv) {
             std::printf("FOLDER:%s\n", QFile::encodeName(folder->path()).constData());
         return 0;
     }
-    // What's New was seen: nothing waits on the user.
-    MemoryStore store;
-    store.setIntegerValue(QStringLiteral("NewVersionCheck"), 1000000);
-    ScopedPreferenceStore storeInUse(store);
-    FakeUiServices ui;
-    ui.onMessage = [](const UiServices::Message& m) {
-        std::printf("MESSAGE:%s\n", qPrintable(m.message));
-        std::fflush(stdout);
-    };
+    const QuietStart quiet;
     app.start({arguments.first()});
     QTimer::singleShot(0, &app, [&app] { app.requestQuit(); });
     return app.run();
