@@ -24,7 +24,17 @@
 
 namespace {
 
-class AppearanceTest : public MainWindowFixture {};
+class AppearanceTest : public MainWindowFixture {
+protected:
+    // The inspector shown on the one segment of a clock, in the light look.
+    static contInspector* lightInspectorOnASegment() {
+        Appearance::force(false);
+        frmMain& win = frmMain::instance();
+        win.clock().takeDocument({.rows = {SegmentRow::ofDuration(60)}});
+        SegmentListClicks::clickCard(0);
+        return win.conSidePanel();
+    }
+};
 
 enum class Change { PaletteToApplication, ThemeToWindow };
 
@@ -124,11 +134,7 @@ TEST_F(AppearanceTest, EachSwitchAppliesTheWholeLook) {
 }
 
 TEST_F(AppearanceTest, AShownInspectorTakesItsColoursToo) {
-    Appearance::force(false);
-    frmMain& win = frmMain::instance();
-    win.clock().takeDocument({.rows = {SegmentRow::ofDuration(60)}});
-    SegmentListClicks::clickCard(0);
-    contInspector* inspector = win.conSidePanel();
+    contInspector* inspector = lightInspectorOnASegment();
     ASSERT_NE(inspector, nullptr);
     switchTo(true);
     EXPECT_EQ(inspector->RoundRectangle1->fillColor(), QColor(0x55, 0x55, 0x55));
@@ -140,11 +146,7 @@ TEST_F(AppearanceTest, AShownInspectorTakesItsColoursToo) {
 
 // The labels and the close box switch with the panel's colours, so they read on either grey.
 TEST_F(AppearanceTest, AShownInspectorsLabelsFollowTheSwitch) {
-    Appearance::force(false);
-    frmMain& win = frmMain::instance();
-    win.clock().takeDocument({.rows = {SegmentRow::ofDuration(60)}});
-    SegmentListClicks::clickCard(0);
-    contInspector* inspector = win.conSidePanel();
+    contInspector* inspector = lightInspectorOnASegment();
     ASSERT_NE(inspector, nullptr);
     const QColor closeBoxGrey(0x79, 0x79, 0x79);
     const auto textOf = [](const QLabel* label) {

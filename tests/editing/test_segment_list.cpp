@@ -37,6 +37,18 @@ protected:
     static void makeUnappliedEdit() {
         QTest::keyClicks(window().conSidePanel()->txtDescription, QStringLiteral(" edited"));
     }
+    // Whether `open` brings up the segment dialog; one that comes up is closed at once.
+    static bool opensTheSegmentDialog(const std::function<void()>& open) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            shown = frmAdd::exists();
+            if (shown)
+                frmAdd::instance().done(QDialog::Rejected);
+        });
+        open();
+        QCoreApplication::processEvents();
+        return shown;
+    }
 };
 
 TEST_F(SegmentListTest, FirstClickOpensTheInspectorBesideANarrowerCanvas) {
@@ -195,14 +207,6 @@ TEST_F(SegmentListTest, TheSegmentDialogDoesNotOpenOverUnappliedEdits) {
     ASSERT_NE(inspector, nullptr);
     QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
     ASSERT_TRUE(window().tbMain1()->item(tbNew::tbEdit)->isEnabled());
-    bool dialogShown = false;
-    const auto closeAnyDialog = [&] {
-        QTimer::singleShot(0, [&] {
-            dialogShown = frmAdd::exists();
-            if (dialogShown)
-                frmAdd::instance().done(QDialog::Rejected);
-        });
-    };
     struct Way {
         const char* name;
         std::function<void()> open;
@@ -228,10 +232,7 @@ TEST_F(SegmentListTest, TheSegmentDialogDoesNotOpenOverUnappliedEdits) {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         ui.messages.clear();
-        closeAnyDialog();
-        way.open();
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(dialogShown);
+        EXPECT_FALSE(opensTheSegmentDialog(way.open));
         EXPECT_EQ(ui.messageTexts(), QStringList{refusal});
         ASSERT_EQ(window().conSidePanel(), inspector);
         EXPECT_EQ(inspector->txtDescription->text(), "Segment 0 edited");
@@ -373,20 +374,9 @@ TEST_F(SegmentListTest, ReturnOnTheSelectedCardOpensItAsADoubleClickDoes) {
 
     // Over unapplied edits it is refused as the double click is; with no row selected it
     // does nothing.
-    bool dialogShown = false;
-    const auto closeAnyDialog = [&] {
-        QTimer::singleShot(0, [&] {
-            dialogShown = frmAdd::exists();
-            if (dialogShown)
-                frmAdd::instance().done(QDialog::Rejected);
-        });
-    };
     clickCard(0);
     makeUnappliedEdit();
-    closeAnyDialog();
-    QTest::keyClick(list, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(opensTheSegmentDialog([&] { QTest::keyClick(list, Qt::Key_Return); }));
     EXPECT_EQ(ui.messageTexts(),
               QStringList{"You have unsaved changes on the side panel. Please update or cancel "
                           "them"});
@@ -399,10 +389,7 @@ TEST_F(SegmentListTest, ReturnOnTheSelectedCardOpensItAsADoubleClickDoes) {
                                             QItemSelectionModel::NoUpdate);
     ASSERT_EQ(list->selectedRow(), -1);
     ui.messages.clear();
-    closeAnyDialog();
-    QTest::keyClick(list, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(opensTheSegmentDialog([&] { QTest::keyClick(list, Qt::Key_Return); }));
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
