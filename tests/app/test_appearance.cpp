@@ -166,10 +166,9 @@ TEST_F(AppearanceTest, AShownInspectorsLabelsFollowTheSwitch) {
             EXPECT_EQ(textOf(label), step.text) << label->objectName().toStdString();
         EXPECT_EQ(textOf(inspector->lblClose), step.closeBox);
         const QImage shot = inspector->grab().toImage();
-        const LookContrast::Ink ink = LookContrast::inkOf(shot, inspector, inspector->Label2,
-                                                          inspector->RoundRectangle1->fillColor());
-        EXPECT_GT(step.dark ? ink.lighter : ink.darker, 0);
-        EXPECT_EQ(step.dark ? ink.darker : ink.lighter, 0);
+        LookContrast::expectReads(LookContrast::inkOf(shot, inspector, inspector->Label2,
+                                                      inspector->RoundRectangle1->fillColor()),
+                                  step.dark);
     }
 }
 

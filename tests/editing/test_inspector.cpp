@@ -517,9 +517,7 @@ TEST_F(InspectorTest, LabelsAndTheCloseBoxReadInEitherLook) {
             EXPECT_EQ(label->palette().color(QPalette::WindowText),
                       label == panel.lblClose ? c.closeBox : c.text);
             // What lands on the screen: letters that stand out from the grey, all one way.
-            const LookContrast::Ink ink = LookContrast::inkOf(shot, &panel, label, c.inner);
-            EXPECT_GT(c.dark ? ink.lighter : ink.darker, 0);
-            EXPECT_EQ(c.dark ? ink.darker : ink.lighter, 0);
+            LookContrast::expectReads(LookContrast::inkOf(shot, &panel, label, c.inner), c.dark);
         }
         // A clock marker's duration line stays red in either look.
         panel.popMins->setCurrentIndex(0);

@@ -143,9 +143,7 @@ TEST_F(SegmentDialogTest, LabelsReadInEitherLook) {
                 SCOPED_TRACE(label->objectName().toStdString());
                 EXPECT_EQ(label->palette().color(QPalette::WindowText),
                           dark ? QColor(Qt::white) : QColor(Qt::black));
-                const LookContrast::Ink ink = LookContrast::inkOf(shot, &d, label, background);
-                EXPECT_GT(dark ? ink.lighter : ink.darker, 0);
-                EXPECT_EQ(dark ? ink.darker : ink.lighter, 0);
+                LookContrast::expectReads(LookContrast::inkOf(shot, &d, label, background), dark);
             }
             click(d.btnCancel);
         });

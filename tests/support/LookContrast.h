@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace LookContrast {
@@ -118,6 +119,13 @@ inline Ink inkIn(const QImage& shot, const QRect& area, const QColor& background
 inline Ink inkOf(const QImage& windowShot, const QWidget* window, const QWidget* label,
                  const QColor& background) {
     return inkIn(windowShot, QRect(label->mapTo(window, QPoint(0, 0)), label->size()), background);
+}
+
+// The ink reads in the look: letters clearly lighter than their ground in the dark look, darker
+// in the light one, and none the other way.
+inline void expectReads(const Ink& ink, bool dark) {
+    EXPECT_GT(dark ? ink.lighter : ink.darker, 0);
+    EXPECT_EQ(dark ? ink.darker : ink.lighter, 0);
 }
 
 // Puts the application palette back however the test ends.
