@@ -7,11 +7,6 @@
 
 namespace {
 
-bool readsDark(const QPalette& palette) {
-    return palette.color(QPalette::Window).lightness() <
-           palette.color(QPalette::WindowText).lightness();
-}
-
 // Qt 6.4's Fusion style builds its palette for the appearance the platform theme reports at
 // the moment it is asked, whatever style the application uses.
 QPalette fusionPalette() {
@@ -26,6 +21,11 @@ bool Appearance::isDarkMode() {
         return *forced;
     noticeApplicationPalette();
     return dark;
+}
+
+bool Appearance::readsDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() <
+           palette.color(QPalette::WindowText).lightness();
 }
 
 std::optional<QPalette> Appearance::systemChanged() {

@@ -13,6 +13,8 @@
 class Appearance {
 public:
     static bool isDarkMode();
+    // Whether the palette is a dark one: its window darker than its text.
+    static bool readsDark(const QPalette& palette);
     // A forced look, or none; either way the next query starts afresh as at start-up.
     static void force(std::optional<bool> dark);
     // The desktop announced a change of appearance: reads the platform anew. When the platform

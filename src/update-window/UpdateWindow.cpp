@@ -1,5 +1,6 @@
 #include "update-window/UpdateWindow.h"
 
+#include "ui-kit/Appearance.h"
 #include "ui-kit/DialogParts.h"
 #include "ui-kit/TextColours.h"
 #include "ui-kit/UiServices.h"
@@ -232,9 +233,8 @@ void UpdateWindow::colourLabels() {
     // Black on the light background; on a dark one (the window takes the look's own), the
     // look's text colour, which stands out on it.
     const QPalette& look = palette();
-    const bool dark =
-        look.color(QPalette::Window).lightness() < look.color(QPalette::WindowText).lightness();
-    const QColor text = dark ? look.color(QPalette::WindowText) : QColor(Qt::black);
+    const QColor text =
+        Appearance::readsDark(look) ? look.color(QPalette::WindowText) : QColor(Qt::black);
     for (QLabel* label : {Info1, Info2, ReleaseNotesLabel})
         TextColours::setColour(label, QPalette::WindowText, text);
 }
