@@ -195,7 +195,7 @@ Measured timeDeletes(int segments, int repeats, int ratio = 1) {
         window.CopyItem();
         settle();
     }
-    window.clock().startNewClock(0); // nothing to ask about when the window goes
+    window.clock().startNewClock(window.clock().newClockProperties(0)); // nothing to ask about
     delete &window;
     return measured;
 }
@@ -270,7 +270,7 @@ Measured timeInspectorUpdates(int segments, Field field, int repeats) {
         settle();
         timeCommand(measured, counter, [&] { inspector->btnUpdate->click(); });
     }
-    window.clock().startNewClock(0); // nothing to ask about when the window goes
+    window.clock().startNewClock(window.clock().newClockProperties(0)); // nothing to ask about
     delete &window;
     return measured;
 }
@@ -338,7 +338,7 @@ Scrolled timeScrollNotches(int segments, int notches) {
                     [&] { QCoreApplication::sendEvent(viewport, &wheel); });
         scrolled.moved += bar->value() != before;
     }
-    window.clock().startNewClock(0); // nothing to ask about when the window goes
+    window.clock().startNewClock(window.clock().newClockProperties(0)); // nothing to ask about
     delete &window;
     return scrolled;
 }

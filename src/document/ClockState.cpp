@@ -204,10 +204,6 @@ void ClockState::startNewClock(const Properties& properties) {
     emit changed();
 }
 
-void ClockState::startNewClock(qint64 preferredOrientation) {
-    startNewClock(newClockProperties(preferredOrientation));
-}
-
 void ClockState::takeDocument(ClockDocument document, const QString& file, OldLogo oldLogo) {
     name = std::move(document.name);
     length = document.length;

@@ -118,8 +118,6 @@ public:
     // A new, empty, clean clock with `properties`, as the user chose them for it (their name
     // is not checked here); Add Logo is offered at once.
     void startNewClock(const Properties& properties);
-    // The same from newClockProperties(): only the name stays.
-    void startNewClock(qint64 preferredOrientation);
     // What becomes of the logo picture when a document brings no logo text: Open drops it,
     // a document handed over by the desktop leaves it in place.
     enum class OldLogo { KeptWithoutNewOne, Dropped };

@@ -658,7 +658,7 @@ TEST_F(MainWindowTest, TheClockNeverTouchesTheButtonsThatNeedNoClock) {
     win.tbMain1()->item(tbNew::tbAdd)->setEnabled(false);
     win.clock().takeDocument({});
     win.clock().hideWhenEmpty();
-    win.clock().startNewClock(0);
+    win.clock().startNewClock(win.clock().newClockProperties(0));
     EXPECT_FALSE(win.tbMain1()->item(tbNew::tbAdd)->isEnabled());
     for (int item : {tbNew::tbNewClock, tbNew::tbOpen, tbNew::tbProperties})
         EXPECT_TRUE(win.tbMain1()->item(item)->isEnabled()) << item;
@@ -691,7 +691,7 @@ TEST_F(MainWindowTest, TheToolbarAndTheTitleFollowTheClock) {
     EXPECT_TRUE(enabled(tbNew::tbPictureAdd));
     ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
     EXPECT_EQ(clockButtons(), 7);
-    clock.startNewClock(0);
+    clock.startNewClock(clock.newClockProperties(0));
     EXPECT_EQ(clockButtons(), 1);
     EXPECT_TRUE(enabled(tbNew::tbPictureAdd));
     EXPECT_EQ(win.windowTitle(), "Quarnix");

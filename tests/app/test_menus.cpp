@@ -188,7 +188,7 @@ TEST_F(MenuTest, ClockItemsFollowTheClock) {
     for (const EnablingCase& c : cases) {
         SCOPED_TRACE(c.state);
         ClockState& clock = window().clock();
-        clock.startNewClock(0);
+        clock.startNewClock(clock.newClockProperties(0));
         if (c.hasFile)
             clock.markSaved(QStringLiteral("/tmp/a.clock"));
         if (c.dirty)
@@ -353,7 +353,7 @@ TEST_F(MenuTest, ItemsAreBroughtUpToDateWhenAMenuOpens) {
     bar()->item("mnuSaveClock")->setEnabled(false);
     emit bar()->menu("FileMenu")->aboutToShow();
     EXPECT_TRUE(bar()->item("mnuSaveClock")->isEnabled());
-    window().clock().startNewClock(0);
+    window().clock().startNewClock(window().clock().newClockProperties(0));
     bar()->item("mnuSaveClock")->setEnabled(true);
     emit bar()->menu("mnuClock")->aboutToShow();
     EXPECT_FALSE(bar()->item("mnuSaveClock")->isEnabled());

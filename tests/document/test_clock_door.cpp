@@ -380,7 +380,7 @@ TEST_F(ClockDoor, TheClockShowsItselfFromADocumentOrAFirstSegmentUntilEmptied) {
     EXPECT_FALSE(clock.offersLogo());
     EXPECT_TRUE(clock.isDirty()) << "an emptied clock is still a changed one";
 
-    clock.startNewClock(0);
+    clock.startNewClock(clock.newClockProperties(0));
     EXPECT_FALSE(clock.showsClock());
     EXPECT_TRUE(clock.offersLogo());
     QSignalSpy changed(&clock, &ClockState::changed);
@@ -403,7 +403,7 @@ TEST_F(ClockDoor, ANewClockKeepsOnlyItsNameAndTheLogoPath) {
     ASSERT_FALSE(
         clock.setProperties({QStringLiteral("Evening"), 7200, 1, OtherFont, OtherFont}, false));
     QSignalSpy changed(&clock, &ClockState::changed);
-    clock.startNewClock(1);
+    clock.startNewClock(clock.newClockProperties(1));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(clock.szClockName(), "Evening");
     EXPECT_EQ(clock.rows().count(), 0);

@@ -47,7 +47,7 @@ TEST(DirtyMarkTest, SavedUnderANewTitleThenChangedAgain) {
 TEST(DirtyMarkTest, ANewClockIsCleanUntilItsFirstChange) {
     ClockState clock;
     ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));
-    clock.startNewClock(0);
+    clock.startNewClock(clock.newClockProperties(0));
     EXPECT_EQ(clock.title(), "Quarnix");
     EXPECT_FALSE(clock.isDirty());
     ASSERT_FALSE(clock.addSegment(SegmentRow::ofDuration(60), false));

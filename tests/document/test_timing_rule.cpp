@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         ChangeCase{"ANewClock",
                    [](ClockState& c) {
-                       c.startNewClock(0);
+                       c.startNewClock(c.newClockProperties(0));
                    }}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 

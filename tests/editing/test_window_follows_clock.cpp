@@ -123,7 +123,7 @@ TEST_F(WindowFollowsClock, TheLogoAreaFollowsTheLogo) {
     EXPECT_FALSE(repaints([] { clock().addSegment(SegmentRow::ofDuration(60), false); }));
     EXPECT_TRUE(repaints([] { clock().clearLogo(); }));
     EXPECT_TRUE(repaints([&] { clock().setLogo(picture, QStringLiteral("uu"), QString()); }));
-    EXPECT_TRUE(repaints([] { clock().startNewClock(0); }));
+    EXPECT_TRUE(repaints([] { clock().startNewClock(clock().newClockProperties(0)); }));
 }
 
 } // namespace
