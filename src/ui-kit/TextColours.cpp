@@ -13,10 +13,6 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
     widget->setPalette(palette);
 }
 
-void blackText(QWidget* widget) {
-    setColour(widget, QPalette::WindowText, Qt::black);
-}
-
 void blackOnWhite(QWidget* widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, Qt::white);

@@ -10,8 +10,6 @@ namespace TextColours {
 
 // Sets one colour of the widget's palette.
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
-// Black text on the window's background: for labels on a window of fixed light colours.
-void blackText(QWidget* widget);
 // A text field with black text on white, in the light and the dark look alike.
 void blackOnWhite(QWidget* widget);
 // How far apart two colours stand to the eye, as the WCAG contrast ratio: 1 for one colour,
