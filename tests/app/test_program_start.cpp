@@ -4,6 +4,7 @@
 #include "document/ClockState.h"
 #include "document/ClockWriter.h"
 #include "quarnix/BuildSettings.h"
+#include "support/VirtualDisplay.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,42 +36,21 @@ constexpr int TypeAgainAfterMs = 300;
 class Display {
 public:
     bool start() {
-        server.setProgram(QStringLiteral("Xvfb"));
-        server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                             QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
-        server.start();
-        if (!server.waitForStarted(10000))
+        if (!x.start(QStringLiteral("1280x1024")))
             return false;
-        QByteArray number;
-        while (!number.contains('\n') && server.waitForReadyRead(10000))
-            number += server.readAllStandardOutput();
-        if (!number.contains('\n'))
-            return false;
-        name = ':' + number.trimmed();
-        connection = xcb_connect(name.constData(), nullptr);
-        if (xcb_connection_has_error(connection))
-            return false;
-        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        name = x.name();
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-        processId = atom("_NET_WM_PID");
-        xcb_flush(connection);
+        xcb_change_window_attributes(x.connection(), x.root(), XCB_CW_EVENT_MASK, &mask);
+        processId = x.atom("_NET_WM_PID");
+        xcb_flush(x.connection());
         return true;
-    }
-
-    ~Display() {
-        if (connection)
-            xcb_disconnect(connection);
-        server.terminate();
-        server.waitForFinished(5000);
     }
 
     // The process that made a window, or 0 when it does not say.
     qint64 processOf(xcb_window_t window) {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, processId, XCB_ATOM_CARDINAL, 0, 1),
+            x.connection(),
+            xcb_get_property(x.connection(), 0, window, processId, XCB_ATOM_CARDINAL, 0, 1),
             nullptr);
         qint64 pid = 0;
         if (reply && xcb_get_property_value_length(reply) == 4)
@@ -95,7 +75,7 @@ public:
     // The top-level windows mapped since the last call.
     std::vector<xcb_window_t> mappedWindows() {
         std::vector<xcb_window_t> mapped;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(x.connection())) {
             if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
                 if (!map->override_redirect)
@@ -109,18 +89,7 @@ public:
     QByteArray name;
 
 private:
-    xcb_atom_t atom(const char* atomName) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(atomName)), atomName),
-            nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return found;
-    }
-
-    QProcess server;
-    xcb_connection_t* connection = nullptr;
-    xcb_window_t root = 0;
+    VirtualDisplay x;
     xcb_atom_t processId = XCB_ATOM_NONE;
 };
 

@@ -2,6 +2,7 @@
 // does and the offscreen platform cannot: on a virtual display (Xvfb) of a laptop's 1366 x 768
 // and on one of 1024 x 768, each with a manager (openbox) of its own, the cases of
 // window_manager_probe.cpp run in a program of their own.
+#include "support/VirtualDisplay.h"
 #include "support/WaitFor.h"
 
 #include <QProcess>
@@ -19,22 +20,8 @@ public:
     QString start(const QString& size) {
         if (!home.isValid())
             return QStringLiteral("no temporary folder");
-        server.setProgram(QStringLiteral("Xvfb"));
-        // The server picks a free display and writes its number: runs side by side never meet.
-        server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                             QStringLiteral("-screen"), QStringLiteral("0"), size + "x24",
-                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        server.start();
-        QByteArray number;
-        while (!number.contains('\n') && server.waitForReadyRead(10000))
-            number += server.readAllStandardOutput();
-        if (!number.contains('\n'))
-            return QStringLiteral("Xvfb did not start");
-        name = ':' + number.trimmed();
-        connection = xcb_connect(name.constData(), nullptr);
-        if (xcb_connection_has_error(connection))
-            return QStringLiteral("no connection to the virtual display");
-
+        if (!x.start(size))
+            return QStringLiteral("Xvfb did not start, or took no connection");
         manager.setProcessEnvironment(environment());
         manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
@@ -48,21 +35,18 @@ public:
         return managing ? QString() : QStringLiteral("openbox did not take the display");
     }
 
+    // The manager goes before its display.
     ~ManagedDisplay() {
-        if (connection)
-            xcb_disconnect(connection);
-        for (QProcess* process : {&manager, &server}) {
-            process->terminate();
-            if (!process->waitForFinished(5000))
-                process->kill();
-            process->waitForFinished(5000);
-        }
+        manager.terminate();
+        if (!manager.waitForFinished(5000))
+            manager.kill();
+        manager.waitForFinished(5000);
     }
 
     // The environment of a program on this display: X, and a home of its own.
     QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(name));
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.name()));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
@@ -71,26 +55,20 @@ public:
 
 private:
     bool hasRootProperty(const char* property) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        auto* atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, uint16_t(qstrlen(property)), property),
-            nullptr);
-        const xcb_atom_t known = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(atom);
+        const xcb_atom_t known = x.atom(property, true);
         if (known == XCB_ATOM_NONE)
             return false;
         auto* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, root, known, XCB_ATOM_ANY, 0, 1), nullptr);
+            x.connection(),
+            xcb_get_property(x.connection(), 0, x.root(), known, XCB_ATOM_ANY, 0, 1), nullptr);
         const bool present = reply && reply->type != XCB_ATOM_NONE;
         free(reply);
         return present;
     }
 
     QTemporaryDir home;
-    QProcess server;
+    VirtualDisplay x;
     QProcess manager;
-    QByteArray name;
-    xcb_connection_t* connection = nullptr;
 };
 
 // Runs the probe's cases that `filter` names on each screen size, a display of its own each.
