@@ -12,6 +12,21 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace {
+
+// The offscreen platform warns at every window it cannot raise or hint ("This plugin does not
+// support raise()"): hundreds of lines a run, which bury a failure's own lines in a log.
+QtMessageHandler platformDefault = nullptr;
+
+void withoutPlatformShortfalls(QtMsgType type, const QMessageLogContext& context,
+                               const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(u"This plugin does not support"))
+        return;
+    platformDefault(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // A desktop screen, unless the run names screens of its own (a test that runs this program
     // again on a small screen does).
@@ -26,6 +41,7 @@ int main(int argc, char** argv) {
         runtime.emplace();
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
     }
+    platformDefault = qInstallMessageHandler(withoutPlatformShortfalls);
     QStandardPaths::setTestModeEnabled(true);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new MainWindowLifetime);
