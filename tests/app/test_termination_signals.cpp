@@ -21,6 +21,9 @@ Handler handlerOf(int signalNumber) {
 TEST(TerminationSignals, EachIsAnnouncedOnTheEventLoop) {
     for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(strsignal(signalNumber));
+        // Started from nohup or in a shell's background, the tests inherit SIGHUP or SIGINT
+        // ignored, which the watch leaves as it is: each starts at its default here.
+        const Handler before = std::signal(signalNumber, SIG_DFL);
         TerminationSignals watch;
         QSignalSpy received(&watch, &TerminationSignals::received);
         // A flood is one announcement.
@@ -29,6 +32,7 @@ TEST(TerminationSignals, EachIsAnnouncedOnTheEventLoop) {
         EXPECT_TRUE(received.wait(5000));
         QCoreApplication::processEvents();
         EXPECT_EQ(received.size(), 1);
+        std::signal(signalNumber, before);
     }
 }
 
