@@ -84,7 +84,7 @@ void runOnEachScreen(const QString& filter) {
         probe.start(
             QStringLiteral(WINDOW_MANAGER_PROBE),
             {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_brief=1")});
-        const bool ended = probe.waitForFinished(60000);
+        const bool ended = probe.waitForFinished(120000);
         const std::string output = probe.readAll().toStdString();
         EXPECT_TRUE(ended && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
             << output;

@@ -43,6 +43,13 @@
 
 namespace {
 
+// What is waited for here passes through the X server and the window manager, two more
+// processes that a loaded machine may keep waiting: more room than a wait in this process.
+testing::AssertionResult waitForTheDisplay(const char* what,
+                                           const std::function<bool()>& condition) {
+    return waitFor(what, condition, std::chrono::seconds(15));
+}
+
 template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
 template <typename Reply> Owned<Reply> owned(Reply* reply) {
@@ -271,7 +278,7 @@ protected:
     // The main window once the manager has framed and shown it.
     frmMain& framedWindow() {
         frmMain& win = frmMain::instance();
-        EXPECT_TRUE(waitFor("the main window framed", [&] { return framed(&win); }));
+        EXPECT_TRUE(waitForTheDisplay("the main window framed", [&] { return framed(&win); }));
         return win;
     }
 
@@ -322,7 +329,7 @@ protected:
         const QRect area = manager.workArea();
         QRect frame;
         // The manager writes a frame's extents apart from its place: both, once they agree.
-        EXPECT_TRUE(waitFor("the whole frame on the screen",
+        EXPECT_TRUE(waitForTheDisplay("the whole frame on the screen",
                             [&] {
                                 frame = manager.frameOf(idOf(&win));
                                 return area.contains(frame);
@@ -339,7 +346,7 @@ protected:
     void expectTheWholeTitle(frmMain& win, QMessageBox& box) {
         ASSERT_EQ(box.windowTitle(), win.windowTitle());
         int whole = 0, shown = 0;
-        EXPECT_TRUE(waitFor("both titles drawn", [&] {
+        EXPECT_TRUE(waitForTheDisplay("both titles drawn", [&] {
             whole = manager.titleWidth(idOf(&win));
             shown = manager.titleWidth(idOf(&box));
             return framed(&box) && whole > 0 && shown > 0;
@@ -355,15 +362,15 @@ protected:
     void pressTheSwatchesAndClickBetween(frmMain& win, frmAdd& dialog) {
         const xcb_window_t add = idOf(&dialog);
         const xcb_window_t main = idOf(&win);
-        ASSERT_TRUE(waitFor("the dialog framed", [&] { return framed(&dialog); }));
+        ASSERT_TRUE(waitForTheDisplay("the dialog framed", [&] { return framed(&dialog); }));
         realClick(dialog.btnColor);
-        ASSERT_TRUE(waitFor("the panel", [&] {
+        ASSERT_TRUE(waitForTheDisplay("the panel", [&] {
             const myNSColorPanel* panel = myNSColorPanel::sharedIfBuilt();
             return panel && panel->iChoice == myNSColorPanel::DialogBackground;
         }));
         myNSColorPanel& panel = *myNSColorPanel::shared();
         const xcb_window_t colours = idOf(&panel);
-        EXPECT_TRUE(waitFor("the panel in front", [&] {
+        EXPECT_TRUE(waitForTheDisplay("the panel in front", [&] {
             return framed(&panel) && manager.inFrontOf(colours, {add, main});
         }));
 
@@ -398,8 +405,8 @@ protected:
         const int written = manager.stackingWrites();
         realClick(target, manager.frameOf(colours));
         ASSERT_TRUE(
-            waitFor("the manager's raise", [&] { return manager.stackingWrites() > written; }));
-        EXPECT_TRUE(waitFor("the panel in front of the dialog and the main window", [&] {
+            waitForTheDisplay("the manager's raise", [&] { return manager.stackingWrites() > written; }));
+        EXPECT_TRUE(waitForTheDisplay("the panel in front of the dialog and the main window", [&] {
             return manager.inFrontOf(colours, {add, main}, above == Covering::Only);
         }));
     }
@@ -413,10 +420,10 @@ TEST_F(UnderAWindowManager, TheMainWindowOpensWithItsFrameAndStatusLineOnTheScre
     frmMain& win = framedWindow();
     const QRect area = manager.workArea();
     std::printf("on a work area of %dx%d\n", area.width(), area.height());
-    EXPECT_TRUE(waitFor("the whole frame on the screen",
+    EXPECT_TRUE(waitForTheDisplay("the whole frame on the screen",
                         [&] { return area.contains(manager.frameOf(idOf(&win))); }))
         << text(manager.frameOf(idOf(&win))) << " on " << text(area);
-    ASSERT_TRUE(waitFor("the window settled", [&] { return settled(&win); }));
+    ASSERT_TRUE(waitForTheDisplay("the window settled", [&] { return settled(&win); }));
     expectWholeOnTheScreen(win);
     expectLaidOutAsNew(win);
 }
@@ -427,7 +434,7 @@ TEST_F(UnderAWindowManager, TheMainWindowOpensWithItsFrameAndStatusLineOnTheScre
 TEST_F(UnderAWindowManager, ResetWindowsLaysTheWindowOutAsANewOneOnTheScreen) {
     frmMain& win = framedWindow();
     win.showMaximized();
-    ASSERT_TRUE(waitFor("the window maximised",
+    ASSERT_TRUE(waitForTheDisplay("the window maximised",
                         [&] { return manager.maximised(idOf(&win)) && settled(&win); }));
 
     bool boxSeen = false;
@@ -446,14 +453,14 @@ TEST_F(UnderAWindowManager, ResetWindowsLaysTheWindowOutAsANewOneOnTheScreen) {
     win.EditPreferences();
     ASSERT_TRUE(boxSeen);
 
-    ASSERT_TRUE(waitFor("the window reset", [&] {
+    ASSERT_TRUE(waitForTheDisplay("the window reset", [&] {
         return !manager.maximised(idOf(&win)) && settled(&win) && !win.isMaximized();
     }));
     expectWholeOnTheScreen(win);
     expectLaidOutAsNew(win);
 
     win.showMaximized();
-    ASSERT_TRUE(waitFor("the window maximised again",
+    ASSERT_TRUE(waitForTheDisplay("the window maximised again",
                         [&] { return manager.maximised(idOf(&win)) && settled(&win); }));
     expectWholeOnTheScreen(win);
     expectLaidOutAsNew(win);
@@ -492,7 +499,7 @@ TEST_F(UnderAWindowManager, ASwatchPressBringsThePanelInFrontOfAnotherWindow) {
     QTest::mouseClick(inspector->btnColor, Qt::LeftButton);
     myNSColorPanel& panel = *myNSColorPanel::shared();
     const xcb_window_t colours = idOf(&panel);
-    ASSERT_TRUE(waitFor("the panel in front", [&] {
+    ASSERT_TRUE(waitForTheDisplay("the panel in front", [&] {
         return framed(&panel) && manager.inFrontOf(colours, {idOf(&win)});
     }));
 
@@ -500,14 +507,14 @@ TEST_F(UnderAWindowManager, ASwatchPressBringsThePanelInFrontOfAnotherWindow) {
     another.setWindowTitle(QStringLiteral("Another window"));
     another.setGeometry(panel.geometry());
     another.show();
-    ASSERT_TRUE(waitFor("another window", [&] { return framed(&another); }));
+    ASSERT_TRUE(waitForTheDisplay("another window", [&] { return framed(&another); }));
     another.raise();
-    ASSERT_TRUE(waitFor("another window over the panel",
+    ASSERT_TRUE(waitForTheDisplay("another window over the panel",
                         [&] { return manager.inFrontOf(idOf(&another), {colours}); }));
 
     QTest::mouseClick(inspector->btnTextColor, Qt::LeftButton);
     EXPECT_EQ(panel.iChoice, myNSColorPanel::InspectorText);
-    EXPECT_TRUE(waitFor("the panel in front of the other window",
+    EXPECT_TRUE(waitForTheDisplay("the panel in front of the other window",
                         [&] { return manager.inFrontOf(colours, {idOf(&another)}); }));
 }
 
