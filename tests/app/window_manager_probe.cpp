@@ -330,10 +330,10 @@ protected:
         QRect frame;
         // The manager writes a frame's extents apart from its place: both, once they agree.
         EXPECT_TRUE(waitForTheDisplay("the whole frame on the screen",
-                            [&] {
-                                frame = manager.frameOf(idOf(&win));
-                                return area.contains(frame);
-                            }))
+                                      [&] {
+                                          frame = manager.frameOf(idOf(&win));
+                                          return area.contains(frame);
+                                      }))
             << "the frame " << text(frame) << " on " << text(area);
         const QRect status(manager.clientOf(idOf(&win)).topLeft() +
                                win.StatusBar()->mapTo(&win, QPoint(0, 0)),
@@ -404,8 +404,8 @@ protected:
         const xcb_window_t main = idOf(&frmMain::instance());
         const int written = manager.stackingWrites();
         realClick(target, manager.frameOf(colours));
-        ASSERT_TRUE(
-            waitForTheDisplay("the manager's raise", [&] { return manager.stackingWrites() > written; }));
+        ASSERT_TRUE(waitForTheDisplay("the manager's raise",
+                                      [&] { return manager.stackingWrites() > written; }));
         EXPECT_TRUE(waitForTheDisplay("the panel in front of the dialog and the main window", [&] {
             return manager.inFrontOf(colours, {add, main}, above == Covering::Only);
         }));
@@ -421,7 +421,7 @@ TEST_F(UnderAWindowManager, TheMainWindowOpensWithItsFrameAndStatusLineOnTheScre
     const QRect area = manager.workArea();
     std::printf("on a work area of %dx%d\n", area.width(), area.height());
     EXPECT_TRUE(waitForTheDisplay("the whole frame on the screen",
-                        [&] { return area.contains(manager.frameOf(idOf(&win))); }))
+                                  [&] { return area.contains(manager.frameOf(idOf(&win))); }))
         << text(manager.frameOf(idOf(&win))) << " on " << text(area);
     ASSERT_TRUE(waitForTheDisplay("the window settled", [&] { return settled(&win); }));
     expectWholeOnTheScreen(win);
@@ -435,7 +435,7 @@ TEST_F(UnderAWindowManager, ResetWindowsLaysTheWindowOutAsANewOneOnTheScreen) {
     frmMain& win = framedWindow();
     win.showMaximized();
     ASSERT_TRUE(waitForTheDisplay("the window maximised",
-                        [&] { return manager.maximised(idOf(&win)) && settled(&win); }));
+                                  [&] { return manager.maximised(idOf(&win)) && settled(&win); }));
 
     bool boxSeen = false;
     QTimer::singleShot(0, [&] {
@@ -461,7 +461,7 @@ TEST_F(UnderAWindowManager, ResetWindowsLaysTheWindowOutAsANewOneOnTheScreen) {
 
     win.showMaximized();
     ASSERT_TRUE(waitForTheDisplay("the window maximised again",
-                        [&] { return manager.maximised(idOf(&win)) && settled(&win); }));
+                                  [&] { return manager.maximised(idOf(&win)) && settled(&win); }));
     expectWholeOnTheScreen(win);
     expectLaidOutAsNew(win);
 }
@@ -510,12 +510,12 @@ TEST_F(UnderAWindowManager, ASwatchPressBringsThePanelInFrontOfAnotherWindow) {
     ASSERT_TRUE(waitForTheDisplay("another window", [&] { return framed(&another); }));
     another.raise();
     ASSERT_TRUE(waitForTheDisplay("another window over the panel",
-                        [&] { return manager.inFrontOf(idOf(&another), {colours}); }));
+                                  [&] { return manager.inFrontOf(idOf(&another), {colours}); }));
 
     QTest::mouseClick(inspector->btnTextColor, Qt::LeftButton);
     EXPECT_EQ(panel.iChoice, myNSColorPanel::InspectorText);
     EXPECT_TRUE(waitForTheDisplay("the panel in front of the other window",
-                        [&] { return manager.inFrontOf(colours, {idOf(&another)}); }));
+                                  [&] { return manager.inFrontOf(colours, {idOf(&another)}); }));
 }
 
 } // namespace
