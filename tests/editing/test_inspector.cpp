@@ -503,10 +503,7 @@ TEST_F(InspectorTest, LabelsAndTheCloseBoxReadInEitherLook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LookContrast::PaletteRestorer restorer;
-        if (c.dark)
-            QApplication::setPalette(LookContrast::darkDesktopPalette());
-        Appearance::force(c.dark);
+        const LookContrast::ScopedLook look(c.dark);
         contInspector panel;
         panel.lblUpdated->setText(contInspector::kChanged);
         panel.show();

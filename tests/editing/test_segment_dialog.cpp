@@ -124,10 +124,7 @@ TEST_F(SegmentDialogTest, LabelsReadInEitherLook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LookContrast::PaletteRestorer restorer;
-        if (c.dark)
-            QApplication::setPalette(LookContrast::darkDesktopPalette());
-        Appearance::force(c.dark);
+        const LookContrast::ScopedLook look(c.dark);
         runDialog(c.command, [&](frmAdd& d) {
             if (c.turnsDarkWhileOpen) {
                 Appearance::force(true);
