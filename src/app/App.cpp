@@ -42,10 +42,14 @@ void App::Event_Open() {
     DownloadFolder::removeAbandoned();
     // The name is given: the executable's own ("quarnix") is not the product's.
     UpdaterEngine& checker = UpdaterEngine::instance();
-    UpdatePrompts::follow(
-        checker, [this] { return !Event_CancelClose(); }, [this] { quitNow(0); });
+    followUpdateChecker(checker);
     checker.Init(UpdaterEngine::feedAddress(QString::fromUtf8(BuildSettings::updateHost)),
                  QStringLiteral("Quarnix"));
+}
+
+void App::followUpdateChecker(UpdaterEngine& checker) {
+    UpdatePrompts::follow(
+        checker, [this] { return !Event_CancelClose(); }, [this] { quitNow(0); });
 }
 
 bool App::Event_CancelClose() {

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <optional>
 
+class UpdaterEngine;
+
 // The application object: version data, quitting, documents from the desktop and the
 // report of errors that nothing else handled.
 class App : public QApplication {
@@ -36,6 +38,9 @@ public:
     void start(const QStringList& arguments);
 
     void Event_Open();
+    // What the update checker finds is shown to the user; before an installer is handed to the
+    // system the quit question is asked, and a Yes ends the program without asking again.
+    void followUpdateChecker(UpdaterEngine& checker);
     // The quit question, after the inspector's close question while it holds unapplied edits;
     // true refuses the quit.
     bool Event_CancelClose();

@@ -9,7 +9,6 @@
 #include "support/FakeUiServices.h"
 #include "support/ScopedPreferenceStore.h"
 #include "support/WaitFor.h"
-#include "update-window/UpdatePrompts.h"
 #include "update-window/UpdateWindow.h"
 #include "update/TransferEngine.h"
 #include "update/UpdaterEngine.h"
@@ -38,11 +37,10 @@ protected:
         engine.loadExternalUpdater = ExternalUpdater::load;
         engine.stallLimit = UpdaterEngine::StallLimit;
         engine.feedTimeLimit = UpdaterEngine::FeedTimeLimit;
+        // The program's own wiring of the checker to its prompts and its quit question.
         static bool following = false;
         if (!following) {
-            UpdatePrompts::follow(
-                engine, [] { return !App::instance().Event_CancelClose(); },
-                [] { App::instance().quitNow(0); });
+            App::instance().followUpdateChecker(engine);
             following = true;
         }
         App::instance().requestedExit.reset();
