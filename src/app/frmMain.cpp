@@ -126,7 +126,7 @@ void frmMain::CreateControls() {
     create();
     const QRect designed(pos(), DesignSize.grownBy({0, chromeHeight(), 0, 0}));
     resize(ScreenFit::onScreen(*this, designed).size());
-    fitWhenFramed = FitWhenFramed{QRect(), ScreenFit::frameOf(*this), QMargins()};
+    frames.fitMade(QRect(), ScreenFit::frameOf(*this));
 }
 
 void frmMain::followFrame() {
@@ -134,18 +134,10 @@ void frmMain::followFrame() {
     if (!isVisible() || frame.isNull() ||
         (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    if (!fitWhenFramed) {
-        normalFrame = frame;
+    const std::optional<QRect> refit = frames.frameSeen(frame);
+    if (!refit)
         return;
-    }
-    const FitWhenFramed fit = *fitWhenFramed;
-    if (frame != fit.counted && frame == fit.leaving)
-        return; // the windowing system has not restored it yet
-    fitWhenFramed.reset();
-    normalFrame = frame;
-    if (frame == fit.counted)
-        return;
-    const QRect fitted = ScreenFit::onScreen(*this, fit.wanted.isNull() ? geometry() : fit.wanted);
+    const QRect fitted = ScreenFit::onScreen(*this, refit->isNull() ? geometry() : *refit);
     if (fitted != geometry())
         setGeometry(fitted);
 }
@@ -264,6 +256,10 @@ bool frmMain::event(QEvent* event) {
     case QEvent::Resize:
     case QEvent::WindowActivate:
         followFrame();
+        break;
+    case QEvent::WindowStateChange:
+        if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            frames.maximised();
         break;
     default:
         break;

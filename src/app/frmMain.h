@@ -5,6 +5,7 @@
 #include "document/ClockState.h"
 #include "rendering/FaceLayout.h"
 #include "ui-kit/AnchorLayout.h"
+#include "ui-kit/FrameFollower.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -97,7 +98,7 @@ private:
     // The height of the menu bar and the toolbar above the content area.
     int chromeHeight() const;
     // Fits the window to its screen again, frame and all, once the windowing system has framed
-    // it otherwise than the last fit counted (see FitWhenFramed).
+    // it otherwise than the last fit counted (see FrameFollower).
     void followFrame();
     // Lays the controls out for every size as a fresh window does (a shown inspector keeps its
     // room).
@@ -189,18 +190,7 @@ private:
     qint64 shownLogo = 0; // the logo the logo area was last painted with (its cache key)
     FaceLayout shownFace; // the face the canvas was last painted with
     bool faceCheckDue = false;
-    // A fit made before the window's frame was known for sure: X11 frames a window only once it
-    // shows, and gives a restored window back its frame only some time after it was asked to
-    // restore it, often with no event to say so. Once the window, in its normal state, has
-    // another frame than the one counted, and not the one of the state it leaves, it is fitted
-    // again; once it has the frame counted, the fit stands.
-    struct FitWhenFramed {
-        QRect wanted; // its place without a frame; null: wherever it stands
-        QMargins counted;
-        QMargins leaving; // the frame of the state it leaves (a maximised window's), or none
-    };
-    std::optional<FitWhenFramed> fitWhenFramed;
-    // The frame of the window's normal state, as last seen in it: a maximised window has another
-    // (no borders), and a window restored from it gets its own back only later.
-    QMargins normalFrame;
+    // The fit made before the window's frame was known for sure, and the frame of its normal
+    // state.
+    FrameFollower frames;
 };

@@ -33,8 +33,9 @@ void frmMain::ResetWindows() {
     // frame of its normal state only later: the fit counts that one, and is made again if the
     // frame it gets differs.
     if (isMaximized() || isFullScreen()) {
-        fitWhenFramed = FitWhenFramed{wanted, normalFrame, frame};
-        frame = normalFrame;
+        const QMargins leaving = frame;
+        frame = frames.normalFrame();
+        frames.fitMade(wanted, frame, leaving);
         showNormal();
     }
     setGeometry(ScreenFit::onScreen(*this, wanted, frame));

@@ -23,6 +23,7 @@
 #include "ui-kit/RoundedRect.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -278,7 +280,12 @@ protected:
     // The main window once the manager has framed and shown it.
     frmMain& framedWindow() {
         frmMain& win = frmMain::instance();
-        EXPECT_TRUE(waitForTheDisplay("the main window framed", [&] { return framed(&win); }));
+        // Framed, and the program has heard of it: what a test does next is not taken for a
+        // part of the window's first showing.
+        EXPECT_TRUE(waitForTheDisplay("the main window framed", [&] {
+            return framed(&win) && win.frameGeometry() == manager.frameOf(idOf(&win)) &&
+                   settled(&win);
+        })) << seen(&win);
         return win;
     }
 
@@ -286,6 +293,46 @@ protected:
 
     // Where the manager has the window and where Qt has it agree: the window has settled.
     bool settled(QWidget* window) { return manager.clientOf(idOf(window)) == window->geometry(); }
+
+    // Maximised by the manager, which has done all it does for that (it calls the window
+    // maximised before it has moved it), and the program has heard it.
+    bool maximised(QWidget* window) {
+        const xcb_window_t id = idOf(window);
+        return manager.maximised(id) && manager.frameOf(id) == manager.workArea() &&
+               window->isMaximized() && settled(window);
+    }
+
+    // The same, and so for a second: a late change of the program's would have come by then.
+    std::function<bool()> maximisedForASecond(QWidget* window) {
+        return [this, window, held = QElapsedTimer()]() mutable {
+            if (!maximised(window))
+                held.invalidate();
+            else if (!held.isValid())
+                held.start();
+            return held.isValid() && held.elapsed() >= 1000;
+        };
+    }
+
+    // What the manager and the program each say of the window, for a wait that failed: which
+    // part of what it waited for did not come.
+    std::string seen(QWidget* window) {
+        const xcb_window_t id = idOf(window);
+        const auto yesNo = [](bool b) {
+            return b ? "yes" : "no";
+        };
+        std::string states;
+        const Qt::WindowStates state = window->windowState();
+        for (const auto& [flag, name] : {std::pair{Qt::WindowMinimized, "minimised"},
+                                         {Qt::WindowMaximized, "maximised"},
+                                         {Qt::WindowFullScreen, "full screen"}})
+            if (state & flag)
+                states += std::string(states.empty() ? "" : ", ") + name;
+        return "\nthe manager has the window at " + text(manager.clientOf(id)) + ", framed " +
+               text(manager.frameOf(id)) + ", maximised: " + yesNo(manager.maximised(id)) +
+               "\nthe program has it at " + text(window->geometry()) + ", framed " +
+               text(window->frameGeometry()) + ", " + (states.empty() ? "normal" : states) +
+               ", settled: " + yesNo(settled(window));
+    }
 
     // A click through the X server, as the user's: the manager sees it first. It lands on the
     // widget's middle, or where `covered` (another window) stands there, on the lowest line
@@ -334,7 +381,7 @@ protected:
                                           frame = manager.frameOf(idOf(&win));
                                           return area.contains(frame);
                                       }))
-            << "the frame " << text(frame) << " on " << text(area);
+            << "the frame " << text(frame) << " on " << text(area) << seen(&win);
         const QRect status(manager.clientOf(idOf(&win)).topLeft() +
                                win.StatusBar()->mapTo(&win, QPoint(0, 0)),
                            win.StatusBar()->size());
@@ -355,6 +402,24 @@ protected:
         EXPECT_GE(shown, whole - 2)
             << "the title \"" << box.windowTitle().toStdString()
             << "\" cut short in the box's title bar: " << shown << " pixels of " << whole;
+    }
+
+    // Reset Windows as the user gives it, in Preferences; `onTheBox` is handed the "Reset Done"
+    // box, which is then answered.
+    void resetWindows(frmMain& win, const std::function<void(QMessageBox&)>& onTheBox = {}) {
+        QTimer::singleShot(0, [&] {
+            frmPreferences& preferences = frmPreferences::instance();
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr) << "the Reset Done box";
+                if (onTheBox)
+                    onTheBox(*box);
+                box->accept();
+            });
+            preferences.btnReset->click();
+            preferences.reject();
+        });
+        win.EditPreferences();
     }
 
     // The panel called up by the Color swatch, then a click in the dialog away from the panel,
@@ -422,8 +487,9 @@ TEST_F(UnderAWindowManager, TheMainWindowOpensWithItsFrameAndStatusLineOnTheScre
     std::printf("on a work area of %dx%d\n", area.width(), area.height());
     EXPECT_TRUE(waitForTheDisplay("the whole frame on the screen",
                                   [&] { return area.contains(manager.frameOf(idOf(&win))); }))
-        << text(manager.frameOf(idOf(&win))) << " on " << text(area);
-    ASSERT_TRUE(waitForTheDisplay("the window settled", [&] { return settled(&win); }));
+        << text(manager.frameOf(idOf(&win))) << " on " << text(area) << seen(&win);
+    ASSERT_TRUE(waitForTheDisplay("the window settled", [&] { return settled(&win); }))
+        << seen(&win);
     expectWholeOnTheScreen(win);
     expectLaidOutAsNew(win);
 }
@@ -434,34 +500,29 @@ TEST_F(UnderAWindowManager, TheMainWindowOpensWithItsFrameAndStatusLineOnTheScre
 TEST_F(UnderAWindowManager, ResetWindowsLaysTheWindowOutAsANewOneOnTheScreen) {
     frmMain& win = framedWindow();
     win.showMaximized();
-    ASSERT_TRUE(waitForTheDisplay("the window maximised",
-                                  [&] { return manager.maximised(idOf(&win)) && settled(&win); }));
+    ASSERT_TRUE(waitForTheDisplay("the window maximised", [&] { return maximised(&win); }))
+        << seen(&win);
 
     bool boxSeen = false;
-    QTimer::singleShot(0, [&] {
-        frmPreferences& preferences = frmPreferences::instance();
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr) << "the Reset Done box";
-            boxSeen = true;
-            expectTheWholeTitle(win, *box);
-            box->accept();
-        });
-        preferences.btnReset->click();
-        preferences.reject();
+    resetWindows(win, [&](QMessageBox& box) {
+        boxSeen = true;
+        expectTheWholeTitle(win, box);
     });
-    win.EditPreferences();
     ASSERT_TRUE(boxSeen);
 
     ASSERT_TRUE(waitForTheDisplay("the window reset", [&] {
-        return !manager.maximised(idOf(&win)) && settled(&win) && !win.isMaximized();
-    }));
+        return !manager.maximised(idOf(&win)) &&
+               manager.frameOf(idOf(&win)) != manager.workArea() && !win.isMaximized() &&
+               settled(&win);
+    })) << seen(&win);
     expectWholeOnTheScreen(win);
     expectLaidOutAsNew(win);
 
+    // What Reset Windows left to do once the window had its frame back does not undo this.
     win.showMaximized();
-    ASSERT_TRUE(waitForTheDisplay("the window maximised again",
-                                  [&] { return manager.maximised(idOf(&win)) && settled(&win); }));
+    ASSERT_TRUE(
+        waitForTheDisplay("the window maximised again, for a second", maximisedForASecond(&win)))
+        << seen(&win);
     expectWholeOnTheScreen(win);
     expectLaidOutAsNew(win);
 }
