@@ -62,8 +62,12 @@ build: configure
 run: build
 	$(BUILD_DIR)/src/quarnix
 
+# After a failed run, what failed is told again last: the failing cases and their messages.
+SUMMARY := awk -f $(CURDIR)/tests/failure_summary.awk Testing/Temporary/LastTest.log
+
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+	cd $(BUILD_DIR) && { QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc) || \
+		{ $(SUMMARY); exit 1; }; }
 
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks
@@ -88,7 +92,8 @@ check-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_DIR)
-	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j3
+	cd $(SANITIZE_DIR) && { QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j3 || \
+		{ $(SUMMARY); exit 1; }; }
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
