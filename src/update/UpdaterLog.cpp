@@ -3,6 +3,7 @@
 #include "preferences/KeyValueStore.h"
 #include "update/CurlLibrary.h"
 
+#include <QChar>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -332,9 +333,14 @@ Utf8Sequence utf8At(QByteArrayView text, qsizetype at) {
     return {code, length};
 }
 
-// Characters that end a line in one viewer or another: the controls, and Unicode's separators.
-bool breaksLines(char32_t code) {
-    return code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029;
+// Characters that end a line in one viewer or another (the controls, and Unicode's separators),
+// and those that show nothing themselves but change what a viewer shows around them: Unicode's
+// format characters, the direction overrides and isolates, the zero-width ones, the byte-order
+// mark and the tags among them. Their whole class, as Qt's tables know it, so that none of its
+// members is left out.
+bool isEscaped(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029 ||
+           QChar::category(code) == QChar::Other_Format;
 }
 
 void appendEscaped(QByteArray& text, uchar byte) {
@@ -361,7 +367,7 @@ QByteArray escaped(QByteArrayView line) {
     kept.reserve(line.size());
     for (qsizetype at = 0; at < line.size();) {
         const Utf8Sequence sequence = utf8At(line, at);
-        if (sequence.length > 0 && !breaksLines(sequence.code)) {
+        if (sequence.length > 0 && !isEscaped(sequence.code)) {
             kept += line.sliced(at, sequence.length);
             at += sequence.length;
         } else {

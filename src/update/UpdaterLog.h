@@ -30,7 +30,9 @@ enum class TraceKind {
 //   writes them; any other text that looks like an address loses its user part, its query
 //   ("?[hidden]") and its fragment ("#[hidden]");
 // - every control character, a lone carriage return included, is written as an escape ("\r",
-//   "\x1B"), and so is a byte that is not UTF-8: only the piece's own line ends end a line. A
+//   "\x1B"), and so is a byte that is not UTF-8: only the piece's own line ends end a line. So
+//   is each byte of a format character, which shows nothing but changes what is shown around
+//   it (a direction override "\xE2\x80\xAE", a zero-width space, the byte-order mark). A
 //   piece of the transfer's own text is one line (libcurl writes one message at a time): only
 //   its last line end ends it.
 // Its cost is linear in the piece.

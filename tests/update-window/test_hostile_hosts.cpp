@@ -141,6 +141,29 @@ TEST_F(HostileHosts, NothingAHostSendsPassesForALineOfTheTransfersOwn) {
     EXPECT_TRUE(keepsNoSecretAndNoForgedLine(log));
 }
 
+// Characters that show nothing themselves but turn or hide what stands around them reach the
+// log only as escapes: a reader sees what the host sent, in the order it sent it.
+TEST_F(HostileHosts, InvisibleCharactersAHostSendsAreWrittenAsEscapes) {
+    QByteArray invisible;
+    for (const char32_t code :
+         {0x200B, 0x200C, 0x200D, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066,
+          0x2067, 0x2068, 0x2069, 0xFEFF, 0x061C, 0x2060, 0x2061, 0x2062, 0x2063, 0x2064})
+        invisible += QString::fromUcs4(&code, 1).toUtf8();
+    Route route = Route::withStatus(404, "not here");
+    route.reason = "Not Found " + invisible;
+    route.headers = {"Server: evil" + invisible + "exe.txt", "Location: /next" + invisible};
+    server.routes["/app-updates/appcast.xml"] = route;
+    checkNow();
+    const QByteArray log = logText();
+    EXPECT_TRUE(log.contains("< Server: evil\\xE2\\x80\\x8B")) << log.constData();
+    EXPECT_TRUE(log.contains("< HTTP/1.1 404 Not Found \\xE2\\x80\\x8B")) << log.constData();
+    const QString text = QString::fromUtf8(log);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        EXPECT_NE(text[i].category(), QChar::Other_Format)
+            << "U+" << std::hex << unsigned(text[i].unicode());
+    EXPECT_TRUE(keepsNoSecretAndNoForgedLine(log));
+}
+
 // A plain-HTTP proxy that answers every tunnel it is asked for with a refusal of its own.
 struct HostileProxy : QTcpServer {
     QByteArray answer;

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -543,6 +544,37 @@ TEST(UpdaterLog, AddressesAreReadAsLibcurlReadsThem) {
     EXPECT_EQ(UpdaterLog::loggedAddress("http://user:s3cret@h:1/a?b"), "http://h:1/a?[hidden]");
     EXPECT_EQ(UpdaterLog::loggedAddress("https://h/a b"), "[hidden]");
     EXPECT_EQ(UpdaterLog::loggedAddress(QByteArrayView("https://u:p@h/\0x", 16)), "[hidden]");
+}
+
+// Characters that show nothing but change what is shown around them (the direction overrides
+// and isolates, the zero-width ones, the byte-order mark, the tags) are written as escapes, each
+// of their bytes; letters of any script stay as they are.
+TEST(UpdaterLog, FormatCharactersAreEscaped) {
+    QList<char32_t> invisible = {0x00AD, 0x061C, 0x180E, 0xFEFF, 0xFFF9, 0xE0001, 0xE0041};
+    for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x200B, 0x200F},
+                                      {0x202A, 0x202E},
+                                      {0x2060, 0x2064},
+                                      {0x2066, 0x2069}}) {
+        for (char32_t code = first; code <= last; ++code)
+            invisible.append(code);
+    }
+    using UpdaterLog::TraceKind;
+    for (const char32_t code : invisible) {
+        const QByteArray character = QString::fromUcs4(&code, 1).toUtf8();
+        QByteArray escapes;
+        for (const char byte : character)
+            escapes += "\\x" + QByteArray::number(static_cast<uchar>(byte), 16).toUpper();
+        SCOPED_TRACE(escapes.constData());
+        EXPECT_EQ(UpdaterLog::logSafe("Server: a" + character + "b\r\n", TraceKind::Received),
+                  "< Server: a" + escapes + "b\r\n");
+        EXPECT_EQ(UpdaterLog::logSafe("HTTP/1.1 404 " + character + "\r\n", TraceKind::Received),
+                  "< HTTP/1.1 404 " + escapes + "\r\n");
+        EXPECT_EQ(UpdaterLog::logSafe("Connected " + character + "\n", TraceKind::Text),
+                  "* Connected " + escapes + "\n");
+    }
+    const QByteArray letters = "Server: caf\xc3\xa9 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d "
+                               "\xe4\xb8\xad \xf0\x9d\x92\x9c\r\n";
+    EXPECT_EQ(UpdaterLog::logSafe(letters, TraceKind::Received), "< " + letters);
 }
 
 // Each line is marked by where it came from: nothing a host sends passes for a line of libcurl's
