@@ -69,8 +69,9 @@ bool endsToken(char c) {
 
 // A token with nothing left of an address that lets its reader act as the user: every
 // authority ("//" up to the next "/") loses its user part, then the query goes, and the
-// fragment of an address (`isAddress`, or a "/" before the "#") too.
-QByteArray tokenWithoutSecrets(QByteArrayView token, bool isAddress) {
+// fragment of an address (`isAddress`, or a "/" before the "#") too. `cut` tells whether the
+// token holds a query or fragment, shown up to its mark.
+QByteArray tokenWithoutSecrets(QByteArrayView token, bool isAddress, bool* cut) {
     QByteArray kept;
     qsizetype copied = 0;
     for (qsizetype slashes = token.indexOf("//"); slashes >= 0;) {
@@ -86,12 +87,13 @@ QByteArray tokenWithoutSecrets(QByteArrayView token, bool isAddress) {
     }
     kept += token.sliced(copied);
 
-    qsizetype cut = kept.indexOf('?');
+    qsizetype mark = kept.indexOf('?');
     const qsizetype hash = kept.indexOf('#');
-    if (hash >= 0 && (cut < 0 || hash < cut) && (isAddress || kept.first(hash).contains('/')))
-        cut = hash;
-    if (cut >= 0 && cut + 1 < kept.size())
-        kept = kept.first(cut + 1) + Hidden;
+    if (hash >= 0 && (mark < 0 || hash < mark) && (isAddress || kept.first(hash).contains('/')))
+        mark = hash;
+    *cut = mark >= 0;
+    if (mark >= 0 && mark + 1 < kept.size())
+        kept = kept.first(mark + 1) + Hidden;
     return kept;
 }
 
@@ -103,7 +105,19 @@ QByteArray withoutAddressSecrets(QByteArrayView line, bool isAddress) {
         qsizetype stop = start;
         while (stop < line.size() && !endsToken(line[stop]))
             ++stop;
-        kept += tokenWithoutSecrets(line.sliced(start, stop - start), isAddress);
+        bool cut = false;
+        QByteArray token = tokenWithoutSecrets(line.sliced(start, stop - start), isAddress, &cut);
+        // A query or fragment runs on past a quote or a bracket (a request line sends them as
+        // they stand) to the blank that ends its word: it is hidden up to there.
+        if (cut) {
+            qsizetype end = stop;
+            while (end < line.size() && !isBlank(line[end]) && line[end] != '\r')
+                ++end;
+            if (end > stop && !token.endsWith(Hidden))
+                token += Hidden;
+            stop = end;
+        }
+        kept += token;
         if (stop < line.size())
             kept += line[stop];
         start = stop + 1;

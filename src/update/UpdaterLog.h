@@ -28,7 +28,7 @@ enum class TraceKind {
 //   for a password;
 // - a redirect's target and the address libcurl goes on to are written as loggedAddress()
 //   writes them; any other text that looks like an address loses its user part, its query
-//   ("?[hidden]") and its fragment ("#[hidden]");
+//   ("?[hidden]") and its fragment ("#[hidden]"), each up to the blank that ends it;
 // - every control character, a lone carriage return included, is written as an escape ("\r",
 //   "\x1B"), and so is a byte that is not UTF-8: only the piece's own line ends end a line. So
 //   is each byte of a format character, which shows nothing but changes what is shown around

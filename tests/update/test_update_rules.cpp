@@ -491,6 +491,10 @@ TEST(UpdaterLog, CredentialsInTheTraceAreHidden) {
          "* Server auth using Basic with user '[hidden]'\n"},
         {Text, "h2h3 [:path: /a?token=t0ken]\n", "* h2h3 [:path: /a?[hidden]\n"},
         {Sent, "GET /a? HTTP/1.1\r\nAccept: */*\r\n", "> GET /a? HTTP/1.1\r\n> Accept: */*\r\n"},
+        // A quote or a bracket in a query does not end it: it goes on to the blank.
+        {Sent, "GET /next?x'token=t0ken HTTP/1.1\r\n", "> GET /next?[hidden] HTTP/1.1\r\n"},
+        {Sent, "GET /a?'token=t0ken\"<b> HTTP/1.1\r\n", "> GET /a?[hidden] HTTP/1.1\r\n"},
+        {Text, "h2h3 [:path: /a?x\"token=t0ken]\n", "* h2h3 [:path: /a?[hidden]\n"},
         {Sent, "Host: 127.0.0.1:8443\r\n", "> Host: 127.0.0.1:8443\r\n"},
     };
     for (const auto& c : cases)
@@ -521,6 +525,16 @@ TEST(UpdaterLog, AddressesAreReadAsLibcurlReadsThem) {
          "< location:  https://h/next#[hidden]\r\n"},
         {TraceKind::Received, "Location: https://:pw@h/\r\n", "< Location: https://h/\r\n"},
         {TraceKind::Received, "Location: https://frank@h/\r\n", "< Location: https://h/\r\n"},
+        // A user without a password, in a form whose user part no "//" leads.
+        {TraceKind::Received, "Location: https:/frank@h/next\r\n",
+         "< Location: https://h/next\r\n"},
+        // A query or fragment that a quote cuts into pieces goes whole, with or without a user.
+        {TraceKind::Received, "Location: https://u:p@h/next?x'token=t0ken\r\n",
+         "< Location: https://h/next?[hidden]\r\n"},
+        {TraceKind::Received, "Location: https://h/a#x'access_token=t0ken\r\n",
+         "< Location: https://h/a#[hidden]\r\n"},
+        {TraceKind::Received, "Location: https://h/a?x'token=t0ken#y'frag=t0ken\r\n",
+         "< Location: https://h/a?[hidden]\r\n"},
         // Targets libcurl cannot read, and so does not follow.
         {TraceKind::Received, "Location: https://ivy:pw@h:99999/\r\n", "< Location: [hidden]\r\n"},
         {TraceKind::Received, "Location: https:\\\\gina:pw@h/\r\n", "< Location: [hidden]\r\n"},
