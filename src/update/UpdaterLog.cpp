@@ -441,6 +441,12 @@ QByteArray logSafe(QByteArrayView piece, TraceKind kind) {
     return kept;
 }
 
+QByteArray programLine(QByteArrayView line) {
+    if (line.endsWith('\n'))
+        line.chop(1);
+    return "* " + escaped(line) + '\n';
+}
+
 QByteArray loggedAddress(QByteArrayView address) {
     return addressWithoutSecrets(address, FetchedReadings);
 }

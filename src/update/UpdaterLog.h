@@ -38,6 +38,11 @@ enum class TraceKind {
 // Its cost is linear in the piece.
 QByteArray logSafe(QByteArrayView piece, TraceKind kind);
 
+// A line of the program's own about a transfer, put together from its own words and addresses
+// that loggedAddress() wrote: marked as the transfer's own and escaped as logSafe() escapes,
+// and read no further, so that nothing beside an address is taken for a part of it.
+QByteArray programLine(QByteArrayView line);
+
 // An address libcurl fetches, as the log may name it: read as libcurl reads it (its own URL
 // parser), without its user, password, query and fragment, and "[hidden]" whole when libcurl
 // cannot read it.
