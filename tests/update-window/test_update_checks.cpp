@@ -232,6 +232,39 @@ TEST_F(UpdateChecks, FeedAnswersAsTheUserSeesThem) {
     }
 }
 
+// A version that no release carries is offered to nobody and kept nowhere: the settings stay
+// small, nothing is said, and the log says why. Line ends around a version are no part of it.
+TEST_F(UpdateChecks, AVersionNoReleaseCarriesIsNeitherOfferedNorKept) {
+    QTemporaryDir settingsFolder;
+    const QString settingsFile = settingsFolder.filePath(QStringLiteral("Quarnix.conf"));
+    SettingsStore settings(settingsFile);
+    const ScopedPreferenceStore inUse(settings);
+    settings.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+    QByteArray endless;
+    while (endless.size() < 100000)
+        endless += "3.";
+    serveFeed(endless);
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    checker().StartupCheck();
+    ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
+    EXPECT_FALSE(UpdateWindow::exists());
+    EXPECT_TRUE(ui.messages.isEmpty());
+    settings.sync();
+    EXPECT_LT(QFileInfo(settingsFile).size(), 64 * 1024);
+    EXPECT_TRUE(settings.stringForKey(QStringLiteral("LastUpdateVersion")).isEmpty());
+    EXPECT_EQ(logText(), "* The feed's version \"" +
+                             endless.first(UpdateFeed::MaximumVersionLength) +
+                             "...\" is no version: it has 100000 characters, more than 40.\n");
+
+    serveFeed("&#10;&#10;&#10;&#10;3.1");
+    checkNow();
+    ASSERT_TRUE(UpdateWindow::exists());
+    EXPECT_EQ(UpdateWindow::instance().Info2->text(),
+              QStringLiteral("Quarnix 3.1 is now available\u2014you have 3.0.2. Would you like to "
+                             "download it now?"));
+    EXPECT_EQ(settings.stringForKey(QStringLiteral("LastUpdateVersion")), "3.1");
+}
+
 // A feed server that stops sending, or sends too slowly to be done in time, ends the check as
 // a failed one: the user who asked in the meantime is told, and the next check answers.
 TEST_F(UpdateChecks, StalledFeedEndsTheCheckAndTheNextCheckAnswers) {

@@ -175,6 +175,62 @@ TEST(UpdateFeed, LengthAndMissingFields) {
     }
 }
 
+// A version text no release carries is no offer, and the reading says why, in a few words
+// whatever the feed holds; the blanks and line ends around a version are not part of it.
+TEST(UpdateFeed, AVersionNoReleaseCarriesIsPassedOver) {
+    const QByteArray longest(UpdateFeed::MaximumVersionLength, '3');
+    const struct {
+        const char* name;
+        QByteArray version;  // as written in the attribute
+        const char* offered; // empty: none
+        const char* why;     // in the reading's note; empty: none
+    } cases[] = {
+        {"an ordinary version", "3.1", "3.1", ""},
+        {"words and blanks inside", "Version 3.1 (377)", "Version 3.1 (377)", ""},
+        {"line ends before it", "&#10;&#10;&#10;&#10;3.1", "3.1", ""},
+        {"blanks, tabs and line ends around it", " &#9;3.1&#13;&#10; ", "3.1", ""},
+        {"as long as a version may be", longest, longest.constData(), ""},
+        {"one character longer", longest + '3', "", "it has 41 characters, more than 40."},
+        {"100000 characters", QByteArray(100000, '3'), "",
+         "it has 100000 characters, more than 40."},
+        {"a line end inside", "3.1&#10;beta", "", "holds a control or format character."},
+        {"a tab inside", "3.1&#9;2", "", "holds a control or format character."},
+        {"a control of the second set", "3.1&#x9B;2J", "", "holds a control or format character."},
+        {"a direction override", "3.1&#x202E;", "", "holds a control or format character."},
+        {"a zero-width space", "3&#x200B;.1", "", "holds a control or format character."},
+        {"a line separator", "3.1&#x2028;4", "", "holds a control or format character."},
+        {"a letter beyond the first plane", "3.1&#x1D49C;", "3.1\U0001D49C", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FeedReading reading =
+            readFeed(feed(item("sparkle:shortVersionString=\"" + c.version + "\"") +
+                          item("sparkle:shortVersionString=\"3.0.1\"")));
+        EXPECT_EQ(reading.outcome, *c.offered ? FeedReading::Offered : FeedReading::NothingNewer);
+        EXPECT_EQ(reading.offer.version, QString::fromUtf8(c.offered));
+        if (*c.why) {
+            EXPECT_TRUE(reading.passedOver.startsWith(QStringLiteral("The feed's version \"3")))
+                << reading.passedOver.toStdString();
+            EXPECT_TRUE(reading.passedOver.endsWith(QString::fromUtf8(c.why)))
+                << reading.passedOver.toStdString();
+            EXPECT_LE(reading.passedOver.size(), 150);
+        } else {
+            EXPECT_TRUE(reading.passedOver.isEmpty()) << reading.passedOver.toStdString();
+        }
+    }
+
+    // The walk goes on past a version passed over, and the note stays.
+    const FeedReading reading = readFeed(feed(item("sparkle:shortVersionString=\"3.1&#10;x\"") +
+                                              item("sparkle:shortVersionString=\"3.2\"")));
+    EXPECT_EQ(reading.outcome, FeedReading::Offered);
+    EXPECT_EQ(reading.offer.version, "3.2");
+    EXPECT_FALSE(reading.passedOver.isEmpty());
+    // sparkle:version stands in for a short version that is blank.
+    EXPECT_EQ(readFeed(feed(item("sparkle:shortVersionString=\" &#10;\" sparkle:version=\"3.4\"")))
+                  .offer.version,
+              "3.4");
+}
+
 TEST(UpdateFeed, NotXmlAndOtherRoots) {
     EXPECT_EQ(readFeed("<html><body>Moved</body>").outcome, FeedReading::NotXml);
     EXPECT_EQ(readFeed("").outcome, FeedReading::NotXml);
