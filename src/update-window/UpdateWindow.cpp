@@ -405,6 +405,9 @@ void UpdateWindow::SockPageReceived() {
     // shell; closed first, since a file open for writing cannot be started.
     const QString file = installer->fileName();
     installer->close();
+    // Marked first: the system may read the file long after this program has ended, and the
+    // starts to come must leave it. Without a mark it is handed over all the same.
+    downloadFolder->markHandedOver();
     const int error = opener()(file);
     if (error != 0) {
         // What the system did not take goes: a retry downloads it afresh.

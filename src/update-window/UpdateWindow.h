@@ -124,7 +124,8 @@ private:
     // The installer as it arrives, in a folder of its own; only while it is being downloaded,
     // checked and handed over.
     QFile* installer = nullptr;
-    // Locked while this window lives, so that a later start of the program leaves it alone.
+    // Locked while this window lives, so that a later start of the program leaves it alone;
+    // marked once its installer is handed over, so that the starts after this one do too.
     std::unique_ptr<DownloadFolder> downloadFolder;
     QUrl notesPage;
     QString offeredVersion;

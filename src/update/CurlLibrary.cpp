@@ -20,6 +20,7 @@ struct Entries {
     void (*urlCleanup)(CURLU*) = nullptr;
     CURLUcode (*urlSet)(CURLU*, CURLUPart, const char*, unsigned int) = nullptr;
     CURLUcode (*urlGet)(CURLU*, CURLUPart, char**, unsigned int) = nullptr;
+    const char* (*urlError)(CURLUcode) = nullptr;
     void (*freeText)(void*) = nullptr;
     bool loaded = false;
 };
@@ -51,6 +52,7 @@ const Entries& entries() {
                    bind(library, "curl_url_cleanup", e.urlCleanup) &&
                    bind(library, "curl_url_set", e.urlSet) &&
                    bind(library, "curl_url_get", e.urlGet) &&
+                   bind(library, "curl_url_strerror", e.urlError) &&
                    bind(library, "curl_free", e.freeText);
         return e;
     }();
@@ -134,6 +136,10 @@ CURLUcode urlSet(CURLU* url, CURLUPart part, const char* text, unsigned int flag
 
 CURLUcode urlGet(CURLU* url, CURLUPart part, char** text, unsigned int flags) {
     return available() && url ? entries().urlGet(url, part, text, flags) : CURLUE_OUT_OF_MEMORY;
+}
+
+const char* urlError(CURLUcode code) {
+    return available() ? entries().urlError(code) : "The transfer library could not be used";
 }
 
 void freeText(void* text) {

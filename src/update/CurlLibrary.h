@@ -36,6 +36,8 @@ CURLU* urlInit();
 void urlCleanup(CURLU* url);
 CURLUcode urlSet(CURLU* url, CURLUPart part, const char* text, unsigned int flags);
 CURLUcode urlGet(CURLU* url, CURLUPart part, char** text, unsigned int flags);
+// libcurl's own words for what its URL parser found.
+const char* urlError(CURLUcode code);
 // Gives back a text that libcurl made.
 void freeText(void* text);
 

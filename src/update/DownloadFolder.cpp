@@ -1,5 +1,6 @@
 #include "update/DownloadFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +28,13 @@ constexpr char RandomCharacters[] =
 constexpr char LockName[] = "lock";
 // Tries at a free name, or at a fresh folder that a start-up clearing it took first.
 constexpr int MaximumAttempts = 8;
+// The mark of a folder whose installer was handed to the system: when, in seconds since the
+// epoch, in decimal digits and a line end. The system only says that its opener started; the
+// installer may be read long after this program ended, so the folder stays for a while.
+constexpr char HandedOverName[] = "handed-over";
+constexpr qint64 HandedOverKeptSeconds = 7 * 24 * 60 * 60;
+// Longer than any time the mark is written with: no such mark is read.
+constexpr qsizetype MaximumMarkBytes = 24;
 
 // A file descriptor, closed when it goes.
 class Fd {
@@ -154,6 +163,30 @@ Fd lockLeftFolder(int folder) {
     return takeLock(folder, std::move(lock));
 }
 
+// Whether `folder` bears the mark of a hand-over within a week of now, before or after it (a
+// clock set back): the mark must be a file of this user, as the lock file must, and hold a time
+// as it is written. Anything else counts as no mark, so that no mark keeps a folder for longer.
+bool handedOverLately(int folder, qint64 now) {
+    struct stat info {};
+    if (::fstatat(folder, HandedOverName, &info, AT_SYMLINK_NOFOLLOW) != 0 || !isOwnFile(info) ||
+        info.st_size > MaximumMarkBytes)
+        return false;
+    const Fd mark(::openat(folder, HandedOverName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!mark || ::fstat(mark.get(), &info) != 0 || !isOwnFile(info))
+        return false;
+    char text[MaximumMarkBytes + 1];
+    const ssize_t length = ::read(mark.get(), text, sizeof text);
+    if (length < 2 || length > MaximumMarkBytes || text[length - 1] != '\n')
+        return false;
+    qint64 marked = 0;
+    for (ssize_t i = 0; i < length - 1; ++i) {
+        if (text[i] < '0' || text[i] > '9' || marked > std::numeric_limits<qint64>::max() / 10 - 1)
+            return false;
+        marked = marked * 10 + (text[i] - '0');
+    }
+    return marked >= now - HandedOverKeptSeconds && marked <= now + HandedOverKeptSeconds;
+}
+
 // Removes the entries of `folder` and then the folder, `name` in `place`. An entry that is a
 // link goes, never what it names; a folder inside stays, and with it this one.
 void clear(int place, int folder, const char* name) {
@@ -175,15 +208,16 @@ bool isOwnDownloadFolder(const struct stat& info) {
 }
 
 // Removes the folder `name` in `place` when it is a download folder of this user that holds its
-// lock file and that no running program holds.
-void removeIfAbandoned(int place, const char* name) {
+// lock file and that no running program holds, unless its installer was handed to the system
+// lately.
+void removeIfAbandoned(int place, const char* name, qint64 now) {
     struct stat info {};
     if (::fstatat(place, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !isOwnDownloadFolder(info))
         return;
     Fd folder(::openat(place, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder || ::fstat(folder.get(), &info) != 0 || !isOwnDownloadFolder(info))
         return;
-    if (const Fd lock = lockLeftFolder(folder.get()))
+    if (const Fd lock = lockLeftFolder(folder.get()); lock && !handedOverLately(folder.get(), now))
         clear(place, folder.get(), name);
 }
 
@@ -234,6 +268,7 @@ std::unique_ptr<DownloadFolder> DownloadFolder::make() {
 }
 
 void DownloadFolder::removeAbandoned() {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     QStringList places{QDir::tempPath(), runtimeFolder(), cacheFolder()};
     places.removeAll(QString());
     places.removeDuplicates();
@@ -250,10 +285,18 @@ void DownloadFolder::removeAbandoned() {
         listed.release(); // the listing closes it
         while (const dirent* entry = ::readdir(listing)) {
             if (isDownloadFolderName(entry->d_name))
-                removeIfAbandoned(place.fd.get(), entry->d_name);
+                removeIfAbandoned(place.fd.get(), entry->d_name, now);
         }
         ::closedir(listing);
     }
+}
+
+bool DownloadFolder::markHandedOver() {
+    const QByteArray text = QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '\n';
+    const Fd mark(::openat(folderFd, HandedOverName,
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           S_IRUSR | S_IWUSR));
+    return mark && ::write(mark.get(), text.constData(), size_t(text.size())) == text.size();
 }
 
 void DownloadFolder::remove() {

@@ -17,7 +17,8 @@ public:
     // Removes this user's download folders that no running program holds, those of downloads
     // that a crash or SIGKILL ended, in each of those places where a download could be made
     // now; elsewhere none is looked for. Only a folder that no one else may enter and whose
-    // lock file is there, a file of this user, counts as one. Links are never followed.
+    // lock file is there, a file of this user, counts as one. Links are never followed. A
+    // folder whose installer was handed to the system stays for a week after the hand-over.
     static void removeAbandoned();
 
     // Releases the lock; what is in the folder stays.
@@ -27,6 +28,9 @@ public:
 
     // The path as it was checked, folder by folder: no link in it.
     QString path() const { return folderPath; }
+    // Marks the installer in it as handed to the system, with the time: the starts to come
+    // leave the folder for a week. False when the mark could not be written.
+    bool markHandedOver();
     // Removes the folder and everything in it.
     void remove();
 

@@ -128,7 +128,7 @@ void Transfer::startStallClock() {
 
 void Transfer::refuse(int result, const QByteArray& reason) {
     traceLog.clear();
-    traceLog.append(UpdaterLog::logSafe(reason, UpdaterLog::TraceKind::Text));
+    traceLog.append(UpdaterLog::programLine(reason));
     complete(result);
 }
 

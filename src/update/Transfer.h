@@ -23,6 +23,8 @@ public:
     static constexpr int AbortedResult = 42;
     // libcurl's result for an address whose scheme is not allowed.
     static constexpr int UnsupportedProtocolResult = 1;
+    // libcurl's result for an address it cannot read.
+    static constexpr int MalformedAddressResult = 3;
     // libcurl's result for a transfer out of time, and the one a stalled transfer ends with.
     static constexpr int TimedOutResult = 28;
 
@@ -64,7 +66,8 @@ public:
     QByteArray trace() const { return traceLog.text(); }
 
     CURL* handle() const { return easy; }
-    // Ends the transfer without running it (an address refused before any connection).
+    // Ends the transfer without running it (an address refused before any connection); its
+    // trace is `reason`, a line of the program's own (UpdaterLog::programLine).
     void refuse(int result, const QByteArray& reason);
     // Called by the engine once the transfer has ended.
     void complete(int result);

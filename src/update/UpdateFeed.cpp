@@ -4,6 +4,7 @@
 #include "update/VersionCompare.h"
 
 #include <QDomDocument>
+#include <algorithm>
 
 namespace UpdateFeed {
 namespace {
@@ -32,14 +33,18 @@ struct Walk {
     const QString& language;
     const QString& skipped;
     UpdateOffer offer;
+    QString passedOver;
 
     bool walkItem(const QDomElement& item) {
         const QDomElement enclosure = FindChild(item, u"enclosure");
         if (enclosure.isNull())
             return false;
-        QString version = enclosure.attribute(QStringLiteral("sparkle:shortVersionString"));
-        if (version.isEmpty())
-            version = enclosure.attribute(QStringLiteral("sparkle:version"));
+        const QString version = versionOf(enclosure);
+        if (const QString refusal = versionRefusal(version); !refusal.isEmpty()) {
+            if (passedOver.isEmpty())
+                passedOver = refusal;
+            return false;
+        }
         if (!VersionCompare::isOffered(running, version))
             return false;
         if (!skipped.isEmpty() && !VersionCompare::isOffered(skipped, version))
@@ -70,11 +75,50 @@ FeedReading read(const QByteArray& body, const QString& runningVersion, const QS
     QDomDocument document;
     // Qualified names are kept as written: attributes are looked up by them.
     if (!document.setContent(body, false))
-        return {FeedReading::NotXml, {}};
-    Walk walk{runningVersion, language, skippedVersion, {}};
+        return {FeedReading::NotXml, {}, {}};
+    Walk walk{runningVersion, language, skippedVersion, {}, {}};
     if (!walk.WalkXML(document))
-        return {FeedReading::NothingNewer, {}};
-    return {FeedReading::Offered, walk.offer};
+        return {FeedReading::NothingNewer, {}, walk.passedOver};
+    return {FeedReading::Offered, walk.offer, walk.passedOver};
+}
+
+QString versionOf(const QDomElement& enclosure) {
+    QString version = enclosure.attribute(QStringLiteral("sparkle:shortVersionString")).trimmed();
+    if (version.isEmpty())
+        version = enclosure.attribute(QStringLiteral("sparkle:version")).trimmed();
+    return version;
+}
+
+QString versionRefusal(const QString& version) {
+    // The log shows what it refuses, but no more of it than a version may hold.
+    const bool tooLong = version.size() > MaximumVersionLength;
+    const QString shown = u'"' + version.first(std::min(version.size(), MaximumVersionLength)) +
+                          (tooLong ? QStringLiteral("...\"") : QStringLiteral("\""));
+    if (tooLong)
+        return QStringLiteral("The feed's version %1 is no version: it has %2 characters, more "
+                              "than %3.")
+            .arg(shown, QString::number(version.size()), QString::number(MaximumVersionLength));
+    for (qsizetype i = 0; i < version.size(); ++i) {
+        char32_t code = version[i].unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < version.size() &&
+            version[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(version[i], version[i + 1]);
+            ++i;
+        }
+        switch (QChar::category(code)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate: // one of a pair alone
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return QStringLiteral("The feed's version %1 is no version: it holds a control or "
+                                  "format character.")
+                .arg(shown);
+        default:
+            break;
+        }
+    }
+    return {};
 }
 
 QDomElement FindChild(const QDomNode& node, QStringView localName) {

@@ -18,6 +18,9 @@ struct FeedReading {
     enum Outcome { NotXml, NothingNewer, Offered };
     Outcome outcome = NothingNewer;
     UpdateOffer offer; // only for Offered
+    // Why an item was passed over for its version text, the first such one (empty when none
+    // was), as the log may say it: a short text whatever the feed holds.
+    QString passedOver;
 };
 
 // The update feed: an RSS channel with one item per release. Elements are known by their local
@@ -25,10 +28,23 @@ struct FeedReading {
 namespace UpdateFeed {
 
 // Reads the feed and finds the first item in document order that is newer than the running
-// version (not the highest one). `language` chooses among the release-notes links. A version
-// the user skipped is passed over, with every release not newer than it; empty skips none.
+// version (not the highest one); an item whose version text no release carries is passed over.
+// `language` chooses among the release-notes links. A version the user skipped is passed over,
+// with every release not newer than it; empty skips none.
 FeedReading read(const QByteArray& body, const QString& runningVersion, const QString& language,
                  const QString& skippedVersion = {});
+
+// No release carries a version text longer than this; the update window's line that names the
+// new version and the running one holds it whole.
+constexpr qsizetype MaximumVersionLength = 40;
+
+// The version text of an enclosure without the blanks and line ends around it, which an XML
+// writer may put there.
+QString versionOf(const QDomElement& enclosure);
+// Why `version` is a text that no release carries: longer than MaximumVersionLength, or with a
+// control, format or separator character in it (a line break, a direction override...), which
+// would hide what the update window says. Empty when it may be one.
+QString versionRefusal(const QString& version);
 
 // The node's first child element whose local name is `localName`, or a null element.
 QDomElement FindChild(const QDomNode& node, QStringView localName);

@@ -162,6 +162,9 @@ void UpdaterEngine::GotXML(const QByteArray& body, bool askedByUser) {
     // The user who asks is offered a skipped version too.
     const FeedReading reading = UpdateFeed::read(body, runningVersion, kLanguage(),
                                                  askedByUser ? QString() : SkippedUpdateVersion());
+    // A release passed over for its version says nothing to the user: the log says why.
+    if (!reading.passedOver.isEmpty())
+        UpdaterLog::write(logFile, UpdaterLog::programLine(reading.passedOver.toUtf8()));
     switch (reading.outcome) {
     case FeedReading::NotXml:
         emit checkFailed();

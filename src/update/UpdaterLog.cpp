@@ -3,6 +3,7 @@
 #include "preferences/KeyValueStore.h"
 #include "update/CurlLibrary.h"
 
+#include <QChar>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -68,8 +69,9 @@ bool endsToken(char c) {
 
 // A token with nothing left of an address that lets its reader act as the user: every
 // authority ("//" up to the next "/") loses its user part, then the query goes, and the
-// fragment of an address (`isAddress`, or a "/" before the "#") too.
-QByteArray tokenWithoutSecrets(QByteArrayView token, bool isAddress) {
+// fragment of an address (`isAddress`, or a "/" before the "#") too. `cut` tells whether the
+// token holds a query or fragment, shown up to its mark.
+QByteArray tokenWithoutSecrets(QByteArrayView token, bool isAddress, bool* cut) {
     QByteArray kept;
     qsizetype copied = 0;
     for (qsizetype slashes = token.indexOf("//"); slashes >= 0;) {
@@ -85,12 +87,13 @@ QByteArray tokenWithoutSecrets(QByteArrayView token, bool isAddress) {
     }
     kept += token.sliced(copied);
 
-    qsizetype cut = kept.indexOf('?');
+    qsizetype mark = kept.indexOf('?');
     const qsizetype hash = kept.indexOf('#');
-    if (hash >= 0 && (cut < 0 || hash < cut) && (isAddress || kept.first(hash).contains('/')))
-        cut = hash;
-    if (cut >= 0 && cut + 1 < kept.size())
-        kept = kept.first(cut + 1) + Hidden;
+    if (hash >= 0 && (mark < 0 || hash < mark) && (isAddress || kept.first(hash).contains('/')))
+        mark = hash;
+    *cut = mark >= 0;
+    if (mark >= 0 && mark + 1 < kept.size())
+        kept = kept.first(mark + 1) + Hidden;
     return kept;
 }
 
@@ -102,7 +105,19 @@ QByteArray withoutAddressSecrets(QByteArrayView line, bool isAddress) {
         qsizetype stop = start;
         while (stop < line.size() && !endsToken(line[stop]))
             ++stop;
-        kept += tokenWithoutSecrets(line.sliced(start, stop - start), isAddress);
+        bool cut = false;
+        QByteArray token = tokenWithoutSecrets(line.sliced(start, stop - start), isAddress, &cut);
+        // A query or fragment runs on past a quote or a bracket (a request line sends them as
+        // they stand) to the blank that ends its word: it is hidden up to there.
+        if (cut) {
+            qsizetype end = stop;
+            while (end < line.size() && !isBlank(line[end]) && line[end] != '\r')
+                ++end;
+            if (end > stop && !token.endsWith(Hidden))
+                token += Hidden;
+            stop = end;
+        }
+        kept += token;
         if (stop < line.size())
             kept += line[stop];
         start = stop + 1;
@@ -332,9 +347,14 @@ Utf8Sequence utf8At(QByteArrayView text, qsizetype at) {
     return {code, length};
 }
 
-// Characters that end a line in one viewer or another: the controls, and Unicode's separators.
-bool breaksLines(char32_t code) {
-    return code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029;
+// Characters that end a line in one viewer or another (the controls, and Unicode's separators),
+// and those that show nothing themselves but change what a viewer shows around them: Unicode's
+// format characters, the direction overrides and isolates, the zero-width ones, the byte-order
+// mark and the tags among them. Their whole class, as Qt's tables know it, so that none of its
+// members is left out.
+bool isEscaped(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029 ||
+           QChar::category(code) == QChar::Other_Format;
 }
 
 void appendEscaped(QByteArray& text, uchar byte) {
@@ -361,7 +381,7 @@ QByteArray escaped(QByteArrayView line) {
     kept.reserve(line.size());
     for (qsizetype at = 0; at < line.size();) {
         const Utf8Sequence sequence = utf8At(line, at);
-        if (sequence.length > 0 && !breaksLines(sequence.code)) {
+        if (sequence.length > 0 && !isEscaped(sequence.code)) {
             kept += line.sliced(at, sequence.length);
             at += sequence.length;
         } else {
@@ -419,6 +439,12 @@ QByteArray logSafe(QByteArrayView piece, TraceKind kind) {
         start = next;
     }
     return kept;
+}
+
+QByteArray programLine(QByteArrayView line) {
+    if (line.endsWith('\n'))
+        line.chop(1);
+    return "* " + escaped(line) + '\n';
 }
 
 QByteArray loggedAddress(QByteArrayView address) {

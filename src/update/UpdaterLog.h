@@ -28,13 +28,20 @@ enum class TraceKind {
 //   for a password;
 // - a redirect's target and the address libcurl goes on to are written as loggedAddress()
 //   writes them; any other text that looks like an address loses its user part, its query
-//   ("?[hidden]") and its fragment ("#[hidden]");
+//   ("?[hidden]") and its fragment ("#[hidden]"), each up to the blank that ends it;
 // - every control character, a lone carriage return included, is written as an escape ("\r",
-//   "\x1B"), and so is a byte that is not UTF-8: only the piece's own line ends end a line. A
+//   "\x1B"), and so is a byte that is not UTF-8: only the piece's own line ends end a line. So
+//   is each byte of a format character, which shows nothing but changes what is shown around
+//   it (a direction override "\xE2\x80\xAE", a zero-width space, the byte-order mark). A
 //   piece of the transfer's own text is one line (libcurl writes one message at a time): only
 //   its last line end ends it.
 // Its cost is linear in the piece.
 QByteArray logSafe(QByteArrayView piece, TraceKind kind);
+
+// A line of the program's own about a transfer, put together from its own words and addresses
+// that loggedAddress() wrote: marked as the transfer's own and escaped as logSafe() escapes,
+// and read no further, so that nothing beside an address is taken for a part of it.
+QByteArray programLine(QByteArrayView line);
 
 // An address libcurl fetches, as the log may name it: read as libcurl reads it (its own URL
 // parser), without its user, password, query and fragment, and "[hidden]" whole when libcurl

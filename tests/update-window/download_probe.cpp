@@ -1,8 +1,10 @@
 // A small program for the download tests. It starts as the program does (its whole start-up
 // runs); given a feed address and the CA file to trust, it then checks that feed, installs what
 // it offers with unsaved changes open, writes "DOWNLOADING" once the installer's first bytes have
-// arrived, and runs until something ends it. Each message it is shown is written out too.
-// Without them it quits at once, as a later start that the user ends does.
+// arrived, and runs until something ends it. Given "hand-over" after them, it installs with no
+// changes open instead: the installer is handed to a desktop that takes it, its path written as
+// "OPENED:" and the path, and the program quits as it then does. Each message it is shown is
+// written out too. Without arguments it quits at once, as a later start that the user ends does.
 #include "app/App.h"
 #include "app/frmMain.h"
 #include "support/QuietStart.h"
@@ -10,6 +12,7 @@
 #include "update/Transfer.h"
 #include "update/UpdaterEngine.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <csignal>
@@ -29,8 +32,16 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &app, [&app] { app.requestQuit(); });
         return app.run();
     }
-    // Unsaved changes: an end that asks a question would not come.
-    frmMain::instance().clock().addSegment(SegmentRow::ofDuration(60), false);
+    if (arguments.value(3) == u"hand-over") {
+        UpdateWindow::setOpener([](const QString& path) {
+            std::printf("OPENED:%s\n", QFile::encodeName(path).constData());
+            std::fflush(stdout);
+            return 0;
+        });
+    } else {
+        // Unsaved changes: an end that asks a question would not come.
+        frmMain::instance().clock().addSegment(SegmentRow::ofDuration(60), false);
+    }
 
     UpdaterEngine& checker = UpdaterEngine::instance();
     checker.certificateBundle = arguments.at(2);

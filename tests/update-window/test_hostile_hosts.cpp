@@ -81,6 +81,14 @@ TEST_F(HostileHosts, AHostileFeedHostNeitherReadsSecretsNorForgesLines) {
          "Location: https://" + host + "/next"},
         {"a redirect with a fragment", movedTo("/next#access_token=SECRET"),
          "Location: /next#[hidden]"},
+        {"a redirect with a user alone after one slash", movedTo("https:/SECRET@" + host + "/next"),
+         "Location: https://" + host + "/next\n"},
+        {"a redirect with a quote in its fragment",
+         movedTo("https://" + host + "/next#x'access_token=SECRET"),
+         "Location: https://" + host + "/next#[hidden]\n"},
+        {"a redirect with a user and a quote in its query",
+         movedTo("https://u:p@" + host + "/next?x'token=SECRET"),
+         "Location: https://" + host + "/next?[hidden]\n"},
         {"two addresses in one line",
          movedTo("https://" + host + "/a https://bob:SECRET@" + host + "/b"),
          "Location: https://" + host + "/a https://" + host + "/b"},
@@ -138,6 +146,29 @@ TEST_F(HostileHosts, NothingAHostSendsPassesForALineOfTheTransfersOwn) {
           QByteArray("\n< SSL certificate problem: FORGED\n"),
           QByteArray("\n< [... 4242 bytes of the trace left out ...]: FORGED\n")})
         EXPECT_TRUE(log.contains(shown)) << shown.constData() << "\n" << log.constData();
+    EXPECT_TRUE(keepsNoSecretAndNoForgedLine(log));
+}
+
+// Characters that show nothing themselves but turn or hide what stands around them reach the
+// log only as escapes: a reader sees what the host sent, in the order it sent it.
+TEST_F(HostileHosts, InvisibleCharactersAHostSendsAreWrittenAsEscapes) {
+    QByteArray invisible;
+    for (const char32_t code :
+         {0x200B, 0x200C, 0x200D, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066,
+          0x2067, 0x2068, 0x2069, 0xFEFF, 0x061C, 0x2060, 0x2061, 0x2062, 0x2063, 0x2064})
+        invisible += QString::fromUcs4(&code, 1).toUtf8();
+    Route route = Route::withStatus(404, "not here");
+    route.reason = "Not Found " + invisible;
+    route.headers = {"Server: evil" + invisible + "exe.txt", "Location: /next" + invisible};
+    server.routes["/app-updates/appcast.xml"] = route;
+    checkNow();
+    const QByteArray log = logText();
+    EXPECT_TRUE(log.contains("< Server: evil\\xE2\\x80\\x8B")) << log.constData();
+    EXPECT_TRUE(log.contains("< HTTP/1.1 404 Not Found \\xE2\\x80\\x8B")) << log.constData();
+    const QString text = QString::fromUtf8(log);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        EXPECT_NE(text[i].category(), QChar::Other_Format)
+            << "U+" << std::hex << unsigned(text[i].unicode());
     EXPECT_TRUE(keepsNoSecretAndNoForgedLine(log));
 }
 

@@ -95,15 +95,15 @@ public:
 
 class DownloadTest : public InstallerFolderTest {
 protected:
-    // A feed that announces a 10 GiB installer, whose server sends its first bytes and then
-    // nothing more while the connection stays open: the download is under way until the test
-    // ends it.
-    void serveEndlessInstaller() {
+    // A feed that announces a 10 GiB installer at `path`, whose server sends its first bytes and
+    // then nothing more while the connection stays open: the download is under way until the
+    // test ends it.
+    void serveEndlessInstaller(const QByteArray& path = "/install") {
         const QByteArray start(256 * 1024, 'x');
         Route route = Route::stallingAfter(start, start.size());
         route.announcedLength = qint64(10) << 30;
-        server.routes["/install"] = route;
-        serveFeed("3.1", "/install", route.announcedLength, md5(start));
+        server.routes[path] = route;
+        serveFeed("3.1", path, route.announcedLength, md5(start));
     }
     std::unique_ptr<ProgramRun> startDownload(const User& user) {
         return std::make_unique<ProgramRun>(
@@ -155,6 +155,41 @@ TEST_F(DownloadTest, TheNextStartRemovesWhatAKilledProgramLeftAndKeepsWhatARunni
     ASSERT_TRUE(running->waitForEnd());
     running->expectEndedAsQuitDoes();
     EXPECT_TRUE(QDir(user.temporary).isEmpty());
+}
+
+// The system only says that its opener started: the installer handed to it may be read long
+// after the program quit. It stays, whole, through the starts that follow; what a killed
+// download left goes at the first of them.
+TEST_F(DownloadTest, AnInstallerHandedOverStaysThroughTheStartsThatFollow) {
+    serveEndlessInstaller("/endless");
+    server.routes["/endless.xml"] = server.routes["/app-updates/appcast.xml"];
+    serveInstaller(Installer);
+    const User user;
+    const QString caFile = TestCertificates::trusted().caFile();
+    ProgramRun handingOver(user, {feedUrl(), caFile, QStringLiteral("hand-over")});
+    ProgramRun killed(user, {server.url(QStringLiteral("/endless.xml")), caFile});
+    ASSERT_TRUE(handingOver.waitForEnd());
+    handingOver.expectEndedAsQuitDoes();
+    const qsizetype named = handingOver.output.indexOf("OPENED:");
+    ASSERT_GE(named, 0) << handingOver.output.toStdString();
+    const QString installer = QFile::decodeName(
+        handingOver.output.sliced(named + 7, handingOver.output.indexOf('\n', named) - named - 7));
+    ASSERT_TRUE(killed.waitForOutput("DOWNLOADING")) << killed.output.toStdString();
+    killed.send(SIGKILL);
+    ASSERT_TRUE(killed.waitForEnd());
+    ASSERT_EQ(downloadFolders(user.temporary).size(), 2);
+
+    for (const int start : {1, 2}) {
+        SCOPED_TRACE(start);
+        ProgramRun next(user, {});
+        ASSERT_TRUE(next.waitForEnd());
+        next.expectEndedAsQuitDoes();
+        EXPECT_EQ(downloadFolders(user.temporary),
+                  QStringList{QFileInfo(QFileInfo(installer).absolutePath()).fileName()});
+        QFile handedOver(installer);
+        ASSERT_TRUE(handedOver.open(QIODevice::ReadOnly));
+        EXPECT_EQ(handedOver.readAll(), Installer);
+    }
 }
 
 TEST_F(InstallerFolderTest, AFailedLaunchLeavesNothingAndRetriesPileNothingUp) {

@@ -3,6 +3,7 @@
 #include "app/MenuBar1.h"
 #include "app/frmMain.h"
 #include "support/ScopedEnvironment.h"
+#include "update/CurlLibrary.h"
 #include "update/Transfer.h"
 
 #include <QAction>
@@ -229,6 +230,39 @@ TEST_F(UpdateChecks, FeedAnswersAsTheUserSeesThem) {
             EXPECT_EQ(modeOf(checker().logFile), 0600);
         }
     }
+}
+
+// A version that no release carries is offered to nobody and kept nowhere: the settings stay
+// small, nothing is said, and the log says why. Line ends around a version are no part of it.
+TEST_F(UpdateChecks, AVersionNoReleaseCarriesIsNeitherOfferedNorKept) {
+    QTemporaryDir settingsFolder;
+    const QString settingsFile = settingsFolder.filePath(QStringLiteral("Quarnix.conf"));
+    SettingsStore settings(settingsFile);
+    const ScopedPreferenceStore inUse(settings);
+    settings.setStringValue(QStringLiteral("SecondLaunchFlag"), QStringLiteral("true"));
+    QByteArray endless;
+    while (endless.size() < 100000)
+        endless += "3.";
+    serveFeed(endless);
+    checker().Init(feedUrl(), QStringLiteral("Quarnix"));
+    checker().StartupCheck();
+    ASSERT_TRUE(waitFor("the end of the check", [this] { return !checker().isChecking(); }));
+    EXPECT_FALSE(UpdateWindow::exists());
+    EXPECT_TRUE(ui.messages.isEmpty());
+    settings.sync();
+    EXPECT_LT(QFileInfo(settingsFile).size(), 64 * 1024);
+    EXPECT_TRUE(settings.stringForKey(QStringLiteral("LastUpdateVersion")).isEmpty());
+    EXPECT_EQ(logText(), "* The feed's version \"" +
+                             endless.first(UpdateFeed::MaximumVersionLength) +
+                             "...\" is no version: it has 100000 characters, more than 40.\n");
+
+    serveFeed("&#10;&#10;&#10;&#10;3.1");
+    checkNow();
+    ASSERT_TRUE(UpdateWindow::exists());
+    EXPECT_EQ(UpdateWindow::instance().Info2->text(),
+              QStringLiteral("Quarnix 3.1 is now available\u2014you have 3.0.2. Would you like to "
+                             "download it now?"));
+    EXPECT_EQ(settings.stringForKey(QStringLiteral("LastUpdateVersion")), "3.1");
 }
 
 // A feed server that stops sending, or sends too slowly to be done in time, ends the check as
@@ -473,6 +507,66 @@ TEST_F(UpdateChecks, RefusedAddressIsLoggedShortAndWithoutItsPassword) {
     EXPECT_LT(log.size(), 1000);
     EXPECT_FALSE(log.contains("secret"));
     EXPECT_FALSE(log.contains("az"));
+}
+
+// A refused address is named in the log with all of it that is no secret, and the refusal says
+// why: only https is fetched, or libcurl cannot read the address (in its own words).
+TEST_F(UpdateChecks, ARefusedFeedAddressIsLoggedWithItsReason) {
+    const QByteArray port = QByteArray::number(server.serverPort());
+    const struct {
+        QByteArray address;
+        QByteArray logged;
+    } cases[] = {
+        {"http://127.0.0.1:" + port + "/x?token=SECRET",
+         "* Refused to fetch http://127.0.0.1:" + port +
+             "/x?[hidden]: only https addresses are fetched.\n"},
+        {"http://SECRET@127.0.0.1:" + port + "/x#SECRET",
+         "* Refused to fetch http://127.0.0.1:" + port +
+             "/x#[hidden]: only https addresses are fetched.\n"},
+        {"https://us\ner:SECRET@127.0.0.1:" + port + "/app-updates/appcast.xml",
+         "* Refused to fetch [hidden]: the address cannot be read (" +
+             QByteArray(CurlLibrary::urlError(CURLUE_BAD_USER)) + ").\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        ui.messages.clear();
+        checker().Init(QString::fromUtf8(c.address), QStringLiteral("Quarnix"));
+        checker().CheckForUpdates();
+        ASSERT_TRUE(waitFor("the end of the check", [] { return !checker().isChecking(); }));
+        EXPECT_EQ(ui.messageTexts(), QStringList{FailedToFind});
+        EXPECT_EQ(logText(), c.logged) << logText().constData();
+    }
+    EXPECT_TRUE(server.requestedPaths.isEmpty());
+}
+
+// An installer address from the feed that libcurl cannot read fails as before, and the log says
+// why without what may be a secret in it.
+TEST_F(UpdateChecks, AnInstallerAddressLibcurlCannotReadIsLoggedWithItsReason) {
+    const QByteArray host = server.host().toUtf8();
+    const struct {
+        QByteArray address; // as the feed writes it
+        CURLUcode why;
+    } cases[] = {
+        {"https://us&#10;er:SECRET@" + host + "/install", CURLUE_BAD_USER},
+        {"https://" + host + "/install?a=SECRET&#13;&#10;X-Injected:%20SECRET", CURLUE_BAD_QUERY},
+        {"https://" + host + "/in stall?SECRET", CURLUE_BAD_PATH},
+    };
+    for (const auto& [address, why] : cases) {
+        SCOPED_TRACE(address.toStdString());
+        ui.messages.clear();
+        QFile::remove(checker().logFile);
+        serveFeed("3.1", address, 10, QByteArray(32, '0'));
+        offered().InstallButton->click();
+        ASSERT_TRUE(
+            waitFor("the download-failed message", [this] { return !ui.messages.isEmpty(); }));
+        EXPECT_EQ(ui.messageTexts(), QStringList{UpdateWindow::networkFailureMessage(3, 0)});
+        EXPECT_EQ(logText(), "* Refused to fetch [hidden]: the address cannot be read (" +
+                                 QByteArray(CurlLibrary::urlError(why)) + ").\n")
+            << logText().constData();
+        UpdateWindow::instance().close();
+        ASSERT_TRUE(waitFor("the update window to close", [] { return !UpdateWindow::exists(); }));
+    }
+    EXPECT_TRUE(server.requestedPaths.isEmpty());
 }
 
 TEST_F(UpdateChecks, RedirectsStayOnHttps) {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextBrowser>
 #include <gtest/gtest-spi.h>
 #include <optional>
@@ -76,10 +77,14 @@ TEST_F(UpdateWindowTest, OffersTheNewVersionWithItsNotes) {
     EXPECT_EQ(store.value(QStringLiteral("LastUpdateVersion")).toString(), "3.1");
 }
 
-// The version comes from the feed: it is shown as written, never read as markup.
+// The version comes from the feed: it is shown as written, never read as markup. A version is
+// short: the picture is named from the folder the program runs in.
 TEST_F(UpdateWindowTest, TheFeedsVersionIsShownAsPlainText) {
     const RedPictureFile picture({300, 12});
-    const QString version = QStringLiteral("3.1<br>") + picture.markup();
+    const QString runningIn = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(picture.folder.path()));
+    const auto restore = qScopeGuard([&runningIn] { QDir::setCurrent(runningIn); });
+    const QString version = QStringLiteral("3.1<br><img src=red.png>");
     serveFeed(version.toHtmlEscaped().toUtf8());
     UpdateWindow& window = offered();
     EXPECT_EQ(window.Info2->text(),
@@ -92,6 +97,16 @@ TEST_F(UpdateWindowTest, TheFeedsVersionIsShownAsPlainText) {
             << "the picture the version names was drawn";
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
+}
+
+// The longest version a release may carry leaves the whole offer readable: the running version
+// and the question after it too.
+TEST_F(UpdateWindowTest, TheLongestVersionLeavesTheWholeOfferReadable) {
+    serveFeed("4" + QByteArray(UpdateFeed::MaximumVersionLength - 1, 'W'));
+    const QLabel* offer = offered().Info2;
+    EXPECT_TRUE(offer->text().endsWith(
+        QStringLiteral("available\u2014you have 3.0.2. Would you like to download it now?")));
+    EXPECT_LE(offer->heightForWidth(offer->width()), offer->height());
 }
 
 // The palette of the desktop's light or dark look, as the platform gives it.

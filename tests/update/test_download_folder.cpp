@@ -5,6 +5,7 @@
 #include "support/ScopedEnvironment.h"
 #include "update/DownloadFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -224,6 +225,115 @@ TEST(DownloadFolder, TheStartUpRemovesAbandonedFoldersOnly) {
     running.reset();
     DownloadFolder::removeAbandoned();
     EXPECT_FALSE(QFileInfo::exists(ended));
+}
+
+// A lock "file" that is no file, a folder or a named pipe, is none of the program's: the folder
+// is no download folder, and what it holds stays.
+TEST(DownloadFolder, ALockThatIsNoFileLeavesItsFolderAlone) {
+    QTemporaryDir root;
+    const QString temporary = root.filePath("tmp");
+    ASSERT_TRUE(makeFolder(temporary, 0700));
+    const Places places(temporary, {}, root.filePath("home"));
+    const QString folderLock = temporary + "/quarnix-update-LockDr";
+    const QString pipeLock = temporary + "/quarnix-update-LockPp";
+    const QString fileLock = temporary + "/quarnix-update-LockFl";
+    ASSERT_TRUE(makeFolder(folderLock + "/lock", 0700) && makeFolder(folderLock, 0700));
+    ASSERT_TRUE(makeFolder(pipeLock, 0700));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipeLock + "/lock").constData(), 0600), 0);
+    ASSERT_TRUE(makeLeftFolder(fileLock));
+    for (const QString& folder : {folderLock, pipeLock, fileLock})
+        ASSERT_TRUE(writeFile(folder + "/install.exe", "installer"));
+
+    DownloadFolder::removeAbandoned();
+
+    EXPECT_FALSE(QFileInfo::exists(fileLock)) << "a folder that a killed program left goes";
+    for (const QString& folder : {folderLock, pipeLock}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+                  (QStringList{"install.exe", "lock"}));
+        EXPECT_EQ(contentsOf(folder + "/install.exe"), "installer");
+    }
+}
+
+// A download folder whose installer was handed to the system stays through the starts that
+// follow, for a week after the hand-over (which its mark says, as the program wrote it); a mark
+// that is not of the program's writing, or not a file of the user's, keeps nothing.
+TEST(DownloadFolder, AnInstallerHandedOverStaysForAWeek) {
+    QTemporaryDir root;
+    const QString temporary = root.filePath("tmp");
+    const QString elsewhere = root.filePath("elsewhere");
+    ASSERT_TRUE(makeFolder(temporary, 0700) && makeFolder(elsewhere, 0700));
+    const Places places(temporary, {}, root.filePath("home"));
+
+    QString handedOver;
+    {
+        const std::unique_ptr<DownloadFolder> folder = DownloadFolder::make();
+        ASSERT_TRUE(folder);
+        handedOver = folder->path();
+        ASSERT_TRUE(writeFile(handedOver + "/install.exe", "installer"));
+        ASSERT_TRUE(folder->markHandedOver());
+    }
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    constexpr qint64 Day = 24 * 60 * 60;
+    const auto at = [now](qint64 offset) {
+        return QByteArray::number(now + offset) + '\n';
+    };
+    ASSERT_TRUE(writeFile(elsewhere + "/fresh", at(0)));
+    const struct {
+        const char* name;
+        QByteArray mark;
+        bool kept;
+    } cases[] = {
+        {"six days ago", at(-6 * Day), true},
+        {"eight days ago", at(-8 * Day), false},
+        {"six days ahead (the clock was set back)", at(6 * Day), true},
+        {"eight days ahead", at(8 * Day), false},
+        {"far ahead", "99999999999999999999999\n", false},
+        {"a time with a blank for its line end", at(0).chopped(1) + ' ', false},
+        {"a time with a sign", "+" + at(0), false},
+        {"a time and more", at(0) + at(0), false},
+        {"no time", "yesterday\n", false},
+        {"empty", "", false},
+    };
+    QStringList kept = {QFileInfo(handedOver).fileName()};
+    QStringList gone;
+    int number = 0;
+    for (const auto& c : cases) {
+        const QString folder =
+            temporary + QStringLiteral("/quarnix-update-Mark%1").arg(++number, 2, 10, QChar('0'));
+        ASSERT_TRUE(makeLeftFolder(folder));
+        ASSERT_TRUE(writeFile(folder + "/install.exe", "installer"));
+        ASSERT_TRUE(writeFile(folder + "/handed-over", c.mark));
+        (c.kept ? kept : gone) << QFileInfo(folder).fileName();
+    }
+    // Marks that are no file of the user's: a link to a fresh one, a named pipe.
+    const QString linked = temporary + "/quarnix-update-MarkLn";
+    ASSERT_TRUE(makeLeftFolder(linked));
+    ASSERT_TRUE(QFile::link(elsewhere + "/fresh", linked + "/handed-over"));
+    const QString piped = temporary + "/quarnix-update-MarkPp";
+    ASSERT_TRUE(makeLeftFolder(piped));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(piped + "/handed-over").constData(), 0600), 0);
+    gone << QFileInfo(linked).fileName() << QFileInfo(piped).fileName();
+    // Another user's mark, when this test may give it away.
+    if (::geteuid() == 0) {
+        const QString foreign = temporary + "/quarnix-update-MarkFo";
+        ASSERT_TRUE(makeLeftFolder(foreign));
+        ASSERT_TRUE(writeFile(foreign + "/handed-over", at(0)));
+        ASSERT_EQ(::chown(QFile::encodeName(foreign + "/handed-over").constData(), 65534, 65534),
+                  0);
+        gone << QFileInfo(foreign).fileName();
+    }
+    kept.sort();
+
+    for (const int start : {1, 2}) {
+        SCOPED_TRACE(start);
+        DownloadFolder::removeAbandoned();
+        EXPECT_EQ(downloadFolders(temporary), kept);
+        for (const QString& folder : std::as_const(kept))
+            EXPECT_EQ(contentsOf(temporary + '/' + folder + "/install.exe"), "installer")
+                << folder.toStdString();
+    }
+    EXPECT_EQ(contentsOf(elsewhere + "/fresh"), at(0)) << "a link is removed, never what it names";
 }
 
 // Who the tests that depend on ownership run the program as. Root may rename and read what it

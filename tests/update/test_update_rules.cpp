@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -172,6 +173,62 @@ TEST(UpdateFeed, LengthAndMissingFields) {
         EXPECT_TRUE(reading.offer.downloadUrl.isEmpty());
         EXPECT_TRUE(reading.offer.checksum.isEmpty());
     }
+}
+
+// A version text no release carries is no offer, and the reading says why, in a few words
+// whatever the feed holds; the blanks and line ends around a version are not part of it.
+TEST(UpdateFeed, AVersionNoReleaseCarriesIsPassedOver) {
+    const QByteArray longest(UpdateFeed::MaximumVersionLength, '3');
+    const struct {
+        const char* name;
+        QByteArray version;  // as written in the attribute
+        const char* offered; // empty: none
+        const char* why;     // in the reading's note; empty: none
+    } cases[] = {
+        {"an ordinary version", "3.1", "3.1", ""},
+        {"words and blanks inside", "Version 3.1 (377)", "Version 3.1 (377)", ""},
+        {"line ends before it", "&#10;&#10;&#10;&#10;3.1", "3.1", ""},
+        {"blanks, tabs and line ends around it", " &#9;3.1&#13;&#10; ", "3.1", ""},
+        {"as long as a version may be", longest, longest.constData(), ""},
+        {"one character longer", longest + '3', "", "it has 41 characters, more than 40."},
+        {"100000 characters", QByteArray(100000, '3'), "",
+         "it has 100000 characters, more than 40."},
+        {"a line end inside", "3.1&#10;beta", "", "holds a control or format character."},
+        {"a tab inside", "3.1&#9;2", "", "holds a control or format character."},
+        {"a control of the second set", "3.1&#x9B;2J", "", "holds a control or format character."},
+        {"a direction override", "3.1&#x202E;", "", "holds a control or format character."},
+        {"a zero-width space", "3&#x200B;.1", "", "holds a control or format character."},
+        {"a line separator", "3.1&#x2028;4", "", "holds a control or format character."},
+        {"a letter beyond the first plane", "3.1&#x1D49C;", "3.1\U0001D49C", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FeedReading reading =
+            readFeed(feed(item("sparkle:shortVersionString=\"" + c.version + "\"") +
+                          item("sparkle:shortVersionString=\"3.0.1\"")));
+        EXPECT_EQ(reading.outcome, *c.offered ? FeedReading::Offered : FeedReading::NothingNewer);
+        EXPECT_EQ(reading.offer.version, QString::fromUtf8(c.offered));
+        if (*c.why) {
+            EXPECT_TRUE(reading.passedOver.startsWith(QStringLiteral("The feed's version \"3")))
+                << reading.passedOver.toStdString();
+            EXPECT_TRUE(reading.passedOver.endsWith(QString::fromUtf8(c.why)))
+                << reading.passedOver.toStdString();
+            EXPECT_LE(reading.passedOver.size(), 150);
+        } else {
+            EXPECT_TRUE(reading.passedOver.isEmpty()) << reading.passedOver.toStdString();
+        }
+    }
+
+    // The walk goes on past a version passed over, and the note stays.
+    const FeedReading reading = readFeed(feed(item("sparkle:shortVersionString=\"3.1&#10;x\"") +
+                                              item("sparkle:shortVersionString=\"3.2\"")));
+    EXPECT_EQ(reading.outcome, FeedReading::Offered);
+    EXPECT_EQ(reading.offer.version, "3.2");
+    EXPECT_FALSE(reading.passedOver.isEmpty());
+    // sparkle:version stands in for a short version that is blank.
+    EXPECT_EQ(readFeed(feed(item("sparkle:shortVersionString=\" &#10;\" sparkle:version=\"3.4\"")))
+                  .offer.version,
+              "3.4");
 }
 
 TEST(UpdateFeed, NotXmlAndOtherRoots) {
@@ -490,6 +547,10 @@ TEST(UpdaterLog, CredentialsInTheTraceAreHidden) {
          "* Server auth using Basic with user '[hidden]'\n"},
         {Text, "h2h3 [:path: /a?token=t0ken]\n", "* h2h3 [:path: /a?[hidden]\n"},
         {Sent, "GET /a? HTTP/1.1\r\nAccept: */*\r\n", "> GET /a? HTTP/1.1\r\n> Accept: */*\r\n"},
+        // A quote or a bracket in a query does not end it: it goes on to the blank.
+        {Sent, "GET /next?x'token=t0ken HTTP/1.1\r\n", "> GET /next?[hidden] HTTP/1.1\r\n"},
+        {Sent, "GET /a?'token=t0ken\"<b> HTTP/1.1\r\n", "> GET /a?[hidden] HTTP/1.1\r\n"},
+        {Text, "h2h3 [:path: /a?x\"token=t0ken]\n", "* h2h3 [:path: /a?[hidden]\n"},
         {Sent, "Host: 127.0.0.1:8443\r\n", "> Host: 127.0.0.1:8443\r\n"},
     };
     for (const auto& c : cases)
@@ -520,6 +581,16 @@ TEST(UpdaterLog, AddressesAreReadAsLibcurlReadsThem) {
          "< location:  https://h/next#[hidden]\r\n"},
         {TraceKind::Received, "Location: https://:pw@h/\r\n", "< Location: https://h/\r\n"},
         {TraceKind::Received, "Location: https://frank@h/\r\n", "< Location: https://h/\r\n"},
+        // A user without a password, in a form whose user part no "//" leads.
+        {TraceKind::Received, "Location: https:/frank@h/next\r\n",
+         "< Location: https://h/next\r\n"},
+        // A query or fragment that a quote cuts into pieces goes whole, with or without a user.
+        {TraceKind::Received, "Location: https://u:p@h/next?x'token=t0ken\r\n",
+         "< Location: https://h/next?[hidden]\r\n"},
+        {TraceKind::Received, "Location: https://h/a#x'access_token=t0ken\r\n",
+         "< Location: https://h/a#[hidden]\r\n"},
+        {TraceKind::Received, "Location: https://h/a?x'token=t0ken#y'frag=t0ken\r\n",
+         "< Location: https://h/a?[hidden]\r\n"},
         // Targets libcurl cannot read, and so does not follow.
         {TraceKind::Received, "Location: https://ivy:pw@h:99999/\r\n", "< Location: [hidden]\r\n"},
         {TraceKind::Received, "Location: https:\\\\gina:pw@h/\r\n", "< Location: [hidden]\r\n"},
@@ -543,6 +614,37 @@ TEST(UpdaterLog, AddressesAreReadAsLibcurlReadsThem) {
     EXPECT_EQ(UpdaterLog::loggedAddress("http://user:s3cret@h:1/a?b"), "http://h:1/a?[hidden]");
     EXPECT_EQ(UpdaterLog::loggedAddress("https://h/a b"), "[hidden]");
     EXPECT_EQ(UpdaterLog::loggedAddress(QByteArrayView("https://u:p@h/\0x", 16)), "[hidden]");
+}
+
+// Characters that show nothing but change what is shown around them (the direction overrides
+// and isolates, the zero-width ones, the byte-order mark, the tags) are written as escapes, each
+// of their bytes; letters of any script stay as they are.
+TEST(UpdaterLog, FormatCharactersAreEscaped) {
+    QList<char32_t> invisible = {0x00AD, 0x061C, 0x180E, 0xFEFF, 0xFFF9, 0xE0001, 0xE0041};
+    for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x200B, 0x200F},
+                                      {0x202A, 0x202E},
+                                      {0x2060, 0x2064},
+                                      {0x2066, 0x2069}}) {
+        for (char32_t code = first; code <= last; ++code)
+            invisible.append(code);
+    }
+    using UpdaterLog::TraceKind;
+    for (const char32_t code : invisible) {
+        const QByteArray character = QString::fromUcs4(&code, 1).toUtf8();
+        QByteArray escapes;
+        for (const char byte : character)
+            escapes += "\\x" + QByteArray::number(static_cast<uchar>(byte), 16).toUpper();
+        SCOPED_TRACE(escapes.constData());
+        EXPECT_EQ(UpdaterLog::logSafe("Server: a" + character + "b\r\n", TraceKind::Received),
+                  "< Server: a" + escapes + "b\r\n");
+        EXPECT_EQ(UpdaterLog::logSafe("HTTP/1.1 404 " + character + "\r\n", TraceKind::Received),
+                  "< HTTP/1.1 404 " + escapes + "\r\n");
+        EXPECT_EQ(UpdaterLog::logSafe("Connected " + character + "\n", TraceKind::Text),
+                  "* Connected " + escapes + "\n");
+    }
+    const QByteArray letters = "Server: caf\xc3\xa9 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d "
+                               "\xe4\xb8\xad \xf0\x9d\x92\x9c\r\n";
+    EXPECT_EQ(UpdaterLog::logSafe(letters, TraceKind::Received), "< " + letters);
 }
 
 // Each line is marked by where it came from: nothing a host sends passes for a line of libcurl's
