@@ -263,6 +263,50 @@ TEST_F(ColourPanelTest, ThePanelTakesTheKeyboardAndEscapeClosesItAlone) {
     EXPECT_EQ(inspector->lblUpdated->text(), contInspector::kChanged);
 }
 
+// Counts the raises of a window: each one tells the window it moved in the stacking order.
+class RaiseCount : public QObject {
+public:
+    explicit RaiseCount(QWidget* window) { window->installEventFilter(this); }
+    int raises = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        raises += event->type() == QEvent::ZOrderChange;
+        return false;
+    }
+};
+
+// The window that asked for the panel, given the focus without a click in it (Alt+Tab, or the
+// window manager activating it), brings the panel back in front of it.
+TEST_F(ColourPanelTest, TheWindowThatAskedTakingTheFocusBringsThePanelBackInFront) {
+    const auto focusedAgainRaisesThePanel = [](QWidget* asking, ColorSwatch* swatch) {
+        click(swatch);
+        ASSERT_TRUE(panel().isVisible());
+        ASSERT_TRUE(
+            waitFor("the panel to take the keyboard", [] { return hasKeyboard(&panel()); }));
+        const RaiseCount count(&panel());
+        asking->activateWindow(); // as the window manager hands it the focus
+        ASSERT_TRUE(waitFor("the window to take the focus", [&] { return hasKeyboard(asking); }));
+        EXPECT_GE(count.raises, 1);
+    };
+    window().show();
+    ASSERT_TRUE(
+        waitFor("the main window to take the focus", [] { return hasKeyboard(&window()); }));
+    runDialog([] { window().AddItem(); },
+              [&](frmAdd& d) {
+                  SCOPED_TRACE("the segment dialog");
+                  focusedAgainRaisesThePanel(&d, d.btnTextColor);
+                  click(d.btnCancel);
+              });
+
+    SCOPED_TRACE("the inspector");
+    setSegments({60});
+    clickCard(0);
+    contInspector* inspector = window().conSidePanel();
+    ASSERT_NE(inspector, nullptr);
+    focusedAgainRaisesThePanel(&window(), inspector->btnColor);
+}
+
 TEST_F(ColourPanelTest, SwatchPressesAreDiagnosticLinesForADeveloperOnly) {
     setSegments({60});
     for (const bool turnedOn : {false, true}) {
