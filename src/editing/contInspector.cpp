@@ -152,7 +152,7 @@ void contInspector::CreateControls() {
     Label9->setFont(hint);
     Label9->setWordWrap(true);
 
-    txtDescription = new QLineEdit(inner);
+    txtDescription = new TextField(inner);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtDescription->setGeometry(at(100, 105, 272, 22));
     TextColours::blackOnWhite(txtDescription);

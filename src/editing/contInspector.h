@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/SegmentControls.h"
+#include "ui-kit/TextField.h"
 
 #include <QColor>
 #include <QPersistentModelIndex>
@@ -14,7 +15,6 @@ class ColorSwatch;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class RoundedRect;
@@ -103,7 +103,7 @@ public:
     QLabel* Label8 = nullptr;
     QPlainTextEdit* txtNotes = nullptr;
     QLabel* Label9 = nullptr;
-    QLineEdit* txtDescription = nullptr;
+    TextField* txtDescription = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnUpdate = nullptr;
     QLabel* lblUpdated = nullptr;

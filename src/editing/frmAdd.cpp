@@ -53,7 +53,7 @@ void frmAdd::CreateControls() {
     Label2 = makeLabel(this, "Label2", QStringLiteral("Description:"), {13, 79, 78, 20}, right);
     Label3 = makeLabel(this, "Label3", QStringLiteral("Color:"), {43, 46, 48, 20}, right);
 
-    txtDescription = new QLineEdit(this);
+    txtDescription = new TextField(this);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtDescription->setGeometry(103, 79, 244, 22);
 

@@ -60,7 +60,7 @@ void dlgName::CreateControls() {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     Label1 = makeLabel(this, "Label1", QStringLiteral("Clock Name:"), {40, 13, 83, 20}, right);
 
-    edClockName = new QLineEdit(this);
+    edClockName = new TextField(this);
     edClockName->setObjectName(QStringLiteral("edClockName"));
     edClockName->setGeometry(135, 12, 281, 22);
     edClockName->setMaxLength(NameKeyboardLimit);
@@ -114,7 +114,7 @@ void dlgName::Event_Open() {
     // Taken once: what the user types or picks stays through the font chooser and refusals.
     // A longer stored name is shown whole; the keyboard limit holds for typed names.
     edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, start.name.size()));
-    edClockName->setText(start.name);
+    edClockName->showText(start.name);
     switch (start.length) {
     case 1800:
         cboClock->setCurrentIndex(Row30Minutes);

@@ -3,6 +3,7 @@
 #include "document/ClockState.h"
 #include "document/CmFont.h"
 #include "ui-kit/OneWindow.h"
+#include "ui-kit/TextField.h"
 
 #include <QDialog>
 #include <functional>
@@ -12,7 +13,6 @@
 class LabelFit;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class SegmentedControl;
 
@@ -44,7 +44,7 @@ public:
 
     // Controls, named as in the dialog's design.
     QLabel* Label1 = nullptr;
-    QLineEdit* edClockName = nullptr;
+    TextField* edClockName = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QLabel* Label2 = nullptr;

@@ -229,6 +229,8 @@ TEST_F(ColourPanelTest, ThePanelTakesTheKeyboardAndEscapeClosesItAlone) {
                 ASSERT_TRUE(panel().isVisible());
             }
             description->setFocus();
+            // Typing goes after the text, which shows from its start.
+            QTest::keyClick(description, Qt::Key_End);
             QTest::keyClicks(description, QStringLiteral(" edited"));
             click(swatch);
             ASSERT_TRUE(

@@ -5,6 +5,7 @@
 #include "editing/EditingFixture.h"
 #include "settings/dlgName.h"
 #include "support/LookContrast.h"
+#include "support/TextInSight.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
 
@@ -432,6 +433,31 @@ TEST_F(SegmentDialogTest, EditLoadsTheRowAndCancelLeavesIt) {
     EXPECT_FALSE(clock().isDirty());
 }
 
+// Texts longer than their fields, as a document brings them, show how they begin when Modify
+// Item opens, and the description still does when Tab brings the keyboard to it.
+TEST_F(SegmentDialogTest, ModifyShowsTheBeginningOfLongTexts) {
+    using TextInSight::showsItsBeginning;
+    setSegments({60});
+    setCell(0, SegmentRow::Description,
+            QStringLiteral("Beginning") + QStringLiteral(" that keeps going on").repeated(12));
+    for (const SegmentRow::Column column : {SegmentRow::Annotation, SegmentRow::Notes})
+        setCell(0, column, QStringLiteral("Beginning") + QStringLiteral("\nand on").repeated(40));
+    window().lbClock()->selectRow(0);
+    runDialog([] { window().EditItem(); },
+              [](frmAdd& d) {
+                  EXPECT_TRUE(showsItsBeginning(d.txtDescription));
+                  EXPECT_TRUE(showsItsBeginning(d.txtAnnotation));
+                  EXPECT_TRUE(showsItsBeginning(d.txtNotes));
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                  d.btnColor->setFocus();
+                  QTest::keyClick(d.btnColor, Qt::Key_Tab);
+                  ASSERT_TRUE(d.txtDescription->hasFocus());
+                  EXPECT_TRUE(showsItsBeginning(d.txtDescription));
+                  EXPECT_EQ(d.txtDescription->selectedText(), d.txtDescription->text());
+                  click(d.btnCancel);
+              });
+}
+
 TEST_F(SegmentDialogTest, EditOkRewritesTheRowInPlace) {
     setSegments({60, 120});
     window().lbClock()->selectRow(0);
@@ -604,6 +630,8 @@ TEST_F(SegmentDialogTest, OkKeepsALengthThePopupsCannotShowUntilTheyAreMoved) {
         window().lbClock()->selectRow(0);
         runDialog([] { window().EditItem(); },
                   [](frmAdd& d) {
+                      // Typing goes after the text, which shows from its start.
+                      QTest::keyClick(d.txtDescription, Qt::Key_End);
                       QTest::keyClicks(d.txtDescription, QStringLiteral(" renamed"));
                       click(d.btnOK);
                   });
