@@ -6,6 +6,7 @@
 #include "editing/myNSColorPanel.h"
 #include "ui-kit/DialogParts.h"
 #include "ui-kit/TextColours.h"
+#include "ui-kit/TextFit.h"
 #include "ui-kit/UiServices.h"
 
 #include <QCheckBox>
@@ -40,6 +41,9 @@ frmAdd::frmAdd(ClockState& clock, bool allowOverScheduling, Mode mode, int row, 
     setWindowModality(Qt::WindowModal);
     CreateControls();
     Event_Open();
+    // In the fonts of this system every label and control shows its whole text.
+    setFixedSize(
+        TextFit(this, {Label1, Label2, Label3, Label5, Label6, Label7}, {txtDuration}).apply());
 }
 
 frmAdd::~frmAdd() = default;

@@ -3,8 +3,8 @@
 #include "document/modClock.h"
 #include "settings/dlgFont.h"
 #include "ui-kit/DialogParts.h"
-#include "ui-kit/LabelFit.h"
 #include "ui-kit/SegmentedControl.h"
+#include "ui-kit/TextFit.h"
 #include "ui-kit/UiServices.h"
 
 #include <QComboBox>
@@ -48,9 +48,9 @@ dlgName::dlgName(const ClockState::Properties& start, Taker take, QWidget* paren
     : QDialog(parent), start(start), take(std::move(take)) {
     DialogParts::setUpFixedDialog(this, "dlgName", QStringLiteral("Clock Properties"), DesignSize);
     CreateControls();
-    labelFit =
-        std::make_unique<LabelFit>(this, QList<QLabel*>{Label1, Label2, Label3, Label4, Label5},
-                                   QList<QLabel*>{lblClockFont, lblAnnotationFont});
+    textFit =
+        std::make_unique<TextFit>(this, QList<QLabel*>{Label1, Label2, Label3, Label4, Label5},
+                                  QList<QLabel*>{lblClockFont, lblAnnotationFont});
     Event_Open();
 }
 
@@ -144,7 +144,7 @@ void dlgName::Event_Activate() {
 void dlgName::showFonts() {
     lblClockFont->setFont(FontLabel::displayFont(tmpFontClock));
     lblAnnotationFont->setFont(FontLabel::displayFont(tmpFontAnnotation));
-    labelFit->apply();
+    setFixedSize(textFit->apply());
 }
 
 bool dlgName::event(QEvent* event) {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class LabelFit;
+class TextFit;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -85,5 +85,5 @@ private:
 
     const ClockState::Properties start;
     const Taker take;
-    std::unique_ptr<LabelFit> labelFit;
+    std::unique_ptr<TextFit> textFit;
 };

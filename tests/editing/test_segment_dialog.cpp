@@ -6,8 +6,10 @@
 #include "settings/dlgName.h"
 #include "support/LookContrast.h"
 #include "support/TextInSight.h"
+#include "support/WholeText.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
+#include "ui-kit/RoundedRect.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +57,43 @@ TEST_F(SegmentDialogTest, AddModeShowsTheDesignValues) {
                         "txtDescription", "txtAnnotation", "txtNotes", "chkShowAnnotation"})
                       EXPECT_NE(d.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
               });
+}
+
+// The segment dialog and the inspector show every label and control whole at system fonts of
+// 9 to 14 points, in either look; the main window gives the inspector the room it takes.
+TEST_F(SegmentDialogTest, EveryControlReadsWholeAtSystemFontsOf9To14Points) {
+    // A segment longer than the popups list, as a 120-minute clock's document may hold.
+    clock().takeDocument({.name = QStringLiteral("Morning"), .length = 7200});
+    setSegments({7000});
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    for (const bool dark : {false, true}) {
+        const LookContrast::ScopedLook look(dark);
+        for (int points = 9; points <= 14; ++points) {
+            SCOPED_TRACE(testing::Message() << (dark ? "dark, " : "light, ") << points << " pt");
+            const WholeText::ScopedApplicationFont font(WholeText::systemFontOf(points));
+            runDialog([] { window().AddItem(); },
+                      [](frmAdd& d) {
+                          SCOPED_TRACE("Add Item");
+                          WholeText::expectEveryTextWhole(&d);
+                          click(d.btnCancel);
+                      });
+            SCOPED_TRACE("the inspector");
+            clickCard(0);
+            contInspector* inspector = window().conSidePanel();
+            ASSERT_NE(inspector, nullptr);
+            QTest::keyClicks(inspector->txtDescription, QStringLiteral("!"));
+            ASSERT_EQ(inspector->lblUpdated->text(), contInspector::kChanged);
+            WholeText::expectEveryTextWhole(inspector->RoundRectangle1);
+            EXPECT_EQ(inspector->RoundRectangle1->width(), inspector->width() - 16);
+            const QRect panel = inspector->geometry();
+            EXPECT_EQ(panel.right(), inspector->parentWidget()->width() - 1);
+            EXPECT_LT(window().Canvas1()->geometry().right(), panel.left())
+                << "the canvas gives the panel its room";
+            inspector->takeDown(contInspector::Closing::WithoutQuestion);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 TEST_F(SegmentDialogTest, DurationLabelFollowsThePopups) {
