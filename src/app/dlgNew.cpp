@@ -5,6 +5,7 @@
 #include "document/modClock.h"
 #include "preferences/Preferences.h"
 #include "ui-kit/ModalWindows.h"
+#include "ui-kit/TextFit.h"
 #include "ui-kit/UiServices.h"
 #include "update/NetworkModule.h"
 #include "update/TransferEngine.h"
@@ -79,6 +80,8 @@ dlgNew::dlgNew() {
     setTabOrder(btnClose, HTMLViewer1);
     setTabOrder(HTMLViewer1, cbShow);
     btnClose->setFocus();
+    // In the fonts of this system the box and the button show their whole text.
+    setFixedSize(TextFit(this, {}, {}).apply());
     Event_Open();
 }
 

@@ -4,6 +4,7 @@
 #include "editing/ColorSwatch.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/TextColours.h"
+#include "ui-kit/TextField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,7 +150,7 @@ void SegmentFields::show(const SegmentRow& row) {
     const qint64 seconds = std::max<qint64>(TextForms::toInt64(row.durationSeconds()), 0);
     SegmentControls::showMinutes(popMins, seconds / 60);
     popSecs->setCurrentIndex(static_cast<int>(seconds % 60));
-    txtDescription->setText(row[SegmentRow::Description]);
+    txtDescription->showText(row[SegmentRow::Description]);
     txtAnnotation->setPlainText(row[SegmentRow::Annotation]);
     txtNotes->setPlainText(row[SegmentRow::Notes]);
     chkShowAnnotation->setChecked(TextForms::isFlagSet(row[SegmentRow::ShowAnnotation]));

@@ -11,7 +11,7 @@ class ColorSwatch;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
+class TextField;
 class QPlainTextEdit;
 class QWidget;
 
@@ -57,7 +57,7 @@ void colourDuration(QLabel* label, const QComboBox* popMins, const QComboBox* po
 class SegmentFields {
 public:
     SegmentFields() = default;
-    SegmentFields(QComboBox* popMins, QComboBox* popSecs, QLineEdit* txtDescription,
+    SegmentFields(QComboBox* popMins, QComboBox* popSecs, TextField* txtDescription,
                   QPlainTextEdit* txtAnnotation, QPlainTextEdit* txtNotes,
                   QCheckBox* chkShowAnnotation, ColorSwatch* btnColor, ColorSwatch* btnTextColor)
         : popMins(popMins), popSecs(popSecs), txtDescription(txtDescription),
@@ -66,7 +66,7 @@ public:
 
     QComboBox* popMins = nullptr;
     QComboBox* popSecs = nullptr;
-    QLineEdit* txtDescription = nullptr;
+    TextField* txtDescription = nullptr;
     QPlainTextEdit* txtAnnotation = nullptr;
     QPlainTextEdit* txtNotes = nullptr;
     QCheckBox* chkShowAnnotation = nullptr;

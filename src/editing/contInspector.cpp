@@ -7,6 +7,7 @@
 #include "ui-kit/Appearance.h"
 #include "ui-kit/RoundedRect.h"
 #include "ui-kit/TextColours.h"
+#include "ui-kit/TextFit.h"
 #include "ui-kit/UiServices.h"
 
 #include <QCheckBox>
@@ -71,10 +72,13 @@ QPlainTextEdit* addTextArea(QWidget* parent, const char* name, QRect geometry) {
 contInspector::contInspector(QWidget* parent) : QWidget(parent) {
     _Layout();
     CreateControls();
+    fitTexts();
     connectHandlers();
     Event_Open();
     followLook();
 }
+
+contInspector::~contInspector() = default;
 
 void contInspector::_Layout() {
     setObjectName(QStringLiteral("contInspector"));
@@ -84,10 +88,19 @@ void contInspector::_Layout() {
     setBackgroundColor(Appearance::LayoutLook.inspectorBackground);
 }
 
+void contInspector::fitTexts() {
+    if (!textFit)
+        textFit = std::make_unique<TextFit>(
+            RoundRectangle1, QList<QLabel*>{Label2, Label3, Label4, Label6, Label7, Label8},
+            QList<QLabel*>{Label1, txtDuration, lblUpdated});
+    // The window that shows the panel takes it at this width.
+    setFixedWidth(textFit->apply().width() + DesignSize.width() - DesignInnerWidth);
+}
+
 void contInspector::CreateControls() {
     RoundRectangle1 = new RoundedRect(this);
     RoundRectangle1->setObjectName(QStringLiteral("RoundRectangle1"));
-    RoundRectangle1->setGeometry(8, 0, 384, 686);
+    RoundRectangle1->setGeometry(8, 0, DesignInnerWidth, 686);
     RoundRectangle1->setFillColor(Appearance::LayoutLook.inspectorInner);
 
     // Every control lies inside the rounded rectangle; places are in the panel's coordinates.
@@ -152,7 +165,7 @@ void contInspector::CreateControls() {
     Label9->setFont(hint);
     Label9->setWordWrap(true);
 
-    txtDescription = new QLineEdit(inner);
+    txtDescription = new TextField(inner);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtDescription->setGeometry(at(100, 105, 272, 22));
     TextColours::blackOnWhite(txtDescription);
@@ -439,6 +452,8 @@ void contInspector::setSegment(ClockState& clockToEdit, int row) {
     clock = &clockToEdit;
     segment = QPersistentModelIndex(clock->rows().index(row, SegmentRow::Card));
     fields.show(clock->rows().row(row));
+    // A length past the popups' list comes with an item and a duration line of its own.
+    fitTexts();
     // The baseline is what the controls now show, so a row they cannot show exactly (a
     // fraction of a second, a length past 60:59, an over-long text) opens clean and stays so.
     originalData_ = shownSegment();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "editing/SegmentControls.h"
+#include "ui-kit/TextField.h"
 
 #include <QColor>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class ClockState;
@@ -14,10 +16,10 @@ class ColorSwatch;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class RoundedRect;
+class TextFit;
 
 // A segment as the inspector holds it: "seconds", "description", "annotation", "notes",
 // "useAnnotation", "colorBackground", "colorText". No value stands for none.
@@ -30,6 +32,7 @@ class contInspector : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize{400, 686};
+    static constexpr int DesignInnerWidth = 384; // the rounded rectangle's
     inline static const QString kChanged = QStringLiteral("Segment Data Changed");
     inline static const QString kUpdated = QStringLiteral("Updated Segment Entry");
     inline static const QString kCloseQuestion =
@@ -45,6 +48,7 @@ public:
 
     // Builds the panel and gives it the dark look when the system is dark.
     explicit contInspector(QWidget* parent = nullptr);
+    ~contInspector() override;
 
     // Equal when both are none, or both hold the same keys with equal values (numbers by value).
     static bool CompareDictionaries(const SegmentDictionary& first,
@@ -103,7 +107,7 @@ public:
     QLabel* Label8 = nullptr;
     QPlainTextEdit* txtNotes = nullptr;
     QLabel* Label9 = nullptr;
-    QLineEdit* txtDescription = nullptr;
+    TextField* txtDescription = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnUpdate = nullptr;
     QLabel* lblUpdated = nullptr;
@@ -141,6 +145,9 @@ private:
 
     void _Layout();
     void CreateControls();
+    // In the fonts of this system every label and control shows its whole text: the controls
+    // grow where they must, and the panel widens for them.
+    void fitTexts();
     void connectHandlers();
     // Writes one entry of the working copy and shows whether the panel now differs.
     bool recordChange(const QString& key, const QVariant& value);
@@ -160,5 +167,6 @@ private:
     bool allowOverScheduling = false;
     QPointer<QWidget> container;
     int rightMargin = 0;
+    std::unique_ptr<TextFit> textFit;
     int bottomMargin = 0;
 };

@@ -6,6 +6,7 @@
 #include "editing/myNSColorPanel.h"
 #include "ui-kit/DialogParts.h"
 #include "ui-kit/TextColours.h"
+#include "ui-kit/TextFit.h"
 #include "ui-kit/UiServices.h"
 
 #include <QCheckBox>
@@ -40,6 +41,9 @@ frmAdd::frmAdd(ClockState& clock, bool allowOverScheduling, Mode mode, int row, 
     setWindowModality(Qt::WindowModal);
     CreateControls();
     Event_Open();
+    // In the fonts of this system every label and control shows its whole text.
+    setFixedSize(
+        TextFit(this, {Label1, Label2, Label3, Label5, Label6, Label7}, {txtDuration}).apply());
 }
 
 frmAdd::~frmAdd() = default;
@@ -53,7 +57,7 @@ void frmAdd::CreateControls() {
     Label2 = makeLabel(this, "Label2", QStringLiteral("Description:"), {13, 79, 78, 20}, right);
     Label3 = makeLabel(this, "Label3", QStringLiteral("Color:"), {43, 46, 48, 20}, right);
 
-    txtDescription = new QLineEdit(this);
+    txtDescription = new TextField(this);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtDescription->setGeometry(103, 79, 244, 22);
 

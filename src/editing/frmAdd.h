@@ -2,6 +2,7 @@
 
 #include "editing/SegmentControls.h"
 #include "ui-kit/OneWindow.h"
+#include "ui-kit/TextField.h"
 
 #include <QDialog>
 
@@ -10,7 +11,6 @@ class ColorSwatch;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -44,7 +44,7 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
-    QLineEdit* txtDescription = nullptr;
+    TextField* txtDescription = nullptr;
     ColorSwatch* btnColor = nullptr;
     QComboBox* popMins = nullptr;
     QComboBox* popSecs = nullptr;

@@ -110,8 +110,11 @@ void myNSColorPanel::takeSwatchPress(ColorSwatch* pressed, ColorSwatch* other, i
         if (!shown)
             modClock::SendToLog(QStringLiteral("ColPicker Show Called"));
     }
-    // In front at every press, whatever came over it meanwhile.
+    // In front at every press, whatever came over it meanwhile, and with the keyboard: a
+    // window manager need not focus a window shown while another takes a click, and Escape
+    // meant for the panel must not reach the window that asked.
     raise();
+    activateWindow();
 }
 
 void myNSColorPanel::standAbove(QWidget* asking) {

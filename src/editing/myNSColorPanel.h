@@ -45,7 +45,7 @@ public:
 
     // A press on a swatch: marks it (and unmarks the other swatch of its window), makes it the
     // target, shows its colour in the panel, places the panel beside the swatch's window, above
-    // that window, and brings it up in front of every other.
+    // that window, and brings it up in front of every other, taking the keyboard.
     void takeSwatchPress(ColorSwatch* pressed, ColorSwatch* other, int target);
     // Takes the panel off screen and clears its target.
     void closePanel();

@@ -4,6 +4,7 @@
 #include "ui-kit/DialogParts.h"
 #include "ui-kit/ImageResources.h"
 #include "ui-kit/SegmentedControl.h"
+#include "ui-kit/TextFit.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -67,6 +68,8 @@ dlgFont::dlgFont(const cmFont& font, QWidget* parent) : QDialog(parent), handed(
     DialogParts::setUpFixedDialog(this, "dlgFont", QStringLiteral("Select a Font"), DesignSize);
     CreateControls();
     Event_Open();
+    // In the fonts of this system every label and control shows its whole text.
+    setFixedSize(TextFit(this, {}, {Label1, Label3}).apply());
 }
 
 dlgFont::~dlgFont() = default;

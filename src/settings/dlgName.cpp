@@ -3,8 +3,8 @@
 #include "document/modClock.h"
 #include "settings/dlgFont.h"
 #include "ui-kit/DialogParts.h"
-#include "ui-kit/LabelFit.h"
 #include "ui-kit/SegmentedControl.h"
+#include "ui-kit/TextFit.h"
 #include "ui-kit/UiServices.h"
 
 #include <QComboBox>
@@ -48,9 +48,9 @@ dlgName::dlgName(const ClockState::Properties& start, Taker take, QWidget* paren
     : QDialog(parent), start(start), take(std::move(take)) {
     DialogParts::setUpFixedDialog(this, "dlgName", QStringLiteral("Clock Properties"), DesignSize);
     CreateControls();
-    labelFit =
-        std::make_unique<LabelFit>(this, QList<QLabel*>{Label1, Label2, Label3, Label4, Label5},
-                                   QList<QLabel*>{lblClockFont, lblAnnotationFont});
+    textFit =
+        std::make_unique<TextFit>(this, QList<QLabel*>{Label1, Label2, Label3, Label4, Label5},
+                                  QList<QLabel*>{lblClockFont, lblAnnotationFont});
     Event_Open();
 }
 
@@ -60,7 +60,7 @@ void dlgName::CreateControls() {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     Label1 = makeLabel(this, "Label1", QStringLiteral("Clock Name:"), {40, 13, 83, 20}, right);
 
-    edClockName = new QLineEdit(this);
+    edClockName = new TextField(this);
     edClockName->setObjectName(QStringLiteral("edClockName"));
     edClockName->setGeometry(135, 12, 281, 22);
     edClockName->setMaxLength(NameKeyboardLimit);
@@ -114,7 +114,7 @@ void dlgName::Event_Open() {
     // Taken once: what the user types or picks stays through the font chooser and refusals.
     // A longer stored name is shown whole; the keyboard limit holds for typed names.
     edClockName->setMaxLength(std::max<int>(NameKeyboardLimit, start.name.size()));
-    edClockName->setText(start.name);
+    edClockName->showText(start.name);
     switch (start.length) {
     case 1800:
         cboClock->setCurrentIndex(Row30Minutes);
@@ -144,7 +144,7 @@ void dlgName::Event_Activate() {
 void dlgName::showFonts() {
     lblClockFont->setFont(FontLabel::displayFont(tmpFontClock));
     lblAnnotationFont->setFont(FontLabel::displayFont(tmpFontAnnotation));
-    labelFit->apply();
+    setFixedSize(textFit->apply());
 }
 
 bool dlgName::event(QEvent* event) {

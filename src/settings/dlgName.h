@@ -3,16 +3,16 @@
 #include "document/ClockState.h"
 #include "document/CmFont.h"
 #include "ui-kit/OneWindow.h"
+#include "ui-kit/TextField.h"
 
 #include <QDialog>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class LabelFit;
+class TextFit;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class SegmentedControl;
 
@@ -44,7 +44,7 @@ public:
 
     // Controls, named as in the dialog's design.
     QLabel* Label1 = nullptr;
-    QLineEdit* edClockName = nullptr;
+    TextField* edClockName = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QLabel* Label2 = nullptr;
@@ -85,5 +85,5 @@ private:
 
     const ClockState::Properties start;
     const Taker take;
-    std::unique_ptr<LabelFit> labelFit;
+    std::unique_ptr<TextFit> textFit;
 };

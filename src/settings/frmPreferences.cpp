@@ -5,8 +5,8 @@
 #include "preferences/Preferences.h"
 #include "settings/dlgFont.h"
 #include "ui-kit/DialogParts.h"
-#include "ui-kit/LabelFit.h"
 #include "ui-kit/SegmentedControl.h"
+#include "ui-kit/TextFit.h"
 #include "ui-kit/UiServices.h"
 
 #include <QCheckBox>
@@ -46,7 +46,7 @@ frmPreferences::frmPreferences(ClockState& clock, QWidget* parent) : QDialog(par
     DialogParts::setUpFixedDialog(this, "frmPreferences", QStringLiteral("Preferences"),
                                   DesignSize);
     CreateControls();
-    labelFit = std::make_unique<LabelFit>(
+    textFit = std::make_unique<TextFit>(
         this, QList<QLabel*>{Label1, Label2, Label3, Label4, Label5, Label6, Label7},
         QList<QLabel*>{txtRadius, lblClockFont, lblAnnotationFont});
     Event_Open();
@@ -156,7 +156,7 @@ void frmPreferences::Event_Activate() {
 void frmPreferences::showFonts() {
     lblClockFont->setFont(FontLabel::displayFont(tmpFontClock));
     lblAnnotationFont->setFont(FontLabel::displayFont(tmpFontAnnotation));
-    labelFit->apply();
+    setFixedSize(textFit->apply());
 }
 
 bool frmPreferences::event(QEvent* event) {
@@ -190,8 +190,8 @@ void frmPreferences::btnReset_Action() {
 void frmPreferences::slRadius_ValueChanged(int value) {
     txtRadius->setText(QString::number(value));
     // A longer number may need more room; the controls' first value comes before the fit.
-    if (labelFit)
-        labelFit->apply();
+    if (textFit)
+        setFixedSize(textFit->apply());
 }
 
 void frmPreferences::btnClockFont_Action() {

@@ -7,7 +7,7 @@
 #include <memory>
 
 class ClockState;
-class LabelFit;
+class TextFit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -80,5 +80,5 @@ private:
     void showFonts();
 
     ClockState& clock;
-    std::unique_ptr<LabelFit> labelFit;
+    std::unique_ptr<TextFit> textFit;
 };

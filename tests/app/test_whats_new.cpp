@@ -7,7 +7,9 @@
 #include "support/HangGuard.h"
 #include "support/HostilePages.h"
 #include "support/LocalPictureProbe.h"
+#include "support/LookContrast.h"
 #include "support/ScopedPreferenceStore.h"
+#include "support/WholeText.h"
 #include "ui-kit/ModalWindows.h"
 
 #include "support/QtPrinters.h"
@@ -90,6 +92,25 @@ TEST_F(WhatsNewTest, WindowAndControls) {
     }
     EXPECT_EQ(focusOrder, controls);
     delete &window;
+}
+
+// The box and the button show their whole text at system fonts of 9 to 14 points, in either
+// look, and the window keeps its design at the font it was made for.
+TEST_F(WhatsNewTest, EveryControlReadsWholeAtSystemFontsOf9To14Points) {
+    for (const bool dark : {false, true}) {
+        const LookContrast::ScopedLook look(dark);
+        for (int points = 9; points <= 14; ++points) {
+            SCOPED_TRACE(testing::Message() << (dark ? "dark, " : "light, ") << points << " pt");
+            const WholeText::ScopedApplicationFont font(WholeText::systemFontOf(points));
+            dlgNew& window = dlgNew::instance();
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            WholeText::expectEveryTextWhole(&window);
+            delete &window;
+        }
+    }
+    EXPECT_EQ(dlgNew::instance().size(), QSize(836, 576));
+    EXPECT_EQ(dlgNew::instance().cbShow->geometry(), QRect(20, 536, 258, 20));
 }
 
 TEST_F(WhatsNewTest, ShowsThePageFetchedOverHttps) {

@@ -5,6 +5,7 @@
 #include "support/DiagnosticLines.h"
 #include "support/QtPrinters.h"
 #include "support/RunAgain.h"
+#include "support/WaitFor.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,6 +18,12 @@ namespace {
 class ColourPanelTest : public EditingTest {
 protected:
     static myNSColorPanel& panel() { return *myNSColorPanel::shared(); }
+    // Whether the keyboard goes to `widget`'s window: QWidget::isActiveWindow() also holds for
+    // the window a tool window belongs to.
+    static bool hasKeyboard(const QWidget* widget) {
+        const QWindow* window = widget->window()->windowHandle();
+        return window && QGuiApplication::focusWindow() == window;
+    }
     // The panel's grid of basic colours (its first colour well).
     static QWidget* basicColours() {
         for (QWidget* child : panel().findChildren<QWidget*>())
@@ -204,6 +211,102 @@ TEST_F(ColourPanelTest, AClosedInspectorsSwatchReceivesNothingNorDoesTheNextUnti
     click(second->btnColor);
     panel().setCurrentColor(QColor(0x14, 0x15, 0x16));
     EXPECT_EQ(second->btnColor->fillColor(), QColor(0x14, 0x15, 0x16));
+}
+
+// The panel takes the keyboard wherever it is opened from, at its first showing and when it is
+// already up behind the window that asks again: Escape, pressed for the panel, closes it and
+// nothing else, and the edits of the window that asked stay as they were.
+TEST_F(ColourPanelTest, ThePanelTakesTheKeyboardAndEscapeClosesItAlone) {
+    const auto escapeClosesThePanelAlone = [this](QWidget* asking, ColorSwatch* swatch,
+                                                  QLineEdit* description) {
+        for (const bool alreadyUp : {false, true}) {
+            SCOPED_TRACE(alreadyUp ? "the panel already up" : "the panel's first showing");
+            if (alreadyUp) {
+                click(swatch);
+                asking->activateWindow();
+                ASSERT_TRUE(
+                    waitFor("the window to take the focus", [&] { return hasKeyboard(asking); }));
+                ASSERT_TRUE(panel().isVisible());
+            }
+            description->setFocus();
+            // Typing goes after the text, which shows from its start.
+            QTest::keyClick(description, Qt::Key_End);
+            QTest::keyClicks(description, QStringLiteral(" edited"));
+            click(swatch);
+            ASSERT_TRUE(
+                waitFor("the panel to take the keyboard", [] { return hasKeyboard(&panel()); }));
+            // A key goes where the keyboard is.
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            EXPECT_FALSE(panel().isVisible());
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messageTexts().join(u'|').toStdString();
+            EXPECT_TRUE(asking->isVisible());
+            EXPECT_TRUE(description->text().endsWith(QStringLiteral(" edited")));
+        }
+    };
+    window().show();
+    ASSERT_TRUE(
+        waitFor("the main window to take the focus", [] { return hasKeyboard(&window()); }));
+    runDialog([] { window().AddItem(); },
+              [&](frmAdd& d) {
+                  SCOPED_TRACE("the segment dialog");
+                  ASSERT_TRUE(
+                      waitFor("the dialog to take the focus", [&] { return hasKeyboard(&d); }));
+                  escapeClosesThePanelAlone(&d, d.btnColor, d.txtDescription);
+                  click(d.btnCancel);
+              });
+
+    SCOPED_TRACE("the inspector");
+    setSegments({60});
+    clickCard(0);
+    contInspector* inspector = window().conSidePanel();
+    ASSERT_NE(inspector, nullptr);
+    escapeClosesThePanelAlone(&window(), inspector->btnTextColor, inspector->txtDescription);
+    EXPECT_EQ(window().conSidePanel(), inspector);
+    EXPECT_EQ(inspector->lblUpdated->text(), contInspector::kChanged);
+}
+
+// Counts the raises of a window: each one tells the window it moved in the stacking order.
+class RaiseCount : public QObject {
+public:
+    explicit RaiseCount(QWidget* window) { window->installEventFilter(this); }
+    int raises = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        raises += event->type() == QEvent::ZOrderChange;
+        return false;
+    }
+};
+
+// The window that asked for the panel, given the focus without a click in it (Alt+Tab, or the
+// window manager activating it), brings the panel back in front of it.
+TEST_F(ColourPanelTest, TheWindowThatAskedTakingTheFocusBringsThePanelBackInFront) {
+    const auto focusedAgainRaisesThePanel = [](QWidget* asking, ColorSwatch* swatch) {
+        click(swatch);
+        ASSERT_TRUE(panel().isVisible());
+        ASSERT_TRUE(
+            waitFor("the panel to take the keyboard", [] { return hasKeyboard(&panel()); }));
+        const RaiseCount count(&panel());
+        asking->activateWindow(); // as the window manager hands it the focus
+        ASSERT_TRUE(waitFor("the window to take the focus", [&] { return hasKeyboard(asking); }));
+        EXPECT_GE(count.raises, 1);
+    };
+    window().show();
+    ASSERT_TRUE(
+        waitFor("the main window to take the focus", [] { return hasKeyboard(&window()); }));
+    runDialog([] { window().AddItem(); },
+              [&](frmAdd& d) {
+                  SCOPED_TRACE("the segment dialog");
+                  focusedAgainRaisesThePanel(&d, d.btnTextColor);
+                  click(d.btnCancel);
+              });
+
+    SCOPED_TRACE("the inspector");
+    setSegments({60});
+    clickCard(0);
+    contInspector* inspector = window().conSidePanel();
+    ASSERT_NE(inspector, nullptr);
+    focusedAgainRaisesThePanel(&window(), inspector->btnColor);
 }
 
 TEST_F(ColourPanelTest, SwatchPressesAreDiagnosticLinesForADeveloperOnly) {

@@ -9,6 +9,7 @@
 #include "support/FakeUiServices.h"
 #include "support/LookContrast.h"
 #include "support/SegmentListClicks.h"
+#include "support/TextInSight.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
 #include "ui-kit/RoundedRect.h"
@@ -227,6 +228,43 @@ TEST_F(InspectorTest, FillEndsCleanAndShowsTheRow) {
     }
 }
 
+// Texts longer than their fields, as a document brings them, show how they begin: as the panel
+// is filled, as it is filled again from another row, and when Tab brings the keyboard to the
+// description, which it selects whole as before.
+TEST_F(InspectorTest, LongTextsShowTheirBeginning) {
+    using TextInSight::showsItsBeginning;
+    const auto longLine = [](const char* start) {
+        return QString::fromUtf8(start) + QStringLiteral(" that keeps going on").repeated(12);
+    };
+    const auto longLines = [](const char* start) {
+        return QString::fromUtf8(start) + QStringLiteral("\nand on").repeated(40);
+    };
+    std::vector<Segment> segments;
+    for (const char* which : {"First", "Second"}) {
+        Segment s;
+        s.description = longLine(which);
+        s.annotation = longLines(which);
+        s.notes = longLines(which);
+        segments.push_back(s);
+    }
+    setSegments(segments);
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        contInspector& panel = openOn(row);
+        EXPECT_TRUE(showsItsBeginning(panel.txtDescription));
+        EXPECT_TRUE(showsItsBeginning(panel.txtAnnotation));
+        EXPECT_TRUE(showsItsBeginning(panel.txtNotes));
+    }
+    contInspector& panel = *window().conSidePanel();
+    panel.txtNotes->setFocus();
+    QTest::keyClick(panel.txtNotes, Qt::Key_Tab);
+    ASSERT_TRUE(panel.txtDescription->hasFocus());
+    EXPECT_TRUE(showsItsBeginning(panel.txtDescription));
+    EXPECT_EQ(panel.txtDescription->selectedText(), panel.txtDescription->text());
+}
+
 TEST_F(InspectorTest, EveryChangeIsRecordedAndUndoingItClearsTheStatus) {
     Segment s;
     s.annotation = QStringLiteral("Weather");
@@ -427,6 +465,8 @@ TEST_F(InspectorTest, UpdateGoesToTheInspectedRowWhateverIsSelected) {
     second.description = QStringLiteral("Weather");
     setSegments({first, second});
     contInspector& panel = openOn(0);
+    // Typing goes after the text, which shows from its start.
+    QTest::keyClick(panel.txtDescription, Qt::Key_End);
     QTest::keyClicks(panel.txtDescription, QStringLiteral(" moved"));
     for (int selected : {1, -1}) {
         SCOPED_TRACE(selected);
@@ -444,6 +484,7 @@ TEST_F(InspectorTest, UpdateWritesNothingOnceItsRowIsGone) {
     standalone.takeDocument({.rows = {rowOf(Segment{120}), rowOf(Segment{60})}});
     contInspector panel;
     panel.setSegment(standalone, 1);
+    QTest::keyClick(panel.txtDescription, Qt::Key_End);
     QTest::keyClicks(panel.txtDescription, QStringLiteral(" lost"));
     standalone.takeDocument({.rows = {rowOf(Segment{120})}});
     const SegmentRow kept = standalone.rows().row(0);

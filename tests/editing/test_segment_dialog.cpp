@@ -5,8 +5,11 @@
 #include "editing/EditingFixture.h"
 #include "settings/dlgName.h"
 #include "support/LookContrast.h"
+#include "support/TextInSight.h"
+#include "support/WholeText.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
+#include "ui-kit/RoundedRect.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +57,43 @@ TEST_F(SegmentDialogTest, AddModeShowsTheDesignValues) {
                         "txtDescription", "txtAnnotation", "txtNotes", "chkShowAnnotation"})
                       EXPECT_NE(d.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
               });
+}
+
+// The segment dialog and the inspector show every label and control whole at system fonts of
+// 9 to 14 points, in either look; the main window gives the inspector the room it takes.
+TEST_F(SegmentDialogTest, EveryControlReadsWholeAtSystemFontsOf9To14Points) {
+    // A segment longer than the popups list, as a 120-minute clock's document may hold.
+    clock().takeDocument({.name = QStringLiteral("Morning"), .length = 7200});
+    setSegments({7000});
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    for (const bool dark : {false, true}) {
+        const LookContrast::ScopedLook look(dark);
+        for (int points = 9; points <= 14; ++points) {
+            SCOPED_TRACE(testing::Message() << (dark ? "dark, " : "light, ") << points << " pt");
+            const WholeText::ScopedApplicationFont font(WholeText::systemFontOf(points));
+            runDialog([] { window().AddItem(); },
+                      [](frmAdd& d) {
+                          SCOPED_TRACE("Add Item");
+                          WholeText::expectEveryTextWhole(&d);
+                          click(d.btnCancel);
+                      });
+            SCOPED_TRACE("the inspector");
+            clickCard(0);
+            contInspector* inspector = window().conSidePanel();
+            ASSERT_NE(inspector, nullptr);
+            QTest::keyClicks(inspector->txtDescription, QStringLiteral("!"));
+            ASSERT_EQ(inspector->lblUpdated->text(), contInspector::kChanged);
+            WholeText::expectEveryTextWhole(inspector->RoundRectangle1);
+            EXPECT_EQ(inspector->RoundRectangle1->width(), inspector->width() - 16);
+            const QRect panel = inspector->geometry();
+            EXPECT_EQ(panel.right(), inspector->parentWidget()->width() - 1);
+            EXPECT_LT(window().Canvas1()->geometry().right(), panel.left())
+                << "the canvas gives the panel its room";
+            inspector->takeDown(contInspector::Closing::WithoutQuestion);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 TEST_F(SegmentDialogTest, DurationLabelFollowsThePopups) {
@@ -432,6 +472,31 @@ TEST_F(SegmentDialogTest, EditLoadsTheRowAndCancelLeavesIt) {
     EXPECT_FALSE(clock().isDirty());
 }
 
+// Texts longer than their fields, as a document brings them, show how they begin when Modify
+// Item opens, and the description still does when Tab brings the keyboard to it.
+TEST_F(SegmentDialogTest, ModifyShowsTheBeginningOfLongTexts) {
+    using TextInSight::showsItsBeginning;
+    setSegments({60});
+    setCell(0, SegmentRow::Description,
+            QStringLiteral("Beginning") + QStringLiteral(" that keeps going on").repeated(12));
+    for (const SegmentRow::Column column : {SegmentRow::Annotation, SegmentRow::Notes})
+        setCell(0, column, QStringLiteral("Beginning") + QStringLiteral("\nand on").repeated(40));
+    window().lbClock()->selectRow(0);
+    runDialog([] { window().EditItem(); },
+              [](frmAdd& d) {
+                  EXPECT_TRUE(showsItsBeginning(d.txtDescription));
+                  EXPECT_TRUE(showsItsBeginning(d.txtAnnotation));
+                  EXPECT_TRUE(showsItsBeginning(d.txtNotes));
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                  d.btnColor->setFocus();
+                  QTest::keyClick(d.btnColor, Qt::Key_Tab);
+                  ASSERT_TRUE(d.txtDescription->hasFocus());
+                  EXPECT_TRUE(showsItsBeginning(d.txtDescription));
+                  EXPECT_EQ(d.txtDescription->selectedText(), d.txtDescription->text());
+                  click(d.btnCancel);
+              });
+}
+
 TEST_F(SegmentDialogTest, EditOkRewritesTheRowInPlace) {
     setSegments({60, 120});
     window().lbClock()->selectRow(0);
@@ -604,6 +669,8 @@ TEST_F(SegmentDialogTest, OkKeepsALengthThePopupsCannotShowUntilTheyAreMoved) {
         window().lbClock()->selectRow(0);
         runDialog([] { window().EditItem(); },
                   [](frmAdd& d) {
+                      // Typing goes after the text, which shows from its start.
+                      QTest::keyClick(d.txtDescription, Qt::Key_End);
                       QTest::keyClicks(d.txtDescription, QStringLiteral(" renamed"));
                       click(d.btnOK);
                   });

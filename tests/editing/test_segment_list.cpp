@@ -35,6 +35,8 @@ protected:
         QTest::mouseClick(window().lbClock()->viewport(), Qt::LeftButton, {}, {100, 400});
     }
     static void makeUnappliedEdit() {
+        // Typing goes after the text, which shows from its start.
+        QTest::keyClick(window().conSidePanel()->txtDescription, Qt::Key_End);
         QTest::keyClicks(window().conSidePanel()->txtDescription, QStringLiteral(" edited"));
     }
     // Whether `open` brings up the segment dialog; one that comes up is closed at once.
@@ -151,6 +153,7 @@ TEST_F(SegmentListTest, AFractionalRowStaysCleanWhenItsPopupsGoAwayAndBack) {
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(window().lbClock()->selectedRow(), 2);
     clickCard(1);
+    QTest::keyClick(inspector->txtDescription, Qt::Key_End);
     QTest::keyClicks(inspector->txtDescription, QStringLiteral("!"));
     QTest::mouseClick(inspector->btnUpdate, Qt::LeftButton);
     EXPECT_EQ(rows().cell(1, SegmentRow::Description), "Segment 1!");
@@ -205,6 +208,7 @@ TEST_F(SegmentListTest, TheSegmentDialogDoesNotOpenOverUnappliedEdits) {
     clickCard(0);
     contInspector* inspector = window().conSidePanel();
     ASSERT_NE(inspector, nullptr);
+    QTest::keyClick(inspector->txtDescription, Qt::Key_End);
     QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
     ASSERT_TRUE(window().tbMain1()->item(tbNew::tbEdit)->isEnabled());
     struct Way {
@@ -280,6 +284,7 @@ TEST_F(SegmentListTest, KeysMoveTheSelectionOnlyAsClicksWould) {
     EXPECT_EQ(rows().allRows(), before) << "no segment written over another";
 
     // With unapplied edits the keys are refused as clicks are.
+    QTest::keyClick(inspector->txtDescription, Qt::Key_End);
     QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown}) {
         QTest::keyClick(list, key);
@@ -397,6 +402,7 @@ TEST_F(SegmentListTest, TheInspectorFollowsItsRowThroughADragAndWritesOnlyThere)
     clickCard(0);
     contInspector* inspector = window().conSidePanel();
     ASSERT_NE(inspector, nullptr);
+    QTest::keyClick(inspector->txtDescription, Qt::Key_End);
     QTest::keyClicks(inspector->txtDescription, QStringLiteral(" moved"));
     dragCard(0, 2);
     ASSERT_EQ(rows().cell(2, SegmentRow::Description), "Segment 0");
@@ -421,6 +427,7 @@ TEST_F(SegmentListTest, NewAndOpenTakeTheInspectorDownAskingFirst) {
     clickCard(0);
     contInspector* inspector = window().conSidePanel();
     ASSERT_NE(inspector, nullptr);
+    QTest::keyClick(inspector->txtDescription, Qt::Key_End);
     QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
 
     // Kept open: the command goes no further.
@@ -444,6 +451,7 @@ TEST_F(SegmentListTest, NewAndOpenTakeTheInspectorDownAskingFirst) {
     // Saved: the edit reaches its own clock first, whose unsaved-changes question follows.
     clickCard(0);
     inspector = window().conSidePanel();
+    QTest::keyClick(inspector->txtDescription, Qt::Key_End);
     QTest::keyClicks(inspector->txtDescription, QStringLiteral("Kept"));
     ui.messages.clear();
     ui.buttonAnswers.enqueue(QStringLiteral("Update Segment Info"));
@@ -507,8 +515,10 @@ TEST_F(SegmentListTest, TheInspectorStaysUntilNewOrOpenGoesAhead) {
         clickCard(0);
         contInspector* inspector = window().conSidePanel();
         ASSERT_NE(inspector, nullptr);
-        if (c.edited)
+        if (c.edited) {
+            QTest::keyClick(inspector->txtDescription, Qt::Key_End);
             QTest::keyClicks(inspector->txtDescription, QStringLiteral(" edited"));
+        }
         ui.messages.clear();
         for (const QString& answer : c.answers)
             ui.buttonAnswers.enqueue(answer);

@@ -1,11 +1,12 @@
 // Clock Properties and Preferences as the user sees them: in either look, which orientation is
-// chosen shows at a glance; in the fonts of this system, every label reads whole.
+// chosen shows at a glance; in the fonts of this system, every label and control reads whole.
 #include "app/frmMain.h"
 #include "document/InstalledFonts.h"
 #include "settings/dlgFont.h"
 #include "settings/dlgName.h"
 #include "settings/frmPreferences.h"
 #include "support/LookContrast.h"
+#include "support/WholeText.h"
 #include "ui-kit/SegmentedControl.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,8 @@
 namespace {
 
 using namespace LookContrast;
+using WholeText::ScopedApplicationFont;
+using WholeText::systemFontOf;
 
 struct DialogCase {
     const char* name;
@@ -77,16 +80,6 @@ TEST(DialogLooks, TheChosenOrientationStandsOutInEitherLook) {
         }
     }
 }
-
-// The application font for as long as it lives; then the one before.
-class ScopedApplicationFont {
-public:
-    explicit ScopedApplicationFont(const QFont& font) { QApplication::setFont(font); }
-    ~ScopedApplicationFont() { QApplication::setFont(saved); }
-
-private:
-    QFont saved = QApplication::font();
-};
 
 // The installed family whose sample reads widest at `points`, bold and italic.
 cmFont widestSample(qint64 points) {
@@ -156,6 +149,95 @@ TEST(DialogLooks, EveryLabelReadsWholeInTheFontsOfThisSystem) {
                 delete dialog;
             }
         }
+    }
+}
+
+// Every label and control shows its whole text at system fonts of 9 to 14 points, in either
+// look: Clock Properties, Preferences and the font chooser.
+TEST(DialogLooks, EveryControlReadsWholeAtSystemFontsOf9To14Points) {
+    struct Window {
+        const char* name;
+        std::function<QDialog*()> open;
+    };
+    const Window windows[] = {
+        {"Clock Properties", Dialogs[0].open},
+        {"Preferences", Dialogs[1].open},
+        {"Select a Font",
+         [] {
+             return &dlgFont::instanceFor(cmFont(QStringLiteral("Arial"), FontStyle::Bold, 12),
+                                          &frmMain::instance());
+         }},
+    };
+    for (const bool dark : {false, true}) {
+        const ScopedLook look(dark);
+        for (int points = 9; points <= 14; ++points) {
+            const ScopedApplicationFont applicationFont(systemFontOf(points));
+            for (const Window& w : windows) {
+                SCOPED_TRACE(testing::Message() << w.name << ", " << (dark ? "dark" : "light")
+                                                << ", " << points << " pt");
+                QDialog* dialog = w.open();
+                dialog->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+                WholeText::expectEveryTextWhole(dialog);
+                delete dialog;
+            }
+        }
+    }
+}
+
+// At the font the design was made for, the dialogs stand as designed, but for the length
+// popup: its "120 Minutes (2 Hours)" is cut at its designed width, and it widens to its right.
+TEST(DialogLooks, AtTheDesignFontEveryControlStandsAsDesigned) {
+    struct Place {
+        const char* control;
+        QRect designed;
+    };
+    const Place clockProperties[] = {
+        {"Label1", {40, 13, 83, 20}},
+        {"edClockName", {135, 12, 281, 22}},
+        {"btnOK", {336, 176, 80, 20}},
+        {"btnCancel", {244, 176, 80, 20}},
+        {"Label2", {20, 45, 103, 20}},
+        {"Label3", {20, 76, 103, 20}},
+        {"Label4", {20, 108, 103, 20}},
+        {"Label5", {20, 140, 103, 20}},
+        {"btnClockFont", {135, 76, 53, 20}},
+        {"btnAnnotationFont", {135, 108, 53, 20}},
+        {"btnClockOrientation", {134, 140, 172, 24}},
+    };
+    const Place preferences[] = {
+        {"Label1", {44, 15, 100, 20}},           {"cbPaperSize", {156, 14, 142, 20}},
+        {"Label2", {20, 46, 124, 20}},           {"cbUpdates", {156, 46, 142, 20}},
+        {"btnOK", {334, 267, 80, 22}},           {"btnCancel", {242, 267, 80, 22}},
+        {"btnReset", {80, 268, 124, 20}},        {"Label3", {20, 110, 124, 20}},
+        {"slRadius", {162, 110, 226, 23}},       {"txtRadius", {400, 110, 34, 20}},
+        {"Label4", {44, 142, 103, 20}},          {"Label5", {44, 174, 103, 20}},
+        {"btnClockFont", {159, 142, 53, 20}},    {"btnAnnotationFont", {159, 174, 53, 20}},
+        {"Label6", {44, 206, 103, 20}},          {"btnOrientation", {158, 206, 172, 24}},
+        {"chkOverSchedule", {156, 78, 186, 20}}, {"Label7", {0, 78, 144, 20}},
+    };
+    const std::pair<const DialogCase&, std::vector<Place>> cases[] = {
+        {Dialogs[0], {std::begin(clockProperties), std::end(clockProperties)}},
+        {Dialogs[1], {std::begin(preferences), std::end(preferences)}},
+    };
+    for (const auto& [dialogCase, places] : cases) {
+        SCOPED_TRACE(dialogCase.name);
+        QDialog* dialog = dialogCase.open();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        EXPECT_EQ(dialog->size(), places.size() > 11 ? QSize(434, 309) : QSize(438, 216));
+        for (const Place& p : places) {
+            const QWidget* control = dialog->findChild<QWidget*>(QLatin1String(p.control));
+            ASSERT_NE(control, nullptr) << p.control;
+            EXPECT_EQ(control->geometry(), p.designed) << p.control;
+        }
+        if (auto* properties = qobject_cast<dlgName*>(dialog)) {
+            const QRect popup = properties->cboClock->geometry();
+            EXPECT_EQ(popup.topLeft(), QPoint(135, 44));
+            EXPECT_EQ(popup.height(), 20);
+            EXPECT_GT(popup.width(), 142);
+        }
+        delete dialog;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "settings/dlgName.h"
 #include "support/FakeUiServices.h"
 #include "support/QtPrinters.h"
+#include "support/TextInSight.h"
 #include "ui-kit/SegmentedControl.h"
 
 #include <QAbstractButton>
@@ -304,6 +305,19 @@ TEST_F(ClockPropertiesTest, StoredNameLongerThanTheKeyboardLimitIsShownWhole) {
         click(dialog.btnOK);
     });
     EXPECT_EQ(clock().szClockName(), longName);
+}
+
+// A stored name longer than the field shows how it begins, selected whole as the dialog opens,
+// so that typing still replaces it.
+TEST_F(ClockPropertiesTest, ALongNameShowsItsBeginning) {
+    const QString longName = QStringLiteral("Beginning") + QStringLiteral(" and on").repeated(20);
+    openClock([&](ClockDocument& d) { d.name = longName; });
+    runDialog([&](dlgName& dialog) {
+        ASSERT_TRUE(dialog.edClockName->hasFocus());
+        EXPECT_TRUE(TextInSight::showsItsBeginning(dialog.edClockName));
+        EXPECT_EQ(dialog.edClockName->selectedText(), longName);
+        click(dialog.btnCancel);
+    });
 }
 
 TEST_F(ClockPropertiesTest, OrientationOutsidePortraitAndLandscapeShowsPortrait) {
