@@ -163,10 +163,12 @@ inline void expectEveryTextWhole(const QWidget* form) {
         EXPECT_TRUE(form->rect().contains(control->geometry()))
             << nameOf(control) << " " << testing::PrintToString(control->geometry()) << " beyond "
             << form->width() << " x " << form->height();
-        for (const QWidget* other : controls)
-            if (other != control && other->isVisible())
+        for (const QWidget* other : controls) {
+            if (other != control && other->isVisible()) {
                 EXPECT_FALSE(control->geometry().intersects(other->geometry()))
                     << nameOf(control) << " over " << nameOf(other);
+            }
+        }
     }
     const QScreen* screen = form->window()->screen();
     ASSERT_NE(screen, nullptr);
