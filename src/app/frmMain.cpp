@@ -126,7 +126,7 @@ void frmMain::CreateControls() {
     create();
     const QRect designed(pos(), DesignSize.grownBy({0, chromeHeight(), 0, 0}));
     resize(ScreenFit::onScreen(*this, designed).size());
-    frames.fitMade(QRect(), ScreenFit::frameOf(*this));
+    frames.fitMade(QRect());
 }
 
 void frmMain::followFrame() {

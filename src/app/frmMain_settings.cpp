@@ -30,12 +30,11 @@ void frmMain::ResetWindows() {
     const QRect wanted = ResetMainWindow.adjusted(0, 0, 0, chromeHeight());
     QMargins frame = ScreenFit::frameOf(*this);
     // A maximised or full-screen window would ignore the new size. Restored, it gets back the
-    // frame of its normal state only later: the fit counts that one, and is made again if the
-    // frame it gets differs.
+    // frame and size of its normal state only later: the fit counts the frame last seen in that
+    // state, and is made again once the window has its own.
     if (isMaximized() || isFullScreen()) {
-        const QMargins leaving = frame;
+        frames.fitMade(wanted, frame);
         frame = frames.normalFrame();
-        frames.fitMade(wanted, frame, leaving);
         showNormal();
     }
     setGeometry(ScreenFit::onScreen(*this, wanted, frame));

@@ -6,15 +6,15 @@
 
 // What a top-level window still owes its place once the windowing system has framed it. A place
 // is fitted to the screen frame and all, but X11 frames a window only once it shows, and gives a
-// window restored from maximised its own frame back only some time after it was asked, often
-// with no event to say so: the fit counts a frame it cannot know yet. Once the window, in its
-// normal state, has another frame than the one counted, and not the one of the state it leaves,
-// it is fitted again; once it has the frame counted, the fit stands.
+// window restored from maximised its own frame and size back only some time after it was asked,
+// often with no event to say so: a fit made at once counts a frame it cannot know yet. It is
+// made again once the window, in its normal state, has a frame other than the one of the state
+// it leaves.
 class FrameFollower {
 public:
-    // A fit made counting the frame `counted`. `leaving` is the frame of the state the window
-    // leaves (a maximised window's), or none. A null `wanted` fits the window where it stands.
-    void fitMade(const QRect& wanted, const QMargins& counted, const QMargins& leaving = {});
+    // A fit to `wanted` (null: where the window stands) made before the frame was known;
+    // `leaving` is the frame of the state the window leaves (a maximised window's), or none.
+    void fitMade(const QRect& wanted, const QMargins& leaving = {});
 
     // The window was maximised or made full screen, by the user or the program: a fit left from
     // before may not undo that.
@@ -26,14 +26,13 @@ public:
 
     bool fitPending() const { return pending.has_value(); }
 
-    // A frame seen while the window calls itself normal: the place to fit it to again, if the
-    // frame is not the one the last fit counted. Null: where it stands.
+    // A frame seen while the window calls itself normal: the place to fit it to again, now that
+    // its frame is known, if a fit was left. Null: where it stands.
     std::optional<QRect> frameSeen(const QMargins& frame);
 
 private:
     struct Fit {
         QRect wanted;
-        QMargins counted;
         QMargins leaving;
     };
     std::optional<Fit> pending;

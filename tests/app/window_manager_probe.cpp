@@ -13,6 +13,7 @@
 #include "editing/myNSColorPanel.h"
 #include "preferences/Preferences.h"
 #include "settings/frmPreferences.h"
+#include "support/FakeUiServices.h"
 #include "support/MainWindowLifetime.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedPreferenceStore.h"
@@ -135,6 +136,12 @@ public:
             std::free(event);
         }
         return writes;
+    }
+
+    // The window the manager has given the keyboard to.
+    xcb_window_t activeWindow() {
+        const std::vector<uint32_t> active = values(root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+        return active.empty() ? xcb_window_t(XCB_WINDOW_NONE) : active.front();
     }
 
     bool maximised(xcb_window_t window) {
@@ -341,6 +348,15 @@ protected:
         const QPoint origin = manager.clientOf(idOf(widget->window())).topLeft() +
                               widget->mapTo(widget->window(), QPoint(0, 0));
         realClick(QRect(origin, widget->size()), covered);
+    }
+
+    // A key pressed on the keyboard, through the X server: it goes where the manager has put
+    // the keyboard.
+    void realKey(const char* key) {
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
+        ASSERT_TRUE(xdotool.waitForFinished(5000) && xdotool.exitCode() == 0)
+            << "xdotool could not press " << key;
     }
 
     // The same on a place of the screen.
@@ -550,6 +566,38 @@ TEST_F(UnderAWindowManager, TheColourPanelStaysInFrontOfTheSegmentDialog) {
 // In the inspector: with another window over the panel, a press on a swatch brings the panel
 // in front of it. The press is handed to the swatch directly, so that the manager raises
 // nothing of its own.
+// Pressed in the inspector, a swatch gives the panel the keyboard, as it does in the segment
+// dialog: Escape, pressed on the keyboard, closes the panel alone, and the inspector keeps its
+// edit without a question.
+TEST_F(UnderAWindowManager, TheColourPanelTakesTheKeyboardFromTheInspector) {
+    FakeUiServices ui;
+    frmMain& win = framedWindow();
+    win.clock().takeDocument(
+        {.name = QStringLiteral("News"), .rows = {SegmentRow::ofDuration(60)}});
+    SegmentListClicks::clickCard(0);
+    contInspector* inspector = win.conSidePanel();
+    ASSERT_NE(inspector, nullptr);
+    inspector->txtDescription->setFocus();
+    QTest::keyClicks(inspector->txtDescription, QStringLiteral("Edited"));
+
+    realClick(inspector->btnColor);
+    ASSERT_TRUE(waitForTheDisplay("the panel with the keyboard",
+                                  [&] {
+                                      myNSColorPanel* panel = myNSColorPanel::sharedIfBuilt();
+                                      return panel && panel->isVisible() &&
+                                             manager.activeWindow() == idOf(panel) &&
+                                             QApplication::activeWindow() == panel;
+                                  }))
+        << "the manager gave the keyboard to " << manager.activeWindow() << ", the main window is "
+        << idOf(&win);
+    realKey("Escape");
+    EXPECT_TRUE(waitForTheDisplay("the panel closed",
+                                  [] { return !myNSColorPanel::shared()->isVisible(); }));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(win.conSidePanel(), inspector);
+    EXPECT_EQ(inspector->txtDescription->text(), QStringLiteral("Edited"));
+}
+
 TEST_F(UnderAWindowManager, ASwatchPressBringsThePanelInFrontOfAnotherWindow) {
     frmMain& win = framedWindow();
     win.clock().takeDocument(

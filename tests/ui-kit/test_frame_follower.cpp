@@ -1,5 +1,5 @@
-// What a framed window still owes its place: fitted again once its frame differs from the one a
-// fit counted, never with the frame of a state it leaves, and never after it was maximised.
+// What a framed window still owes its place: fitted again once it has a frame of its normal
+// state, never with the frame of a state it leaves, and never after it was maximised.
 #include "ui-kit/FrameFollower.h"
 
 #include "support/QtPrinters.h"
@@ -7,63 +7,50 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QMargins None;
 const QMargins Normal{1, 20, 1, 5};
 const QMargins Maximised{0, 19, 0, 0};
 const QRect Wanted{120, 120, 920, 700};
 } // namespace
 
-TEST(FrameFollower, AFirstShowingIsFittedOnceItsFrameIsKnown) {
+TEST(FrameFollower, AFirstShowingIsFittedWhereItStandsOnceItsFrameIsKnown) {
     FrameFollower frames;
-    frames.fitMade(QRect(), None);
-    EXPECT_EQ(frames.frameSeen(Normal), QRect()); // where it stands, frame and all
+    frames.fitMade(QRect());
+    EXPECT_EQ(frames.frameSeen(Normal), QRect());
     EXPECT_FALSE(frames.fitPending());
     EXPECT_EQ(frames.frameSeen(Normal), std::nullopt);
     EXPECT_EQ(frames.normalFrame(), Normal);
 }
 
-TEST(FrameFollower, AFitThatCountedTheRightFrameStands) {
+// Back from maximised: the manager gives the frame of the normal state back only later, and the
+// size it restores may come with it.
+TEST(FrameFollower, ARestoredWindowIsFittedOnceItHasAFrameOtherThanTheMaximisedOne) {
     FrameFollower frames;
-    frames.fitMade(Wanted, Normal);
-    EXPECT_EQ(frames.frameSeen(Normal), std::nullopt);
+    frames.frameSeen(Normal);
+    frames.fitMade(Wanted, Maximised);
+    EXPECT_EQ(frames.normalFrame(), Normal);
+    EXPECT_EQ(frames.frameSeen(Maximised), std::nullopt);
+    EXPECT_TRUE(frames.fitPending());
+    EXPECT_EQ(frames.normalFrame(), Normal);
+    EXPECT_EQ(frames.frameSeen(Normal), Wanted);
     EXPECT_FALSE(frames.fitPending());
+    EXPECT_EQ(frames.frameSeen(Normal), std::nullopt);
 }
 
-// Back from maximised: the manager gives the frame of the normal state back only later.
-TEST(FrameFollower, ARestoredWindowWaitsForAFrameOtherThanTheMaximisedOne) {
+// Maximised again before the manager had restored it: frames it reports on the way, in a state
+// called normal for a moment, fit nothing, so the maximise stands.
+TEST(FrameFollower, AMaximiseDropsTheFitLeftFromBefore) {
     const struct {
         const char* what;
-        QMargins counted;
-        QMargins restored;
-        std::optional<QRect> refit;
-    } cases[] = {
-        {"the frame counted comes back", Normal, Normal, std::nullopt},
-        {"another frame comes back", QMargins(2, 24, 2, 2), Normal, Wanted},
-        // Its normal frame was last seen while it was on its way to maximised.
-        {"the maximised frame was counted", Maximised, Normal, Wanted},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        QRect wanted;
+        QMargins leaving;
+    } fits[] = {{"a first showing", QRect(), QMargins()}, {"Reset Windows", Wanted, Maximised}};
+    for (const auto& fit : fits) {
+        SCOPED_TRACE(fit.what);
         FrameFollower frames;
-        frames.fitMade(Wanted, c.counted, Maximised);
-        EXPECT_EQ(frames.frameSeen(Maximised), std::nullopt);
-        EXPECT_TRUE(frames.fitPending());
-        EXPECT_EQ(frames.frameSeen(c.restored), c.refit);
-        EXPECT_FALSE(frames.fitPending());
-        EXPECT_EQ(frames.normalFrame(), c.restored);
-    }
-}
-
-// Maximised again before the manager had restored it: frames it reports on the way, in a
-// state called normal for a moment, fit nothing, so the maximise stands.
-TEST(FrameFollower, AMaximiseDropsTheFitLeftFromBefore) {
-    for (const QMargins& counted : {None, Normal}) {
-        FrameFollower frames;
-        frames.fitMade(counted.isNull() ? QRect() : Wanted, counted,
-                       counted.isNull() ? None : Maximised);
+        frames.fitMade(fit.wanted, fit.leaving);
         frames.maximised();
         EXPECT_FALSE(frames.fitPending());
-        EXPECT_EQ(frames.frameSeen(QMargins(2, 24, 2, 2)), std::nullopt);
+        EXPECT_EQ(frames.frameSeen(Normal), std::nullopt);
         EXPECT_EQ(frames.frameSeen(Maximised), std::nullopt);
     }
 }
