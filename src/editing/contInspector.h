@@ -167,6 +167,6 @@ private:
     bool allowOverScheduling = false;
     QPointer<QWidget> container;
     int rightMargin = 0;
-    std::unique_ptr<TextFit> textFit;
     int bottomMargin = 0;
+    std::unique_ptr<TextFit> textFit;
 };

@@ -21,19 +21,6 @@ QByteArray loggedAddress(const QString& address) {
         logged = logged.first(MaximumLoggedAddress) + QStringLiteral("...");
     return logged.toUtf8();
 }
-
-// Why libcurl cannot read `address` as it reads an address it is given to fetch (its URL parser,
-// with the same flags); empty when it can. libcurl would end such a transfer without a word of
-// why in its trace.
-QByteArray unreadableBecause(const QByteArray& address) {
-    if (!CurlLibrary::available())
-        return {};
-    CURLU* url = CurlLibrary::urlInit();
-    const CURLUcode read = CurlLibrary::urlSet(url, CURLUPART_URL, address.constData(),
-                                               CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME);
-    CurlLibrary::urlCleanup(url);
-    return read == CURLUE_OK ? QByteArray() : QByteArray(CurlLibrary::urlError(read));
-}
 } // namespace
 
 TransferEngine& TransferEngine::instance() {
@@ -80,7 +67,8 @@ void TransferEngine::CURLRun(Transfer* transfer) {
                         ": only https addresses are fetched.\n");
         return;
     }
-    if (const QByteArray why = unreadableBecause(transfer->url().toUtf8()); !why.isEmpty()) {
+    if (const QByteArray why = UpdaterLog::unreadableBecause(transfer->url().toUtf8());
+        !why.isEmpty()) {
         refuseLater(transfer, Transfer::MalformedAddressResult,
                     "Refused to fetch " + loggedAddress(transfer->url()) +
                         ": the address cannot be read (" + why + ").\n");

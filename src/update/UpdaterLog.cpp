@@ -133,11 +133,18 @@ public:
     CurlAddress(const CurlAddress&) = delete;
     CurlAddress& operator=(const CurlAddress&) = delete;
 
-    // False when libcurl cannot read `address`; a relative one is read against `base`.
+    // What libcurl found reading `address`; a relative one is read against `base`.
+    CURLUcode parse(const QByteArray& address, unsigned int flags, const char* base) {
+        if (base) {
+            if (const CURLUcode found = CurlLibrary::urlSet(url, CURLUPART_URL, base, 0);
+                found != CURLUE_OK)
+                return found;
+        }
+        return CurlLibrary::urlSet(url, CURLUPART_URL, address.constData(), flags);
+    }
+    // False when libcurl cannot read `address`.
     bool read(const QByteArray& address, unsigned int flags, const char* base) {
-        if (base && CurlLibrary::urlSet(url, CURLUPART_URL, base, 0) != CURLUE_OK)
-            return false;
-        return CurlLibrary::urlSet(url, CURLUPART_URL, address.constData(), flags) == CURLUE_OK;
+        return parse(address, flags, base) == CURLUE_OK;
     }
     bool has(CURLUPart part) {
         char* text = nullptr;
@@ -449,6 +456,14 @@ QByteArray programLine(QByteArrayView line) {
 
 QByteArray loggedAddress(QByteArrayView address) {
     return addressWithoutSecrets(address, FetchedReadings);
+}
+
+QByteArray unreadableBecause(QByteArrayView address) {
+    if (!CurlLibrary::available())
+        return {};
+    CurlAddress parsed;
+    const CURLUcode found = parsed.parse(address.toByteArray(), AsFetched.flags, AsFetched.base);
+    return found == CURLUE_OK ? QByteArray() : QByteArray(CurlLibrary::urlError(found));
 }
 
 bool write(const QString& path, const QByteArray& trace) {

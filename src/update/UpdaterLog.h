@@ -48,6 +48,10 @@ QByteArray programLine(QByteArrayView line);
 // cannot read it.
 QByteArray loggedAddress(QByteArrayView address);
 
+// Why libcurl cannot read `address` as it reads an address it is to fetch, in libcurl's own
+// words; empty when it can. libcurl ends such a transfer without a word of why in its trace.
+QByteArray unreadableBecause(QByteArrayView address);
+
 // Replaces the log with the trace, readable by its owner only; a log that cannot be written whole
 // leaves the earlier one as it was, and false comes back (the caller may ignore it).
 bool write(const QString& path, const QByteArray& trace);

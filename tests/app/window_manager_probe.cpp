@@ -420,6 +420,14 @@ protected:
             << "\" cut short in the box's title bar: " << shown << " pixels of " << whole;
     }
 
+    // The inspector of a clock of one segment, opened by a click on its card.
+    contInspector* inspectorOfOneSegment(frmMain& win) {
+        win.clock().takeDocument(
+            {.name = QStringLiteral("News"), .rows = {SegmentRow::ofDuration(60)}});
+        SegmentListClicks::clickCard(0);
+        return win.conSidePanel();
+    }
+
     // Reset Windows as the user gives it, in Preferences; `onTheBox` is handed the "Reset Done"
     // box, which is then answered.
     void resetWindows(frmMain& win, const std::function<void(QMessageBox&)>& onTheBox = {}) {
@@ -563,19 +571,13 @@ TEST_F(UnderAWindowManager, TheColourPanelStaysInFrontOfTheSegmentDialog) {
     EXPECT_TRUE(ran) << "the segment dialog was shown";
 }
 
-// In the inspector: with another window over the panel, a press on a swatch brings the panel
-// in front of it. The press is handed to the swatch directly, so that the manager raises
-// nothing of its own.
 // Pressed in the inspector, a swatch gives the panel the keyboard, as it does in the segment
 // dialog: Escape, pressed on the keyboard, closes the panel alone, and the inspector keeps its
 // edit without a question.
 TEST_F(UnderAWindowManager, TheColourPanelTakesTheKeyboardFromTheInspector) {
     FakeUiServices ui;
     frmMain& win = framedWindow();
-    win.clock().takeDocument(
-        {.name = QStringLiteral("News"), .rows = {SegmentRow::ofDuration(60)}});
-    SegmentListClicks::clickCard(0);
-    contInspector* inspector = win.conSidePanel();
+    contInspector* inspector = inspectorOfOneSegment(win);
     ASSERT_NE(inspector, nullptr);
     inspector->txtDescription->setFocus();
     QTest::keyClicks(inspector->txtDescription, QStringLiteral("Edited"));
@@ -598,12 +600,12 @@ TEST_F(UnderAWindowManager, TheColourPanelTakesTheKeyboardFromTheInspector) {
     EXPECT_EQ(inspector->txtDescription->text(), QStringLiteral("Edited"));
 }
 
+// In the inspector: with another window over the panel, a press on a swatch brings the panel
+// in front of it. The press is handed to the swatch directly, so that the manager raises
+// nothing of its own.
 TEST_F(UnderAWindowManager, ASwatchPressBringsThePanelInFrontOfAnotherWindow) {
     frmMain& win = framedWindow();
-    win.clock().takeDocument(
-        {.name = QStringLiteral("News"), .rows = {SegmentRow::ofDuration(60)}});
-    SegmentListClicks::clickCard(0);
-    contInspector* inspector = win.conSidePanel();
+    contInspector* inspector = inspectorOfOneSegment(win);
     ASSERT_NE(inspector, nullptr);
     QTest::mouseClick(inspector->btnColor, Qt::LeftButton);
     myNSColorPanel& panel = *myNSColorPanel::shared();

@@ -3,6 +3,7 @@
 #include "editing/ColorSwatch.h"
 #include "editing/EditingFixture.h"
 #include "support/DiagnosticLines.h"
+#include "support/EventCount.h"
 #include "support/QtPrinters.h"
 #include "support/RunAgain.h"
 #include "support/WaitFor.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <functional>
 
 namespace {
 
@@ -23,6 +25,36 @@ protected:
     static bool hasKeyboard(const QWidget* widget) {
         const QWindow* window = widget->window()->windowHandle();
         return window && QGuiApplication::focusWindow() == window;
+    }
+    // A window that asks for the panel: its two swatches and its description.
+    struct Asking {
+        QWidget* window;
+        ColorSwatch* colour;
+        ColorSwatch* textColour;
+        QLineEdit* description;
+    };
+    // Runs `inEach` in the segment dialog (Add Item), then in the inspector of a clock of one
+    // segment, beside the main window shown with the keyboard; hands back the inspector.
+    contInspector* inTheDialogThenTheInspector(const std::function<void(const Asking&)>& inEach) {
+        window().show();
+        EXPECT_TRUE(
+            waitFor("the main window to take the focus", [] { return hasKeyboard(&window()); }));
+        runDialog([] { window().AddItem(); },
+                  [&](frmAdd& d) {
+                      SCOPED_TRACE("the segment dialog");
+                      ASSERT_TRUE(
+                          waitFor("the dialog to take the focus", [&] { return hasKeyboard(&d); }));
+                      inEach({&d, d.btnColor, d.btnTextColor, d.txtDescription});
+                      click(d.btnCancel);
+                  });
+        SCOPED_TRACE("the inspector");
+        setSegments({60});
+        clickCard(0);
+        contInspector* inspector = window().conSidePanel();
+        if (inspector)
+            inEach({&window(), inspector->btnColor, inspector->btnTextColor,
+                    inspector->txtDescription});
+        return inspector;
     }
     // The panel's grid of basic colours (its first colour well).
     static QWidget* basicColours() {
@@ -243,40 +275,16 @@ TEST_F(ColourPanelTest, ThePanelTakesTheKeyboardAndEscapeClosesItAlone) {
             EXPECT_TRUE(description->text().endsWith(QStringLiteral(" edited")));
         }
     };
-    window().show();
-    ASSERT_TRUE(
-        waitFor("the main window to take the focus", [] { return hasKeyboard(&window()); }));
-    runDialog([] { window().AddItem(); },
-              [&](frmAdd& d) {
-                  SCOPED_TRACE("the segment dialog");
-                  ASSERT_TRUE(
-                      waitFor("the dialog to take the focus", [&] { return hasKeyboard(&d); }));
-                  escapeClosesThePanelAlone(&d, d.btnColor, d.txtDescription);
-                  click(d.btnCancel);
-              });
-
-    SCOPED_TRACE("the inspector");
-    setSegments({60});
-    clickCard(0);
-    contInspector* inspector = window().conSidePanel();
+    contInspector* inspector = inTheDialogThenTheInspector([&](const Asking& asking) {
+        // The dialog's colour, the inspector's text colour.
+        const bool inDialog = asking.window != &window();
+        escapeClosesThePanelAlone(asking.window, inDialog ? asking.colour : asking.textColour,
+                                  asking.description);
+    });
     ASSERT_NE(inspector, nullptr);
-    escapeClosesThePanelAlone(&window(), inspector->btnTextColor, inspector->txtDescription);
     EXPECT_EQ(window().conSidePanel(), inspector);
     EXPECT_EQ(inspector->lblUpdated->text(), contInspector::kChanged);
 }
-
-// Counts the raises of a window: each one tells the window it moved in the stacking order.
-class RaiseCount : public QObject {
-public:
-    explicit RaiseCount(QWidget* window) { window->installEventFilter(this); }
-    int raises = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        raises += event->type() == QEvent::ZOrderChange;
-        return false;
-    }
-};
 
 // The window that asked for the panel, given the focus without a click in it (Alt+Tab, or the
 // window manager activating it), brings the panel back in front of it.
@@ -286,27 +294,18 @@ TEST_F(ColourPanelTest, TheWindowThatAskedTakingTheFocusBringsThePanelBackInFron
         ASSERT_TRUE(panel().isVisible());
         ASSERT_TRUE(
             waitFor("the panel to take the keyboard", [] { return hasKeyboard(&panel()); }));
-        const RaiseCount count(&panel());
+        // Each raise tells the window it moved in the stacking order.
+        const EventCount raises(&panel(), QEvent::ZOrderChange);
         asking->activateWindow(); // as the window manager hands it the focus
         ASSERT_TRUE(waitFor("the window to take the focus", [&] { return hasKeyboard(asking); }));
-        EXPECT_GE(count.raises, 1);
+        EXPECT_GE(raises.count, 1);
     };
-    window().show();
-    ASSERT_TRUE(
-        waitFor("the main window to take the focus", [] { return hasKeyboard(&window()); }));
-    runDialog([] { window().AddItem(); },
-              [&](frmAdd& d) {
-                  SCOPED_TRACE("the segment dialog");
-                  focusedAgainRaisesThePanel(&d, d.btnTextColor);
-                  click(d.btnCancel);
-              });
-
-    SCOPED_TRACE("the inspector");
-    setSegments({60});
-    clickCard(0);
-    contInspector* inspector = window().conSidePanel();
+    const contInspector* inspector = inTheDialogThenTheInspector([&](const Asking& asking) {
+        // The dialog's text colour, the inspector's colour.
+        const bool inDialog = asking.window != &window();
+        focusedAgainRaisesThePanel(asking.window, inDialog ? asking.textColour : asking.colour);
+    });
     ASSERT_NE(inspector, nullptr);
-    focusedAgainRaisesThePanel(&window(), inspector->btnColor);
 }
 
 TEST_F(ColourPanelTest, SwatchPressesAreDiagnosticLinesForADeveloperOnly) {

@@ -6,6 +6,7 @@
 #include "rendering/ClockFacePainter.h"
 #include "settings/dlgName.h"
 #include "support/ClockEdits.h"
+#include "support/EventCount.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
 
@@ -17,31 +18,18 @@
 
 namespace {
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 class WindowFollowsClock : public EditingTest {
 protected:
     // True when the status bar repaints after `change`, and the canvas too unless the face
     // stays as it was.
     bool repaintsAfter(const std::function<void()>& change, bool faceChanges = true) {
-        PaintCounter canvas(window().Canvas1()), status(window().StatusBar());
+        EventCount canvas(window().Canvas1(), QEvent::Paint),
+            status(window().StatusBar(), QEvent::Paint);
         QCoreApplication::processEvents(); // paints that were due already
-        canvas.paints = status.paints = 0;
+        canvas.count = status.count = 0;
         change();
         return QTest::qWaitFor(
-            [&] { return (canvas.paints > 0 || !faceChanges) && status.paints > 0; }, 1000);
+            [&] { return (canvas.count > 0 || !faceChanges) && status.count > 0; }, 1000);
     }
 };
 
@@ -109,13 +97,13 @@ TEST_F(WindowFollowsClock, TheClockPropertiesDialogIsFollowedToo) {
 TEST_F(WindowFollowsClock, TheLogoAreaFollowsTheLogo) {
     window().resize(frmMain::DesignSize);
     window().show();
-    PaintCounter logo(window().cLogo());
+    EventCount logo(window().cLogo(), QEvent::Paint);
     const auto repaints = [&](const std::function<void()>& change) {
         for (int i = 0; i < 4; ++i)
             QCoreApplication::processEvents();
-        logo.paints = 0;
+        logo.count = 0;
         change();
-        return QTest::qWaitFor([&] { return logo.paints > 0; }, 300);
+        return QTest::qWaitFor([&] { return logo.count > 0; }, 300);
     };
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::blue);
@@ -158,23 +146,24 @@ protected:
     // Canvas and status bar paints from `change` until the window is quiet again.
     Paints paintsOf(const std::function<void()>& change) {
         settle();
-        PaintCounter canvas(window().Canvas1()), status(window().StatusBar());
+        EventCount canvas(window().Canvas1(), QEvent::Paint),
+            status(window().StatusBar(), QEvent::Paint);
         counted = {&canvas, &status};
         change();
         // After a drag the timing rule follows a moment later.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window().tmrEdit()->isActive(); }, 2000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return status.paints > 0; }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status.count > 0; }, 1000));
         settle();
         counted = {};
-        return {canvas.paints, status.paints};
+        return {canvas.count, status.count};
     }
 
     // Paints so far belong to what came before the change (a dialog coming up over the
     // window, the inspector making room for it): they are not counted.
     static void countFromHere() {
         settle();
-        for (PaintCounter* counter : counted)
-            counter->paints = 0;
+        for (EventCount* counter : counted)
+            counter->count = 0;
     }
 
     static QWidget* button(tbNew::Item item) {
@@ -199,7 +188,7 @@ protected:
         QTest::keyClicks(field, text);
     }
 
-    static inline std::array<PaintCounter*, 2> counted{};
+    static inline std::array<EventCount*, 2> counted{};
 };
 
 TEST_F(OnePaintPerChange, EveryCommandDrivenByHandPaintsTheFaceOnce) {
