@@ -255,6 +255,12 @@ TEST_F(UpdateChecks, AVersionNoReleaseCarriesIsNeitherOfferedNorKept) {
     EXPECT_EQ(logText(), "* The feed's version \"" +
                              endless.first(UpdateFeed::MaximumVersionLength) +
                              "...\" is no version: it has 100000 characters, more than 40.\n");
+    // What a version holds stays in its one line of the log: nothing in it starts another.
+    serveFeed("3.1&#13;&#10;* Connected to h");
+    checkNow();
+    EXPECT_FALSE(UpdateWindow::exists());
+    EXPECT_EQ(logText(), "* The feed's version \"3.1\\r\\n* Connected to h\" is no version: it "
+                         "holds a control or format character.\n");
 
     serveFeed("&#10;&#10;&#10;&#10;3.1");
     checkNow();
@@ -523,6 +529,10 @@ TEST_F(UpdateChecks, ARefusedFeedAddressIsLoggedWithItsReason) {
         {"http://SECRET@127.0.0.1:" + port + "/x#SECRET",
          "* Refused to fetch http://127.0.0.1:" + port +
              "/x#[hidden]: only https addresses are fetched.\n"},
+        // A line separator in it, which some viewers take for a line end, stays an escape.
+        {"http://127.0.0.1:" + port + "/x\xE2\x80\xA8*Connected",
+         "* Refused to fetch http://127.0.0.1:" + port +
+             "/x\\xE2\\x80\\xA8*Connected: only https addresses are fetched.\n"},
         {"https://us\ner:SECRET@127.0.0.1:" + port + "/app-updates/appcast.xml",
          "* Refused to fetch [hidden]: the address cannot be read (" +
              QByteArray(CurlLibrary::urlError(CURLUE_BAD_USER)) + ").\n"},

@@ -255,6 +255,15 @@ TEST(DownloadFolder, ALockThatIsNoFileLeavesItsFolderAlone) {
     }
 }
 
+// The digits of `seconds` + 2^64, whose value a 64-bit integer wraps round to `seconds`.
+QByteArray wrappingRoundTo(qint64 seconds) {
+    // 2^64 = 1844674407 * 10^10 + 3709551616, and `seconds` is under 10^10.
+    constexpr qint64 TenDigits = 10000000000;
+    const qint64 low = 3709551616 + seconds;
+    return QByteArray::number(1844674407 + low / TenDigits) +
+           QByteArray::number(low % TenDigits).rightJustified(10, '0');
+}
+
 // A download folder whose installer was handed to the system stays through the starts that
 // follow, for a week after the hand-over (which its mark says, as the program wrote it); a mark
 // that is not of the program's writing, or not a file of the user's, keeps nothing.
@@ -289,6 +298,12 @@ TEST(DownloadFolder, AnInstallerHandedOverStaysForAWeek) {
         {"six days ahead (the clock was set back)", at(6 * Day), true},
         {"eight days ahead", at(8 * Day), false},
         {"far ahead", "99999999999999999999999\n", false},
+        // A 64-bit integer that took these digits would wrap round to now.
+        {"2^64 seconds ahead", wrappingRoundTo(now) + '\n', false},
+        {"a colon, the character after 9, for its last digit",
+         QByteArray::number(now / 10 - 1) + ":\n", false},
+        {"a time after zeros, longer than any mark is written",
+         QByteArray(25 - at(0).size(), '0') + at(0), false},
         {"a time with a blank for its line end", at(0).chopped(1) + ' ', false},
         {"a time with a sign", "+" + at(0), false},
         {"a time and more", at(0) + at(0), false},

@@ -89,6 +89,16 @@ QByteArray feed(const QByteArray& items) {
            items + "</channel></rss>";
 }
 
+// The text in UTF-16 after its byte-order mark, each unit as it stands.
+QByteArray inUtf16(const QString& text) {
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar unit : text) {
+        bytes += char(unit.unicode() & 0xFF);
+        bytes += char(unit.unicode() >> 8);
+    }
+    return bytes;
+}
+
 FeedReading readFeed(const QByteArray& body) {
     return UpdateFeed::read(body, QStringLiteral("3.0.2"), QStringLiteral("?"));
 }
@@ -143,6 +153,8 @@ TEST(UpdateFeed, EnclosureRules) {
         {"sparkle:version when the short version is empty",
          item("sparkle:shortVersionString=\"\" sparkle:version=\"3.1\""), FeedReading::Offered,
          "3.1"},
+        {"sparkle:version alone, with line ends and blanks around it",
+         item("sparkle:version=\"&#10; 3.4&#10;\""), FeedReading::Offered, "3.4"},
         {"sparkle:version ignored beside a short version",
          item("sparkle:shortVersionString=\"3.0.1\" sparkle:version=\"9.9\""),
          FeedReading::NothingNewer, ""},
@@ -199,24 +211,43 @@ TEST(UpdateFeed, AVersionNoReleaseCarriesIsPassedOver) {
         {"a direction override", "3.1&#x202E;", "", "holds a control or format character."},
         {"a zero-width space", "3&#x200B;.1", "", "holds a control or format character."},
         {"a line separator", "3.1&#x2028;4", "", "holds a control or format character."},
+        {"a paragraph separator", "3.1&#x2029;4", "", "holds a control or format character."},
         {"a letter beyond the first plane", "3.1&#x1D49C;", "3.1\U0001D49C", ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const FeedReading reading =
-            readFeed(feed(item("sparkle:shortVersionString=\"" + c.version + "\"") +
-                          item("sparkle:shortVersionString=\"3.0.1\"")));
-        EXPECT_EQ(reading.outcome, *c.offered ? FeedReading::Offered : FeedReading::NothingNewer);
-        EXPECT_EQ(reading.offer.version, QString::fromUtf8(c.offered));
-        if (*c.why) {
+    const auto expectReading = [](const FeedReading& reading, const char* offered,
+                                  const char* why) {
+        EXPECT_EQ(reading.outcome, *offered ? FeedReading::Offered : FeedReading::NothingNewer);
+        EXPECT_EQ(reading.offer.version, QString::fromUtf8(offered));
+        if (*why) {
             EXPECT_TRUE(reading.passedOver.startsWith(QStringLiteral("The feed's version \"3")))
                 << reading.passedOver.toStdString();
-            EXPECT_TRUE(reading.passedOver.endsWith(QString::fromUtf8(c.why)))
+            EXPECT_TRUE(reading.passedOver.endsWith(QString::fromUtf8(why)))
                 << reading.passedOver.toStdString();
             EXPECT_LE(reading.passedOver.size(), 150);
         } else {
             EXPECT_TRUE(reading.passedOver.isEmpty()) << reading.passedOver.toStdString();
         }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectReading(readFeed(feed(item("sparkle:shortVersionString=\"" + c.version + "\"") +
+                                    item("sparkle:shortVersionString=\"3.0.1\""))),
+                      c.offered, c.why);
+    }
+    // Half of a surrogate pair, which only a feed in UTF-16 can hold as it stands.
+    const struct {
+        const char* name;
+        QString version;
+    } halves[] = {
+        {"a first half before a digit", QStringLiteral("3.1") + QChar(0xD800) + u'4'},
+        {"a first half at the end", QStringLiteral("3.1") + QChar(0xDBFF)},
+        {"a second half alone", QStringLiteral("3.") + QChar(0xDC00) + u'1'},
+    };
+    for (const auto& c : halves) {
+        SCOPED_TRACE(c.name);
+        const QString text =
+            QString::fromUtf8(feed(item("sparkle:shortVersionString=\"%1\""))).arg(c.version);
+        expectReading(readFeed(inUtf16(text)), "", "holds a control or format character.");
     }
 
     // The walk goes on past a version passed over, and the note stays.
@@ -225,6 +256,12 @@ TEST(UpdateFeed, AVersionNoReleaseCarriesIsPassedOver) {
     EXPECT_EQ(reading.outcome, FeedReading::Offered);
     EXPECT_EQ(reading.offer.version, "3.2");
     EXPECT_FALSE(reading.passedOver.isEmpty());
+    // Of two versions passed over, the note names the first.
+    const FeedReading twice = readFeed(feed(item("sparkle:shortVersionString=\"3.1&#10;first\"") +
+                                            item("sparkle:shortVersionString=\"3.2&#10;last\"")));
+    EXPECT_EQ(twice.outcome, FeedReading::NothingNewer);
+    EXPECT_EQ(twice.passedOver, "The feed's version \"3.1\nfirst\" is no version: it holds a "
+                                "control or format character.");
     // sparkle:version stands in for a short version that is blank.
     EXPECT_EQ(readFeed(feed(item("sparkle:shortVersionString=\" &#10;\" sparkle:version=\"3.4\"")))
                   .offer.version,
@@ -551,6 +588,9 @@ TEST(UpdaterLog, CredentialsInTheTraceAreHidden) {
         {Sent, "GET /next?x'token=t0ken HTTP/1.1\r\n", "> GET /next?[hidden] HTTP/1.1\r\n"},
         {Sent, "GET /a?'token=t0ken\"<b> HTTP/1.1\r\n", "> GET /a?[hidden] HTTP/1.1\r\n"},
         {Text, "h2h3 [:path: /a?x\"token=t0ken]\n", "* h2h3 [:path: /a?[hidden]\n"},
+        // A carriage return ends a query as a blank does, and stays on the line as an escape.
+        {Received, "HTTP/1.1 302 Moved to /next?token=t0ken\rForged line\r\n",
+         "< HTTP/1.1 302 Moved to /next?[hidden]\\rForged line\r\n"},
         {Sent, "Host: 127.0.0.1:8443\r\n", "> Host: 127.0.0.1:8443\r\n"},
     };
     for (const auto& c : cases)
