@@ -104,8 +104,10 @@ inline void expectToolButtonWhole(const QToolButton* button) {
         button->style()
             ->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, button)
             .adjusted(frame, frame, -frame, -frame);
-    expectWithin(button, captionBox(button, button->text(), button->icon(), button->iconSize()),
-                 room, button->text());
+    // A text-only button draws no icon.
+    const QIcon icon = option.toolButtonStyle == Qt::ToolButtonTextOnly ? QIcon() : button->icon();
+    expectWithin(button, captionBox(button, button->text(), icon, button->iconSize()), room,
+                 button->text());
 }
 
 // Each item of a popup, as it shows once picked.
