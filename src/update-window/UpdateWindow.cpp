@@ -214,7 +214,7 @@ void UpdateWindow::CreateControls() {
     setTabOrder(LaterButton, SkipButton);
     setTabOrder(SkipButton, CancelButton);
     colourLabels();
-    layout = std::make_unique<UpdateWindowLayout>(
+    windowLayout = std::make_unique<UpdateWindowLayout>(
         this, UpdateWindowLayout::Controls{{Info1, Info2, ReleaseNotesLabel},
                                            web,
                                            {SkipButton, LaterButton, InstallButton},
@@ -235,7 +235,7 @@ void UpdateWindow::fontLabels() {
 void UpdateWindow::fitText() {
     const QSize before = size();
     // A window smaller than its texts need grows, and its resize places the controls again.
-    setMinimumSize(layout->apply(before));
+    setMinimumSize(windowLayout->apply(before));
     if (isVisible() && size() != before) {
         const QRect onScreen = ScreenFit::onScreen(*this, geometry());
         if (onScreen != geometry())
@@ -481,7 +481,7 @@ void UpdateWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange)
         colourLabels();
     // The labels keep their sizes against the window's font, and every text its room.
-    if (event->type() == QEvent::FontChange && layout) {
+    if (event->type() == QEvent::FontChange && windowLayout) {
         fontLabels();
         fitText();
     }

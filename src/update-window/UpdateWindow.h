@@ -124,7 +124,7 @@ private:
     // Back from the download view to the three choices.
     void showOffer();
 
-    std::unique_ptr<UpdateWindowLayout> layout;
+    std::unique_ptr<UpdateWindowLayout> windowLayout;
     QPointer<Transfer> notesTransfer;
     // The installer as it arrives, in a folder of its own; only while it is being downloaded,
     // checked and handed over.
