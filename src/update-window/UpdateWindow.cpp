@@ -2,9 +2,11 @@
 
 #include "ui-kit/Appearance.h"
 #include "ui-kit/DialogParts.h"
+#include "ui-kit/ScreenFit.h"
 #include "ui-kit/TextColours.h"
 #include "ui-kit/UiServices.h"
 #include "ui-kit/WebPageViewer.h"
+#include "update-window/UpdateWindowLayout.h"
 #include "update/DownloadFolder.h"
 #include "update/InstallerFile.h"
 #include "update/Transfer.h"
@@ -45,17 +47,16 @@ QString text(const char* source, const char* name) {
     return QCoreApplication::translate("UpdateWindow", source, name);
 }
 
-// Text that takes neither focus nor a selection, in the default font scaled.
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
-                  qreal sizeFactor) {
+// Text that takes neither focus nor a selection.
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry) {
     QLabel* label = DialogParts::makeLabel(parent, name, text, geometry);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFocusPolicy(Qt::NoFocus);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * sizeFactor);
-    label->setFont(font);
     return label;
 }
+
+// The message and the notes' caption stand in the window's font made smaller.
+constexpr qreal SmallTextFactor = 0.85;
 } // namespace
 
 void UpdateWindow::setOpener(Opener open) {
@@ -162,21 +163,13 @@ UpdateWindow::~UpdateWindow() {
 
 void UpdateWindow::CreateControls() {
     using DialogParts::makeButton;
-    using E = AnchorLayout::Edge;
-    Info1 = makeLabel(this, "Info1", kNewUpdateAvailable(), {20, 14, 560, 20}, 1.0);
-    QFont bold = Info1->font();
-    bold.setBold(true);
-    Info1->setFont(bold);
-    anchors.add(Info1, E::Left | E::Top | E::Right, DesignSize);
-
-    Info2 = makeLabel(this, "Info2", kXIsAvailable(), {20, 46, 560, 30}, 0.85);
+    Info1 = makeLabel(this, "Info1", kNewUpdateAvailable(), {20, 14, 560, 20});
+    Info2 = makeLabel(this, "Info2", kXIsAvailable(), {20, 46, 560, 30});
     Info2->setWordWrap(true);
     Info2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    anchors.add(Info2, E::Left | E::Top | E::Right, DesignSize);
-
     ReleaseNotesLabel =
-        makeLabel(this, "ReleaseNotesLabel", kReleaseNotesLabel(), {20, 82, 263, 16}, 0.85);
-    anchors.add(ReleaseNotesLabel, E::Left | E::Top | E::Right, DesignSize);
+        makeLabel(this, "ReleaseNotesLabel", kReleaseNotesLabel(), {20, 82, 263, 16});
+    fontLabels();
 
     web = new WebPageViewer(this);
     web->setObjectName(QStringLiteral("web"));
@@ -187,20 +180,16 @@ void UpdateWindow::CreateControls() {
         if (TransferEngine::isHttpsAddress(target))
             UiServices::instance().openWithSystem(target);
     });
-    anchors.add(web, E::AllEdges, DesignSize);
 
     SkipButton = makeButton(this, "SkipButton", kSkipThisVersion(), {26, 360, 202, 20});
     connect(SkipButton, &QPushButton::clicked, this, &UpdateWindow::SkipButton_Action);
-    anchors.add(SkipButton, E::Right | E::Bottom, DesignSize);
 
     LaterButton = makeButton(this, "LaterButton", kRemindMeLater(), {240, 360, 150, 20});
     connect(LaterButton, &QPushButton::clicked, this, &UpdateWindow::LaterButton_Action);
-    anchors.add(LaterButton, E::Right | E::Bottom, DesignSize);
 
     InstallButton = makeButton(this, "InstallButton", kInstallUpdate(), {402, 360, 178, 20});
     InstallButton->setDefault(true);
     connect(InstallButton, &QPushButton::clicked, this, &UpdateWindow::InstallButton_Action);
-    anchors.add(InstallButton, E::Right | E::Bottom, DesignSize);
 
     // The download view takes the place of the three choices, on their line.
     const int choicesTop = SkipButton->y();
@@ -210,12 +199,10 @@ void UpdateWindow::CreateControls() {
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->hide();
-    anchors.add(bar, E::Left | E::Right | E::Bottom, DesignSize);
 
     CancelButton = makeButton(this, "CancelButton", kCancel(), {430, choicesTop, 150, 20});
     CancelButton->hide();
     connect(CancelButton, &QPushButton::clicked, this, &UpdateWindow::CancelButton_Action);
-    anchors.add(CancelButton, E::Right | E::Bottom, DesignSize);
 
     EnableCancelButtonTimer.setInterval(2000);
     EnableCancelButtonTimer.setSingleShot(true);
@@ -227,6 +214,33 @@ void UpdateWindow::CreateControls() {
     setTabOrder(LaterButton, SkipButton);
     setTabOrder(SkipButton, CancelButton);
     colourLabels();
+    windowLayout = std::make_unique<UpdateWindowLayout>(
+        this, UpdateWindowLayout::Controls{{Info1, Info2, ReleaseNotesLabel},
+                                           web,
+                                           {SkipButton, LaterButton, InstallButton},
+                                           bar,
+                                           CancelButton});
+}
+
+void UpdateWindow::fontLabels() {
+    QFont bold = font();
+    bold.setBold(true);
+    Info1->setFont(bold);
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * SmallTextFactor);
+    Info2->setFont(small);
+    ReleaseNotesLabel->setFont(small);
+}
+
+void UpdateWindow::fitText() {
+    const QSize before = size();
+    // A window smaller than its texts need grows, and its resize places the controls again.
+    setMinimumSize(windowLayout->apply(before));
+    if (isVisible() && size() != before) {
+        const QRect onScreen = ScreenFit::onScreen(*this, geometry());
+        if (onScreen != geometry())
+            setGeometry(onScreen);
+    }
 }
 
 void UpdateWindow::colourLabels() {
@@ -253,6 +267,7 @@ void UpdateWindow::Init(const QString& version, const QString& releaseNotesLink,
     offer = replaceFirst(offer, QLatin1String("%2"), version);
     offer = replaceFirst(offer, QLatin1String("%1"), appname);
     Info2->setText(offer);
+    fitText();
     loadReleaseNotes(releaseNotesLink);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -465,6 +480,11 @@ void UpdateWindow::changeEvent(QEvent* event) {
     // A switch of the look reaches the window as a new palette.
     if (event->type() == QEvent::PaletteChange)
         colourLabels();
+    // The labels keep their sizes against the window's font, and every text its room.
+    if (event->type() == QEvent::FontChange && windowLayout) {
+        fontLabels();
+        fitText();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -491,6 +511,6 @@ void UpdateWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void UpdateWindow::resizeEvent(QResizeEvent* event) {
-    anchors.apply(size());
+    fitText();
     QWidget::resizeEvent(event);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui-kit/AnchorLayout.h"
 #include "ui-kit/OneWindow.h"
 #include "ui-kit/WebPageViewer.h"
 #include "update/ProxyRule.h"
@@ -18,6 +17,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class Transfer;
+class UpdateWindowLayout;
 
 // "Software Update": offers a newer version with its release notes, and on Install downloads
 // the installer with progress, verifies it, hands it to the system and asks to quit. Not modal.
@@ -112,6 +112,11 @@ private:
     void CreateControls();
     // The labels' text colour for the window's background.
     void colourLabels();
+    // The labels' fonts, from the window's.
+    void fontLabels();
+    // Places the controls for the window's size and their texts; the window grows where it is
+    // smaller than they need, within its screen.
+    void fitText();
     void loadReleaseNotes(const QString& link);
     void Event_Close();
     // Removes the installer and its folder when the download did not end in a launch.
@@ -119,7 +124,7 @@ private:
     // Back from the download view to the three choices.
     void showOffer();
 
-    AnchorLayout anchors;
+    std::unique_ptr<UpdateWindowLayout> windowLayout;
     QPointer<Transfer> notesTransfer;
     // The installer as it arrives, in a folder of its own; only while it is being downloaded,
     // checked and handed over.
