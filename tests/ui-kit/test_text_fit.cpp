@@ -1,7 +1,9 @@
 // A fixed-size form keeps its design while its texts show whole: what a grown control pushes
 // aside, and how far the form widens.
 #include "support/WholeText.h"
+#include "ui-kit/SegmentedControl.h"
 #include "ui-kit/TextFit.h"
+#include "ui-kit/TextRoom.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -61,6 +63,22 @@ TEST(TextFitTest, WhereEveryTextShowsWholeEverythingStandsAsDesigned) {
     EXPECT_EQ(form.popup->geometry(), QRect(80, 10, 60, 20));
     EXPECT_EQ(form.mark->geometry(), QRect(146, 10, 4, 20));
     EXPECT_EQ(form.button->geometry(), QRect(156, 10, 60, 20));
+}
+
+// A control that grows for its text takes the width its style asks for, the padding about its
+// text included: at only the width the text needs, a caption runs into the control's frame.
+TEST(TextFitTest, AControlThatGrowsTakesTheWidthItsStyleAsks) {
+    Form form(QStringLiteral("An item far longer than its popup"));
+    form.button->setText(QStringLiteral("A longer caption"));
+    auto* segments = new SegmentedControl({QStringLiteral("A longer"), QStringLiteral("caption")},
+                                          SegmentedControl::Selection::Exclusive, &form.dialog);
+    segments->setGeometry(80, 35, 60, 20);
+    form.dialog.resize(TextFit(&form.dialog, {form.caption}, {}).apply());
+    for (QWidget* control : std::initializer_list<QWidget*>{form.popup, form.button, segments}) {
+        SCOPED_TRACE(WholeText::nameOf(control));
+        EXPECT_GE(control->width(), TextRoom::styleSize(control).width());
+    }
+    WholeText::expectEveryTextWhole(&form.dialog);
 }
 
 // A caption longer than its place grows to its left as far as 8 pixels from the form's edge,
