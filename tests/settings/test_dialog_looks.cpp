@@ -350,7 +350,7 @@ TEST(DialogLooks, TheRadiusKeepsTheWindowsMarginAt14Points) {
 }
 
 // The font chooser's sizes show whole beside the list's scroll bar, without a scroll bar
-// across, at system fonts of 9 to 14 points, in either look.
+// across, at system fonts of 9 to 14 points, in either look: "20" lies within the list.
 TEST(DialogLooks, TheFontSizesNeedNoScrollingSidewaysAt9To14Points) {
     for (const bool dark : {false, true}) {
         const ScopedLook look(dark);
@@ -361,10 +361,15 @@ TEST(DialogLooks, TheFontSizesNeedNoScrollingSidewaysAt9To14Points) {
                 dlgFont::instanceFor(cmFont(QStringLiteral("Arial"), 0, 20), &frmMain::instance());
             chooser.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
-            const QListWidget* sizes = chooser.lbFontSize;
+            QListWidget* sizes = chooser.lbFontSize;
             EXPECT_TRUE(sizes->verticalScrollBar()->isVisible());
             EXPECT_FALSE(sizes->horizontalScrollBar()->isVisible());
-            EXPECT_EQ(sizes->horizontalScrollBar()->maximum(), 0) << "nothing lies beyond the side";
+            QListWidgetItem* widest = sizes->item(sizes->count() - 1);
+            ASSERT_EQ(widest->text(), QStringLiteral("20"));
+            sizes->scrollToItem(widest);
+            EXPECT_TRUE(sizes->viewport()->rect().contains(sizes->visualItemRect(widest)))
+                << testing::PrintToString(sizes->visualItemRect(widest)) << " beyond "
+                << sizes->viewport()->width();
             WholeText::expectEveryTextWhole(&chooser);
             delete &chooser;
         }

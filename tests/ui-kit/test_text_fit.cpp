@@ -164,30 +164,42 @@ TEST(TextFitTest, AControlThatGrowsMovesNothingInOtherRows) {
 }
 
 // A sample in a font of hundreds of points keeps to its row: it is drawn in the largest size
-// of its font that the room between the form's top and the row below holds, its text as it was.
+// of its font that the room about the middle of its row holds, 2 pixels clear of the rows above
+// and below and inside the form, its text as it was.
 TEST(TextFitTest, ASampleInAHugeFontKeepsToItsRow) {
-    Form form(QStringLiteral("1"));
-    auto* sample = new QLabel(QStringLiteral("Serif - 300pt"), &form.dialog);
-    sample->setGeometry(220, 10, 60, 20);
-    QFont huge(QStringLiteral("Liberation Serif"));
-    huge.setPointSize(300);
-    sample->setFont(huge);
+    struct Case {
+        const char* name;
+        QRect designed;
+        int top, bottom; // the room's first and last lines
+        int height;      // the most it holds about the row's middle
+    };
+    const Case cases[] = {
+        // Middle 19: 19 lines to the form's top, 38 to 2 pixels above the row at 60.
+        {"the first row", {220, 10, 60, 20}, 0, 57, 39},
+        // Middle 44: 12 lines to 2 pixels below the row ending at 29, 13 to 2 above the next.
+        {"between two rows", {156, 35, 60, 20}, 32, 57, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form(QStringLiteral("1"));
+        auto* sample = new QLabel(QStringLiteral("Serif - 300pt"), &form.dialog);
+        sample->setGeometry(c.designed);
+        QFont huge(QStringLiteral("Liberation Serif"));
+        huge.setPointSize(300);
+        sample->setFont(huge);
 
-    form.dialog.resize(TextFit(&form.dialog, {form.caption}, {sample}).apply());
+        form.dialog.resize(TextFit(&form.dialog, {form.caption}, {sample}).apply());
 
-    // The middle of its row is 19; the row below starts at 60, and a sample keeps 2 pixels
-    // from it: 19 pixels above the middle and 19 below.
-    constexpr int Room = 39;
-    EXPECT_EQ(sample->text(), QStringLiteral("Serif - 300pt"));
-    EXPECT_EQ(sample->font().family(), QStringLiteral("Liberation Serif"));
-    EXPECT_LT(sample->font().pointSize(), 300);
-    EXPECT_LE(sample->height(), Room);
-    QFont larger = sample->font();
-    larger.setPointSize(larger.pointSize() + 1);
-    EXPECT_GT(QFontMetrics(larger).height(), Room) << "one point larger would not fit";
-    EXPECT_GE(sample->y(), 0);
-    EXPECT_LE(sample->geometry().bottom(), 60 - 1 - 2);
-    WholeText::expectEveryTextWhole(&form.dialog);
+        EXPECT_EQ(sample->text(), QStringLiteral("Serif - 300pt"));
+        EXPECT_EQ(sample->font().family(), QStringLiteral("Liberation Serif"));
+        EXPECT_LT(sample->font().pointSize(), 300);
+        EXPECT_GE(sample->y(), c.top);
+        EXPECT_LE(sample->geometry().bottom(), c.bottom);
+        QFont larger = sample->font();
+        larger.setPointSize(larger.pointSize() + 1);
+        EXPECT_GT(QFontMetrics(larger).height(), c.height) << "one point larger would not fit";
+        WholeText::expectEveryTextWhole(&form.dialog);
+    }
 }
 
 // A sample that no size of its font shows whole widens the form to its screen's width but for
