@@ -249,7 +249,7 @@ TEST(DialogLooks, AtTheDesignFontEveryControlStandsAsDesigned) {
 }
 
 // A document's font of hundreds of points widens neither dialog past its screen: the sample is
-// cut at its edge, and the buttons stay where the user reaches them.
+// drawn smaller, and the buttons stay where the user reaches them.
 TEST(DialogLooks, AHugeFontKeepsTheDialogOnItsScreen) {
     const cmFont huge(QStringLiteral("Liberation Serif"), FontStyle::Bold, 1000);
     ClockState& clock = frmMain::instance().clock();
