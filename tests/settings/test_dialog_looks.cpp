@@ -8,6 +8,7 @@
 #include "settings/frmPreferences.h"
 #include "support/FakeUiServices.h"
 #include "support/LookContrast.h"
+#include "support/ScopedPreferenceStore.h"
 #include "support/WholeText.h"
 #include "ui-kit/SegmentedControl.h"
 
@@ -277,6 +278,9 @@ TEST(DialogLooks, AHugeFontKeepsTheDialogOnItsScreen) {
 // dialog. At the system's font and at 14 points.
 TEST(DialogLooks, AFontOfHundredsOfPointsCoversNoOtherControl) {
     const FakeUiServices ui;
+    // OK keeps the fonts for the next start: in a store of this test's own.
+    MemoryStore store;
+    const ScopedPreferenceStore storeInUse(store);
     ClockState& clock = frmMain::instance().clock();
     for (const int applicationPoints : {0, 14}) {
         std::optional<ScopedApplicationFont> applicationFont;
