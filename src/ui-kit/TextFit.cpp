@@ -9,8 +9,9 @@
 #include <algorithm>
 
 namespace {
-// The space a caption keeps from the form's left edge when it has to grow, and the least
-// space between two controls of a row that one of them pushed aside.
+// The space a caption keeps from the form's left edge when it has to grow, the least space
+// between two controls of a row that one of them pushed aside, and the space a widened window
+// leaves its frame on either side of its screen.
 constexpr int EdgeRoom = 8;
 
 // The least space a sample keeps from the controls of the rows above and below it.
