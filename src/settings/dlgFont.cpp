@@ -84,6 +84,8 @@ void dlgFont::CreateControls() {
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(337, 20, 46, 20);
     lbFontSize = makeList(this, "lbFontSize", {337, 52, 46, 252});
+    // The sizes never scroll sideways: the fit widens the list to show the widest of them.
+    lbFontSize->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (qint64 size = SmallestSize; size <= LargestSize; ++size)
         lbFontSize->addItem(QString::number(size));
 

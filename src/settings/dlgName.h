@@ -78,7 +78,8 @@ private:
     void CreateControls();
     void Event_Open();
     void Event_Activate();
-    // Draws the font labels in their fonts, and gives every label the room its text needs.
+    // Draws the font labels in their fonts (smaller where their rows cannot hold them), and
+    // gives every label the room its text needs.
     void showFonts();
     // The length of the row chosen in cboClock, in seconds.
     qint64 chosenLength() const;

@@ -191,7 +191,7 @@ void frmPreferences::slRadius_ValueChanged(int value) {
     txtRadius->setText(QString::number(value));
     // A longer number may need more room; the controls' first value comes before the fit.
     if (textFit)
-        setFixedSize(textFit->apply());
+        showFonts();
 }
 
 void frmPreferences::btnClockFont_Action() {

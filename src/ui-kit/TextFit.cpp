@@ -2,24 +2,34 @@
 
 #include "ui-kit/TextRoom.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
-// The space a caption keeps from the form's left edge when it has to grow, and the least
-// space between two controls of a row that one of them pushed aside.
+// The space a caption keeps from the form's left edge when it has to grow, the least space
+// between two controls of a row that one of them pushed aside, and the space a widened window
+// leaves its frame on either side of its screen.
 constexpr int EdgeRoom = 8;
 
-// The size the label's text takes in its font, its margins included.
-QSize textSize(const QLabel* label) {
-    const QFontMetrics metrics = label->fontMetrics();
+// The least space a sample keeps from the controls of the rows above and below it.
+constexpr int RowGap = 2;
+
+// The size the label's text takes in `font`, the label's margins included.
+QSize textSize(const QLabel* label, const QFont& font) {
+    const QFontMetrics metrics(font);
     const QString text = label->text();
     const int width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
     const QMargins margins = label->contentsMargins();
     const int extra = 2 * label->margin();
     return {width + margins.left() + margins.right() + extra,
             metrics.height() + margins.top() + margins.bottom() + extra};
+}
+
+QSize textSize(const QLabel* label) {
+    return textSize(label, label->font());
 }
 
 // `place` made at least `height` high, about the same middle.
@@ -32,9 +42,22 @@ QRect tallEnough(QRect place, int height) {
     return place;
 }
 
+// A list that does not scroll sideways is made wide enough for its widest item beside its
+// vertical scroll bar.
+QRect wideEnough(const QAbstractItemView* list, QRect place) {
+    int besideItems = 2 * list->frameWidth();
+    if (list->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        besideItems += list->verticalScrollBar()->sizeHint().width();
+    place.setWidth(std::max(place.width(), list->sizeHintForColumn(0) + besideItems));
+    return place;
+}
+
 // `place` grown where the control's text lacks room: to the size its style asks, and at least
 // by what is lacking; wider to the right, taller about its middle.
 QRect roomyEnough(const QWidget* control, QRect place) {
+    if (const auto* list = qobject_cast<const QAbstractItemView*>(control))
+        return list->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? wideEnough(list, place)
+                                                                           : place;
     const std::optional<TextRoom::Fit> fit = TextRoom::at(control, place.size());
     if (!fit)
         return place;
@@ -49,8 +72,52 @@ QRect roomyEnough(const QWidget* control, QRect place) {
     return place;
 }
 
+// Brings the sample's font down to the largest size in points at which its text fits `room`,
+// a point at the least.
+void shrinkToFit(QLabel* sample, QSize room) {
+    QFont font = sample->font();
+    const auto fitsAt = [&](int points) {
+        font.setPointSize(points);
+        const QSize size = textSize(sample, font);
+        return size.width() <= room.width() && size.height() <= room.height();
+    };
+    const int real = font.pointSize();
+    if (real <= 1 || fitsAt(real))
+        return;
+    int fits = 1;
+    int tooLarge = real;
+    while (tooLarge - fits > 1) {
+        const int middle = fits + (tooLarge - fits) / 2;
+        (fitsAt(middle) ? fits : tooLarge) = middle;
+    }
+    font.setPointSize(fits);
+    sample->setFont(font);
+}
+
 bool sameRow(const QRect& a, const QRect& b) {
     return a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// The height a sample may take about the middle of its row: to RowGap from the nearest control
+// of the rows above and below, inside the form, and at least its designed height.
+int heightAbout(QWidget* sample, const QHash<QWidget*, QRect>& designed,
+                const QHash<QWidget*, QRect>& placed, int formHeight) {
+    const QRect row = designed.value(sample);
+    const QRect place = placed.value(sample);
+    const int middle = place.center().y();
+    int top = 0;
+    int bottom = formHeight - 1;
+    for (auto at = placed.cbegin(); at != placed.cend(); ++at) {
+        if (sameRow(designed.value(at.key()), row))
+            continue;
+        const QRect other = at.value();
+        if (other.center().y() < middle)
+            top = std::max(top, other.bottom() + 1 + RowGap);
+        else
+            bottom = std::min(bottom, other.top() - 1 - RowGap);
+    }
+    const int half = std::min(middle - top, bottom - middle);
+    return std::max(place.height(), 2 * half + 1);
 }
 } // namespace
 
@@ -69,35 +136,39 @@ TextFit::TextFit(QWidget* form, QList<QLabel*> captions, QList<QLabel*> samples)
 
 QSize TextFit::apply() {
     // The column of controls starts where the first caption ends; a caption that cannot grow
-    // far enough to its left moves it.
+    // far enough to its left, keeping its room from the form's edge, moves it.
     int column = designSize.width();
     int shift = 0;
     for (QLabel* caption : captions) {
         const QRect place = designed.value(caption);
         column = std::min(column, place.right() + 1);
-        const int room = place.right() + 1 - std::min(EdgeRoom, place.left());
-        shift = std::max(shift, textSize(caption).width() - room);
+        const int needed = textSize(caption).width();
+        if (needed > place.width())
+            shift = std::max(shift, needed - (place.right() + 1 - EdgeRoom));
     }
+    QHash<QWidget*, QRect> placed;
     for (QLabel* caption : captions) {
         QRect place = designed.value(caption);
         const QSize needed = textSize(caption);
+        const bool grows = needed.width() > place.width();
         place.setRight(place.right() + shift);
-        if (place.width() < needed.width())
+        if (grows)
             place.setLeft(place.right() + 1 - needed.width());
-        caption->setGeometry(tallEnough(place, needed.height()));
+        placed.insert(caption, tallEnough(place, needed.height()));
     }
 
     // Each control from the left: moved with the column, moved over by a neighbour that grew,
     // then grown for its own text.
-    QHash<QWidget*, QRect> placed;
     for (QWidget* control : leftToRight) {
         const QRect design = designed.value(control);
         QRect place = design.left() >= column ? design.translated(shift, 0) : design;
-        for (auto at = placed.cbegin(); at != placed.cend(); ++at) {
-            const QRect before = designed.value(at.key());
-            if (before.right() < design.left() && sameRow(before, design)) {
-                const int gap = std::min(EdgeRoom, design.left() - before.right() - 1);
-                place.moveLeft(std::max(place.left(), at.value().right() + 1 + gap));
+        for (QWidget* before : leftToRight) {
+            if (before == control)
+                break;
+            const QRect beforeDesign = designed.value(before);
+            if (beforeDesign.right() < design.left() && sameRow(beforeDesign, design)) {
+                const int gap = std::min(EdgeRoom, design.left() - beforeDesign.right() - 1);
+                place.moveLeft(std::max(place.left(), placed.value(before).right() + 1 + gap));
             }
         }
         if (!samples.contains(qobject_cast<QLabel*>(control)))
@@ -106,34 +177,39 @@ QSize TextFit::apply() {
     }
 
     // What grew or moved further right keeps the form's narrowest designed margin from its
-    // right edge, the margin of its rightmost control (a label may stand closer).
+    // right edge, the margin of its rightmost control (a label may stand closer as designed).
     int designedRight = 0;
     for (auto at = designed.cbegin(); at != designed.cend(); ++at)
         if (!qobject_cast<QLabel*>(at.key()))
             designedRight = std::max(designedRight, at.value().right() + 1);
     const int rightMargin = std::max(0, designSize.width() - designedRight);
-    int width = designSize.width() + shift;
-    for (auto at = placed.cbegin(); at != placed.cend(); ++at) {
-        const QRect design = designed.value(at.key());
+    const auto grewRight = [&](QWidget* control) {
+        const QRect design = designed.value(control);
         const int shiftedRight = design.right() + (design.left() >= column ? shift : 0);
-        if (at.value().right() > shiftedRight)
-            width = std::max(width, at.value().right() + 1 + rightMargin);
-    }
+        return placed.value(control).right() > shiftedRight;
+    };
+    int width = designSize.width() + shift;
+    for (QWidget* control : leftToRight)
+        if (grewRight(control))
+            width = std::max(width, placed.value(control).right() + 1 + rightMargin);
 
-    // A sample widens the form as far as its screen has room, no further: a document may ask
-    // for a font of hundreds of points, and the dialog's buttons must stay in sight.
+    // A sample widens the form as far as its screen has room, no further, and grows up and
+    // down no further than the rows about it: a document may ask for a font of hundreds of
+    // points, and every other control, the dialog's buttons first, must stay in sight. Where
+    // its text does not fit that room, its font is drawn smaller.
     const QScreen* screen = form->screen();
     const int widest = std::max(width, screen ? screen->availableGeometry().width() - 2 * EdgeRoom
                                               : designSize.width());
     for (QLabel* sample : samples) {
-        const QRect design = designed.value(sample);
-        const int rightRoom = std::min(rightMargin, designSize.width() - (design.right() + 1));
         QRect place = placed.value(sample);
+        const QSize room(std::max(place.width(), widest - rightMargin - place.left()),
+                         heightAbout(sample, designed, placed, designSize.height()));
+        shrinkToFit(sample, room);
         const QSize needed = textSize(sample);
-        place.setWidth(std::clamp(needed.width(), place.width(),
-                                  std::max(place.width(), widest - rightRoom - place.left())));
-        placed.insert(sample, tallEnough(place, needed.height()));
-        width = std::max(width, place.right() + 1 + rightRoom);
+        place.setWidth(std::clamp(needed.width(), place.width(), room.width()));
+        placed.insert(sample, tallEnough(place, std::min(needed.height(), room.height())));
+        if (grewRight(sample))
+            width = std::max(width, placed.value(sample).right() + 1 + rightMargin);
     }
     for (auto at = placed.cbegin(); at != placed.cend(); ++at)
         at.key()->setGeometry(at.value());

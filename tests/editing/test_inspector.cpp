@@ -10,6 +10,7 @@
 #include "support/LookContrast.h"
 #include "support/SegmentListClicks.h"
 #include "support/TextInSight.h"
+#include "support/WholeText.h"
 #include "ui-kit/Appearance.h"
 #include "ui-kit/EventCanvas.h"
 #include "ui-kit/RoundedRect.h"
@@ -183,6 +184,33 @@ TEST_F(InspectorTest, DesignedControlsAndTheirPlaces) {
         if (order.contains(w))
             visited.append(w);
     EXPECT_EQ(visited, order);
+}
+
+// A caption whose text outgrows its designed place stands 8 pixels or more from the inner
+// rectangle's left edge, however close to it the design put it, at system fonts of 9 to 14
+// points.
+TEST_F(InspectorTest, ACaptionThatGrowsKeepsItsRoomFromThePanelsEdge) {
+    struct Caption {
+        const char* name;
+        int designedWidth;
+    };
+    const Caption captions[] = {{"Label2", 78}, {"Label3", 78}, {"Label4", 48},
+                                {"Label6", 78}, {"Label7", 71}, {"Label8", 78}};
+    int grown = 0;
+    for (int points = 9; points <= 14; ++points) {
+        const WholeText::ScopedApplicationFont font(WholeText::systemFontOf(points));
+        contInspector panel;
+        for (const Caption& c : captions) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << points << " pt");
+            const auto* caption = panel.RoundRectangle1->findChild<QLabel*>(c.name);
+            ASSERT_NE(caption, nullptr);
+            if (caption->fontMetrics().horizontalAdvance(caption->text()) > c.designedWidth) {
+                ++grown;
+                EXPECT_GE(caption->x(), 8);
+            }
+        }
+    }
+    EXPECT_GT(grown, 0) << "at 14 points a caption outgrows its place";
 }
 
 TEST_F(InspectorTest, DarkLookAtOpening) {

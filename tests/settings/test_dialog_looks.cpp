@@ -2,20 +2,28 @@
 // chosen shows at a glance; in the fonts of this system, every label and control reads whole.
 #include "app/frmMain.h"
 #include "document/InstalledFonts.h"
+#include "preferences/Preferences.h"
 #include "settings/dlgFont.h"
 #include "settings/dlgName.h"
 #include "settings/frmPreferences.h"
+#include "support/FakeUiServices.h"
 #include "support/LookContrast.h"
+#include "support/ScopedPreferenceStore.h"
 #include "support/WholeText.h"
 #include "ui-kit/SegmentedControl.h"
 
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -242,7 +250,7 @@ TEST(DialogLooks, AtTheDesignFontEveryControlStandsAsDesigned) {
 }
 
 // A document's font of hundreds of points widens neither dialog past its screen: the sample is
-// cut at its edge, and the buttons stay where the user reaches them.
+// drawn smaller, and the buttons stay where the user reaches them.
 TEST(DialogLooks, AHugeFontKeepsTheDialogOnItsScreen) {
     const cmFont huge(QStringLiteral("Liberation Serif"), FontStyle::Bold, 1000);
     ClockState& clock = frmMain::instance().clock();
@@ -261,6 +269,114 @@ TEST(DialogLooks, AHugeFontKeepsTheDialogOnItsScreen) {
                 << control->objectName().toStdString();
         }
         delete dialog;
+    }
+}
+
+// A font larger than the chooser offers, as a document or the stored preferences may carry,
+// covers nothing: each sample is drawn as large as its row holds, in its own family, and still
+// names its real size; OK and Cancel stay whole, in sight and in reach, and OK closes the
+// dialog. At the system's font and at 14 points.
+TEST(DialogLooks, AFontOfHundredsOfPointsCoversNoOtherControl) {
+    const FakeUiServices ui;
+    // OK keeps the fonts for the next start: in a store of this test's own.
+    MemoryStore store;
+    const ScopedPreferenceStore storeInUse(store);
+    ClockState& clock = frmMain::instance().clock();
+    for (const int applicationPoints : {0, 14}) {
+        std::optional<ScopedApplicationFont> applicationFont;
+        if (applicationPoints > 0)
+            applicationFont.emplace(systemFontOf(applicationPoints));
+        for (const qint64 points : {72, 300, 1000}) {
+            const cmFont clockFont(QStringLiteral("Liberation Serif"), FontStyle::Bold, points);
+            const cmFont annotationFont(QStringLiteral("DejaVu Sans"), FontStyle::Italic, points);
+            clock.takeDocument({.name = QStringLiteral("Morning"),
+                                .clockFont = clockFont,
+                                .annotationFont = annotationFont});
+            clock.setDefaultFonts(clockFont, annotationFont);
+            for (const DialogCase& c : Dialogs) {
+                SCOPED_TRACE(testing::Message() << c.name << ", fonts of " << points << " pt, "
+                                                << "system font of " << applicationPoints);
+                QDialog* dialog = c.open();
+                bool accepted = false;
+                QObject::connect(dialog, &QDialog::accepted, [&accepted] { accepted = true; });
+                dialog->show();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                WholeText::expectEveryTextWhole(dialog);
+                const std::pair<const char*, const cmFont&> samples[] = {
+                    {"lblClockFont", clockFont}, {"lblAnnotationFont", annotationFont}};
+                for (const auto& [name, font] : samples) {
+                    const auto* sample = dialog->findChild<QLabel*>(QLatin1String(name));
+                    ASSERT_NE(sample, nullptr) << name;
+                    EXPECT_EQ(sample->text(), FontLabel::pointsText(font)) << name;
+                    EXPECT_EQ(sample->font().family(), font.FontName()) << name;
+                    EXPECT_LE(sample->font().pointSize(), points) << name;
+                }
+                auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("btnOK"));
+                auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+                ASSERT_NE(ok, nullptr);
+                ASSERT_NE(cancel, nullptr);
+                for (QPushButton* button : {ok, cancel}) {
+                    EXPECT_EQ(dialog->childAt(button->geometry().center()), button)
+                        << button->objectName().toStdString() << " is within reach";
+                }
+                QTest::mouseClick(ok, Qt::LeftButton);
+                EXPECT_TRUE(accepted);
+                if (dialog->isVisible())
+                    delete dialog;
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+    Preferences::resetToInitial();
+}
+
+// At 14 points "150" is wider than the radius's designed place: as the slider reaches it, and
+// as the window opens on it, it shows whole and keeps the window's right margin, as OK does.
+TEST(DialogLooks, TheRadiusKeepsTheWindowsMarginAt14Points) {
+    const ScopedApplicationFont applicationFont(systemFontOf(14));
+    for (const bool byKeyboard : {true, false}) {
+        SCOPED_TRACE(byKeyboard ? "moved to 150 with End" : "opened on 150");
+        Preferences::iTextRadius = byKeyboard ? 50 : 150;
+        auto* preferences = static_cast<frmPreferences*>(Dialogs[1].open());
+        preferences->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(preferences));
+        if (byKeyboard) {
+            preferences->slRadius->setFocus();
+            QTest::keyClick(preferences->slRadius, Qt::Key_End);
+        }
+        ASSERT_EQ(preferences->txtRadius->text(), QStringLiteral("150"));
+        WholeText::expectEveryTextWhole(preferences);
+        const int okMargin = frmPreferences::DesignSize.width() - (334 + 80);
+        EXPECT_GE(preferences->width() - preferences->txtRadius->geometry().right() - 1, okMargin);
+        delete preferences;
+    }
+    Preferences::resetToInitial();
+}
+
+// The font chooser's sizes show whole beside the list's scroll bar, without a scroll bar
+// across, at system fonts of 9 to 14 points, in either look: "20" lies within the list.
+TEST(DialogLooks, TheFontSizesNeedNoScrollingSidewaysAt9To14Points) {
+    for (const bool dark : {false, true}) {
+        const ScopedLook look(dark);
+        for (int points = 9; points <= 14; ++points) {
+            SCOPED_TRACE(testing::Message() << (dark ? "dark, " : "light, ") << points << " pt");
+            const ScopedApplicationFont applicationFont(systemFontOf(points));
+            dlgFont& chooser =
+                dlgFont::instanceFor(cmFont(QStringLiteral("Arial"), 0, 20), &frmMain::instance());
+            chooser.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+            QListWidget* sizes = chooser.lbFontSize;
+            EXPECT_TRUE(sizes->verticalScrollBar()->isVisible());
+            EXPECT_FALSE(sizes->horizontalScrollBar()->isVisible());
+            QListWidgetItem* widest = sizes->item(sizes->count() - 1);
+            ASSERT_EQ(widest->text(), QStringLiteral("20"));
+            sizes->scrollToItem(widest);
+            EXPECT_TRUE(sizes->viewport()->rect().contains(sizes->visualItemRect(widest)))
+                << testing::PrintToString(sizes->visualItemRect(widest)) << " beyond "
+                << sizes->viewport()->width();
+            WholeText::expectEveryTextWhole(&chooser);
+            delete &chooser;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "support/FakeUiServices.h"
 #include "support/QtPrinters.h"
 #include "support/TextInSight.h"
+#include "support/WaitFor.h"
 #include "ui-kit/SegmentedControl.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -318,6 +320,30 @@ TEST_F(ClockPropertiesTest, ALongNameShowsItsBeginning) {
         EXPECT_EQ(dialog.edClockName->selectedText(), longName);
         click(dialog.btnCancel);
     });
+}
+
+// A window manager may show the dialog before it hands it the keyboard, or never hand it: a
+// long stored name shows its beginning from the field's first paint, not only once the field
+// has the keyboard.
+TEST_F(ClockPropertiesTest, ALongNameShowsItsBeginningFromTheFirstPaint) {
+    struct FirstPaint : QObject {
+        std::optional<testing::AssertionResult> beginning;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !beginning)
+                beginning = TextInSight::showsItsBeginning(static_cast<QLineEdit*>(watched));
+            return false;
+        }
+    };
+    const QString longName = QStringLiteral("Beginning") + QStringLiteral(" and on").repeated(20);
+    openClock([&](ClockDocument& d) { d.name = longName; });
+    dlgName& dialog = dlgName::instanceFor(clock(), false, &frmMain::instance());
+    FirstPaint firstPaint;
+    dialog.edClockName->installEventFilter(&firstPaint);
+    dialog.setAttribute(Qt::WA_ShowWithoutActivating);
+    dialog.show();
+    ASSERT_TRUE(
+        waitFor("the name's first paint", [&] { return firstPaint.beginning.has_value(); }));
+    EXPECT_TRUE(*firstPaint.beginning);
 }
 
 TEST_F(ClockPropertiesTest, OrientationOutsidePortraitAndLandscapeShowsPortrait) {
