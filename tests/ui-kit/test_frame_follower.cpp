@@ -21,6 +21,19 @@ TEST(FrameFollower, AFirstShowingIsFittedWhereItStandsOnceItsFrameIsKnown) {
     EXPECT_EQ(frames.normalFrame(), Normal);
 }
 
+// Under a manager that frames nothing, no state has a frame. The main window never hands the
+// follower an empty frame (it waits for one, which X11 gives only once the window shows), so no
+// window case can show this: with no state to leave, any frame seen, none too, is the normal
+// state's, and the fit is made on it.
+TEST(FrameFollower, WithNoStateToLeaveAFitIsMadeOnAnEmptyFrameToo) {
+    FrameFollower frames;
+    frames.frameSeen(Normal);
+    frames.fitMade(QRect());
+    EXPECT_EQ(frames.frameSeen(QMargins()), QRect());
+    EXPECT_FALSE(frames.fitPending());
+    EXPECT_EQ(frames.normalFrame(), QMargins());
+}
+
 // Back from maximised: the manager gives the frame of the normal state back only later, and the
 // size it restores may come with it.
 TEST(FrameFollower, ARestoredWindowIsFittedOnceItHasAFrameOtherThanTheMaximisedOne) {
