@@ -49,6 +49,9 @@ public:
     MenuBar1* menuBar1() const;
     // The side-panel inspector while it is shown, else null.
     contInspector* conSidePanel() const { return conSidePanel_; }
+    // Whether the window's place still waits for a fit once the windowing system frames it (its
+    // first showing, Reset Windows from maximised); see FrameFollower.
+    bool fitPending() const { return frames.fitPending(); }
 
     // Runs one command, whether a menu item, a toolbar button or its drop-down chose it
     // (frmMain_commands.cpp).

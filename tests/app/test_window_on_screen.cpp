@@ -9,6 +9,7 @@
 #include "support/RunAgain.h"
 #include "support/SegmentListClicks.h"
 #include "ui-kit/EventCanvas.h"
+#include "ui-kit/ScreenFit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -98,6 +100,74 @@ TEST_F(MainWindowOnItsScreen, ResetWindowsKeepsItOnIt) {
         EXPECT_EQ(win.geometry().topLeft(), QPoint(120, 120));
         EXPECT_EQ(win.contentArea()->size(), QSize(920, 650));
     }
+}
+
+// Reset Windows from maximised or full screen, then maximised or full screen again at once, as a
+// user may: the window takes that state whole. The fit Reset Windows leaves until the window is
+// framed anew is dropped, so that no frame reported on the way can undo the new state; and the
+// place Reset Windows gives at once is the one it gives a normal window, whose frame it counts,
+// not that of the state the window leaves (a full-screen window has none).
+TEST_F(MainWindowOnItsScreen, MaximisedOrFullScreenAtOnceAfterResetWindowsStaysSo) {
+    frmMain& win = window();
+    // Presses Reset Windows in Preferences, then runs `then` before any event is handled.
+    const auto resetWindows = [&win](const std::function<void()>& then) {
+        QTimer::singleShot(0, [&then] {
+            frmPreferences& preferences = frmPreferences::instance();
+            preferences.btnReset->click();
+            then();
+            preferences.reject();
+        });
+        win.EditPreferences();
+    };
+    QRect resetPlace;
+    resetWindows([&] { resetPlace = win.geometry(); });
+
+    using Show = void (QWidget::*)();
+    const struct {
+        const char* name;
+        Show from;
+        Show to;
+        Qt::WindowState state;
+    } cases[] = {
+        {"maximised, then maximised", &QWidget::showMaximized, &QWidget::showMaximized,
+         Qt::WindowMaximized},
+        {"maximised, then full screen", &QWidget::showMaximized, &QWidget::showFullScreen,
+         Qt::WindowFullScreen},
+        {"full screen, then maximised", &QWidget::showFullScreen, &QWidget::showMaximized,
+         Qt::WindowMaximized},
+        {"full screen, then full screen", &QWidget::showFullScreen, &QWidget::showFullScreen,
+         Qt::WindowFullScreen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        win.showNormal();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return win.windowState() == Qt::WindowNoState; }));
+        (win.*c.from)();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (win.windowState() & ~Qt::WindowActive) != 0; }));
+
+        bool pendingAfterReset = false;
+        bool pendingAfterState = true;
+        QRect placed;
+        resetWindows([&] {
+            pendingAfterReset = win.fitPending();
+            placed = win.geometry();
+            (win.*c.to)();
+            pendingAfterState = win.fitPending();
+        });
+        EXPECT_TRUE(pendingAfterReset) << "the window is not framed anew yet";
+        EXPECT_FALSE(pendingAfterState);
+        EXPECT_EQ(placed, resetPlace);
+
+        const QRect whole =
+            c.state == Qt::WindowFullScreen ? win.screen()->geometry() : available();
+        const auto taken = [&] {
+            return (win.windowState() & c.state) && win.frameGeometry() == whole;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(taken)) << text(win.frameGeometry()) << " in " << text(whole);
+        QTest::qWait(50);
+        EXPECT_TRUE(taken()) << text(win.frameGeometry()) << " in " << text(whole);
+    }
+    win.showNormal();
 }
 
 // The same, on screens smaller than the window's design.
