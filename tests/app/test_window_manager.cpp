@@ -106,6 +106,10 @@ TEST_F(UnderAWindowManager, TheMainWindowOpensWholeOnTheScreen) {
     runOnEachScreen(QStringLiteral("*.TheMainWindowOpens*"));
 }
 
+TEST_F(UnderAWindowManager, TheMainWindowShownAndMaximisedAtOnceStaysMaximised) {
+    runOnEachScreen(QStringLiteral("*.TheMainWindowShownAndMaximised*"));
+}
+
 TEST_F(UnderAWindowManager, ResetWindowsLaysTheWindowOutAsANewOne) {
     runOnEachScreen(QStringLiteral("*.ResetWindows*"));
 }

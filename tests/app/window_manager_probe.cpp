@@ -518,6 +518,19 @@ TEST_F(UnderAWindowManager, TheMainWindowOpensWithItsFrameAndStatusLineOnTheScre
     expectLaidOutAsNew(win);
 }
 
+// Shown and maximised at once, before the manager has framed it: the fit its first showing left
+// is dropped, so that no frame the manager reports on the way to maximised can shrink it back.
+TEST_F(UnderAWindowManager, TheMainWindowShownAndMaximisedAtOnceStaysMaximised) {
+    frmMain& win = frmMain::instance();
+    ASSERT_TRUE(win.fitPending()) << "the program heard of a frame before it maximised the window";
+    win.showMaximized();
+    EXPECT_FALSE(win.fitPending());
+    ASSERT_TRUE(waitForTheDisplay("the window maximised, for a second", maximisedForASecond(&win)))
+        << seen(&win);
+    EXPECT_FALSE(win.fitPending());
+    expectLaidOutAsNew(win);
+}
+
 // Reset Windows from a maximised window: the window on the screen, frame and all, laid out as
 // a fresh one at its size and again once maximised; the "Reset Done" box's title bar shows
 // the whole title, as the main window's does.
