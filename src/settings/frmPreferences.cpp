@@ -156,7 +156,12 @@ void frmPreferences::Event_Activate() {
 void frmPreferences::showFonts() {
     lblClockFont->setFont(FontLabel::displayFont(tmpFontClock));
     lblAnnotationFont->setFont(FontLabel::displayFont(tmpFontAnnotation));
+    // The radius's place is fitted to its widest value, so that the window keeps its size while
+    // the slider moves.
+    const QString radius = txtRadius->text();
+    txtRadius->setText(QString::number(LargestRadius));
     setFixedSize(textFit->apply());
+    txtRadius->setText(radius);
 }
 
 bool frmPreferences::event(QEvent* event) {
@@ -189,9 +194,6 @@ void frmPreferences::btnReset_Action() {
 
 void frmPreferences::slRadius_ValueChanged(int value) {
     txtRadius->setText(QString::number(value));
-    // A longer number may need more room; the controls' first value comes before the fit.
-    if (textFit)
-        showFonts();
 }
 
 void frmPreferences::btnClockFont_Action() {

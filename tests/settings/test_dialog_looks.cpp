@@ -331,7 +331,8 @@ TEST(DialogLooks, AFontOfHundredsOfPointsCoversNoOtherControl) {
 }
 
 // At 14 points "150" is wider than the radius's designed place: as the slider reaches it, and
-// as the window opens on it, it shows whole and keeps the window's right margin, as OK does.
+// as the window opens on it, it shows whole and keeps the window's right margin, as OK does;
+// the window keeps its size while the slider moves.
 TEST(DialogLooks, TheRadiusKeepsTheWindowsMarginAt14Points) {
     const ScopedApplicationFont applicationFont(systemFontOf(14));
     for (const bool byKeyboard : {true, false}) {
@@ -341,8 +342,10 @@ TEST(DialogLooks, TheRadiusKeepsTheWindowsMarginAt14Points) {
         preferences->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(preferences));
         if (byKeyboard) {
+            const QRect opened = preferences->geometry();
             preferences->slRadius->setFocus();
             QTest::keyClick(preferences->slRadius, Qt::Key_End);
+            EXPECT_EQ(preferences->geometry(), opened);
         }
         ASSERT_EQ(preferences->txtRadius->text(), QStringLiteral("150"));
         WholeText::expectEveryTextWhole(preferences);
