@@ -53,6 +53,13 @@ SegmentedControl* segments(QDialog* dialog, bool withIcons) {
     return control;
 }
 
+// A push button that is no dialog's default, with or without an icon.
+QPushButton* pushButton(QDialog* dialog, const QString& text, const QIcon& icon = {}) {
+    auto* button = new QPushButton(icon, text, dialog);
+    button->setAutoDefault(false);
+    return button;
+}
+
 struct ControlCase {
     const char* kind;
     std::function<QWidget*(QDialog*)> make;
@@ -61,15 +68,11 @@ struct ControlCase {
 const ControlCase Controls[] = {
     {"push button",
      [](QDialog* d) {
-         auto* button = new QPushButton(QStringLiteral("&Cancel"), d);
-         button->setAutoDefault(false);
-         return button;
+         return pushButton(d, QStringLiteral("&Cancel"));
      }},
     {"push button with an icon",
      [](QDialog* d) {
-         auto* button = new QPushButton(swatch(), QStringLiteral("&Open"), d);
-         button->setAutoDefault(false);
-         return button;
+         return pushButton(d, QStringLiteral("&Open"), swatch());
      }},
     {"default push button",
      [](QDialog* d) {
