@@ -17,19 +17,8 @@ constexpr int EdgeRoom = 8;
 // The least space a sample keeps from the controls of the rows above and below it.
 constexpr int RowGap = 2;
 
-// The size the label's text takes in `font`, the label's margins included.
-QSize textSize(const QLabel* label, const QFont& font) {
-    const QFontMetrics metrics(font);
-    const QString text = label->text();
-    const int width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
-    const QMargins margins = label->contentsMargins();
-    const int extra = 2 * label->margin();
-    return {width + margins.left() + margins.right() + extra,
-            metrics.height() + margins.top() + margins.bottom() + extra};
-}
-
 QSize textSize(const QLabel* label) {
-    return textSize(label, label->font());
+    return TextRoom::labelSize(label, label->font());
 }
 
 // `place` made at least `height` high, about the same middle.
@@ -58,18 +47,9 @@ QRect roomyEnough(const QWidget* control, QRect place) {
     if (const auto* list = qobject_cast<const QAbstractItemView*>(control))
         return list->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? wideEnough(list, place)
                                                                            : place;
-    const std::optional<TextRoom::Fit> fit = TextRoom::at(control, place.size());
-    if (!fit)
-        return place;
-    const QSize lacking = fit->shortfall();
-    if (lacking.isNull())
-        return place;
-    const QSize asked = TextRoom::styleSize(control);
-    if (lacking.width() > 0)
-        place.setWidth(std::max(place.width() + lacking.width(), asked.width()));
-    if (lacking.height() > 0)
-        place = tallEnough(place, std::max(place.height() + lacking.height(), asked.height()));
-    return place;
+    const QSize size = TextRoom::enough(control, place.size());
+    place.setWidth(size.width());
+    return tallEnough(place, size.height());
 }
 
 // Brings the sample's font down to the largest size in points at which its text fits `room`,
@@ -78,7 +58,7 @@ void shrinkToFit(QLabel* sample, QSize room) {
     QFont font = sample->font();
     const auto fitsAt = [&](int points) {
         font.setPointSize(points);
-        const QSize size = textSize(sample, font);
+        const QSize size = TextRoom::labelSize(sample, font);
         return size.width() <= room.width() && size.height() <= room.height();
     };
     const int real = font.pointSize();

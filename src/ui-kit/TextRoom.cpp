@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -153,4 +154,29 @@ QSize TextRoom::styleSize(const QWidget* control) {
     option.text.clear();
     const QSize text = captionSize(push, push->text(), push->icon(), push->iconSize());
     return push->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, push);
+}
+
+QSize TextRoom::enough(const QWidget* control, QSize size) {
+    const std::optional<Fit> fit = at(control, size);
+    if (!fit)
+        return size;
+    const QSize lacking = fit->shortfall();
+    if (lacking.isNull())
+        return size;
+    const QSize asked = styleSize(control);
+    if (lacking.width() > 0)
+        size.setWidth(std::max(size.width() + lacking.width(), asked.width()));
+    if (lacking.height() > 0)
+        size.setHeight(std::max(size.height() + lacking.height(), asked.height()));
+    return size;
+}
+
+QSize TextRoom::labelSize(const QLabel* label, const QFont& font) {
+    const QFontMetrics metrics(font);
+    const QString text = label->text();
+    const int width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
+    const QMargins margins = label->contentsMargins();
+    const int extra = 2 * label->margin();
+    return {width + margins.left() + margins.right() + extra,
+            metrics.height() + margins.top() + margins.bottom() + extra};
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+class QFont;
+class QLabel;
 class QWidget;
 
 // How a control's text fits the room its style gives it: push, check and radio buttons, tool
@@ -29,5 +31,12 @@ std::optional<Fit> at(const QWidget* control, QSize size);
 // floor (80 pixels in some styles) that a narrower designed button holding its text whole
 // needs not.
 QSize styleSize(const QWidget* control);
+
+// `size` where the control's text shows whole in it; else grown where the text lacks room, to
+// the size the style asks for and at least by what is lacking.
+QSize enough(const QWidget* control, QSize size);
+
+// The size a label's line of text takes in `font`, the label's margins included.
+QSize labelSize(const QLabel* label, const QFont& font);
 
 } // namespace TextRoom

@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -15,34 +14,14 @@ using Edge = AnchorLayout::Edge;
 int neededWidth(const QLabel* label) {
     if (label->wordWrap())
         return label->minimumSizeHint().width();
-    const QFontMetrics metrics = label->fontMetrics();
-    const QString text = label->text();
-    const QMargins margins = label->contentsMargins();
-    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width()) +
-           margins.left() + margins.right() + 2 * label->margin();
+    return TextRoom::labelSize(label, label->font()).width();
 }
 
 // How high a label of `width` must be for the lines of its text.
 int neededHeight(const QLabel* label, int width) {
     if (label->wordWrap())
         return label->heightForWidth(width);
-    const QMargins margins = label->contentsMargins();
-    return label->fontMetrics().height() + margins.top() + margins.bottom() + 2 * label->margin();
-}
-
-// `size`, or where the control's text lacks room in it, the size its style asks for, and at
-// least that much more.
-QSize roomyEnough(const QWidget* control, QSize size) {
-    const std::optional<TextRoom::Fit> fit = TextRoom::at(control, size);
-    if (!fit)
-        return size;
-    const QSize lacking = fit->shortfall();
-    const QSize asked = TextRoom::styleSize(control);
-    if (lacking.width() > 0)
-        size.setWidth(std::max(size.width() + lacking.width(), asked.width()));
-    if (lacking.height() > 0)
-        size.setHeight(std::max(size.height() + lacking.height(), asked.height()));
-    return size;
+    return TextRoom::labelSize(label, label->font()).height();
 }
 
 } // namespace
@@ -99,15 +78,15 @@ QSize UpdateWindowLayout::apply(QSize size) const {
     const QRect lineDesigned = anchored(c.cancel, size);
     int lineHeight = lineDesigned.height();
     for (const QWidget* control : std::as_const(line))
-        lineHeight =
-            std::max(lineHeight, roomyEnough(control, anchored(control, size).size()).height());
+        lineHeight = std::max(lineHeight,
+                              TextRoom::enough(control, anchored(control, size).size()).height());
     const int lineTop = lineDesigned.bottom() + 1 - lineHeight;
 
     // The choices from the right edge leftwards.
     int right = anchored(c.choices.last(), size).right();
     for (qsizetype i = c.choices.size() - 1; i >= 0; --i) {
         QWidget* choice = c.choices.at(i);
-        const int width = roomyEnough(choice, anchored(choice, size).size()).width();
+        const int width = TextRoom::enough(choice, anchored(choice, size).size()).width();
         const QRect place(right + 1 - width, lineTop, width, lineHeight);
         choice->setGeometry(place);
         if (i > 0)
@@ -118,7 +97,7 @@ QSize UpdateWindowLayout::apply(QSize size) const {
 
     // Cancel at the right edge; the progress takes what is left of the row.
     const QRect cancelAnchored = anchored(c.cancel, size);
-    const int cancelWidth = roomyEnough(c.cancel, cancelAnchored.size()).width();
+    const int cancelWidth = TextRoom::enough(c.cancel, cancelAnchored.size()).width();
     const QRect cancel(cancelAnchored.right() + 1 - cancelWidth, lineTop, cancelWidth, lineHeight);
     c.cancel->setGeometry(cancel);
     QRect bar = anchored(c.bar, size);
