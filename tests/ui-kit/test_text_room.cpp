@@ -168,73 +168,67 @@ std::string shown(QSize size) {
     return std::to_string(size.width()) + " x " + std::to_string(size.height());
 }
 
-TEST(TextRoomTest, TheRoomFoundEnoughIsWhatTheStyleNeedsToShowTheTextWhole) {
+// Runs `check` on each kind of control, shown in each style at system fonts of 9 to 14 points.
+void forEachStyleKindAndFont(const std::function<void(const ControlCase&, QStyle*)>& check) {
     for (const char* styleName : Styles) {
         const std::unique_ptr<QStyle> style(QStyleFactory::create(QString::fromLatin1(styleName)));
         ASSERT_NE(style, nullptr) << styleName;
         for (const ControlCase& kind : Controls) {
             for (int points = 9; points <= 14; ++points) {
                 const ScopedApplicationFont font(systemFontOf(points));
-                Shown shownControl(kind, style.get());
-                QWidget* control = shownControl.control;
-                for (const Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
-                    SCOPED_TRACE(testing::Message()
-                                 << styleName << ", " << kind.kind << ", " << points << " pt, "
-                                 << (axis == Qt::Horizontal ? "width" : "height"));
-                    const QSize least = sized(leastExtent(control, axis), axis);
-                    control->resize(least);
-                    EXPECT_TRUE(showsWhole(control)) << "cut at " << shown(least);
-                    // A line is laid out as high as its ascent and descent together, rounded
-                    // up: at some sizes a pixel more than WholeText's measure of a line. Across,
-                    // the least room is exact.
-                    if (axis == Qt::Horizontal) {
-                        const QSize lessByOne = sized(along(least, axis) - 1, axis);
-                        control->resize(lessByOne);
-                        EXPECT_FALSE(showsWhole(control)) << "whole at " << shown(lessByOne);
-                    }
-
-                    const QSize cramped = sized(along(least, axis) / 2, axis);
-                    const QSize grown = cramped + lacking(control, cramped);
-                    control->resize(grown);
-                    EXPECT_TRUE(showsWhole(control))
-                        << "grown from " << shown(cramped) << " by what it lacks, cut at "
-                        << shown(grown);
-                }
                 SCOPED_TRACE(testing::Message()
                              << styleName << ", " << kind.kind << ", " << points << " pt");
-                control->resize(TextRoom::styleSize(control));
-                EXPECT_TRUE(showsWhole(control))
-                    << "cut at the style's size " << shown(control->size());
+                check(kind, style.get());
             }
         }
     }
+}
+
+TEST(TextRoomTest, TheRoomFoundEnoughIsWhatTheStyleNeedsToShowTheTextWhole) {
+    forEachStyleKindAndFont([](const ControlCase& kind, QStyle* style) {
+        Shown shownControl(kind, style);
+        QWidget* control = shownControl.control;
+        for (const Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
+            SCOPED_TRACE(axis == Qt::Horizontal ? "width" : "height");
+            const QSize least = sized(leastExtent(control, axis), axis);
+            control->resize(least);
+            EXPECT_TRUE(showsWhole(control)) << "cut at " << shown(least);
+            // A line is laid out as high as its ascent and descent together, rounded up: at
+            // some sizes a pixel more than WholeText's measure of a line. Across, the least
+            // room is exact.
+            if (axis == Qt::Horizontal) {
+                const QSize lessByOne = sized(along(least, axis) - 1, axis);
+                control->resize(lessByOne);
+                EXPECT_FALSE(showsWhole(control)) << "whole at " << shown(lessByOne);
+            }
+
+            const QSize cramped = sized(along(least, axis) / 2, axis);
+            const QSize grown = cramped + lacking(control, cramped);
+            control->resize(grown);
+            EXPECT_TRUE(showsWhole(control))
+                << "grown from " << shown(cramped) << " by what it lacks, cut at " << shown(grown);
+        }
+        control->resize(TextRoom::styleSize(control));
+        EXPECT_TRUE(showsWhole(control)) << "cut at the style's size " << shown(control->size());
+    });
 }
 
 // A style asks a captioned push button to be at least so wide (80 pixels in Fusion); a narrower
 // button designed for a short caption grows no further than the style's margins about it.
 TEST(TextRoomTest, APushButtonsStyleSizeKeepsTheSameMarginsAboutAnyCaption) {
     const QString wide = QStringLiteral("A caption far wider than any style's least button");
-    for (const char* styleName : Styles) {
-        const std::unique_ptr<QStyle> style(QStyleFactory::create(QString::fromLatin1(styleName)));
-        ASSERT_NE(style, nullptr) << styleName;
-        for (const ControlCase& kind : Controls) {
-            for (int points = 9; points <= 14; ++points) {
-                const ScopedApplicationFont font(systemFontOf(points));
-                Shown shortCaption(kind, style.get());
-                auto* button = qobject_cast<QPushButton*>(shortCaption.control);
-                if (!button)
-                    break; // only a push button's style size is not its own size hint
-                SCOPED_TRACE(testing::Message()
-                             << styleName << ", " << kind.kind << ", " << points << " pt");
-                Shown longCaption(kind, style.get());
-                auto* wideButton = static_cast<QPushButton*>(longCaption.control);
-                wideButton->setText(wide);
-                EXPECT_EQ(TextRoom::styleSize(wideButton), wideButton->sizeHint())
-                    << "a caption wider than any least button has the style's own size";
-                EXPECT_EQ(styleMargins(button), styleMargins(wideButton));
-            }
-        }
-    }
+    forEachStyleKindAndFont([&wide](const ControlCase& kind, QStyle* style) {
+        Shown shortCaption(kind, style);
+        auto* button = qobject_cast<QPushButton*>(shortCaption.control);
+        if (!button)
+            return; // only a push button's style size is not its own size hint
+        Shown longCaption(kind, style);
+        auto* wideButton = static_cast<QPushButton*>(longCaption.control);
+        wideButton->setText(wide);
+        EXPECT_EQ(TextRoom::styleSize(wideButton), wideButton->sizeHint())
+            << "a caption wider than any least button has the style's own size";
+        EXPECT_EQ(styleMargins(button), styleMargins(wideButton));
+    });
 }
 
 } // namespace
