@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,25 +112,14 @@ TEST(TextFitTest, ALabelThatGrowsKeepsItsMargins) {
     struct Case {
         const char* name;
         bool caption;
-        std::function<void(QLabel*)> setMargins;
+        int margin;
+        QMargins contents;
     };
     const Case cases[] = {
-        {"caption, margin", true,
-         [](QLabel* l) {
-             l->setMargin(6);
-         }},
-        {"caption, contents margins", true,
-         [](QLabel* l) {
-             l->setContentsMargins(10, 3, 10, 3);
-         }},
-        {"sample, margin", false,
-         [](QLabel* l) {
-             l->setMargin(6);
-         }},
-        {"sample, contents margins", false,
-         [](QLabel* l) {
-             l->setContentsMargins(10, 3, 10, 3);
-         }},
+        {"caption, margin", true, 6, {}},
+        {"caption, contents margins", true, 0, {10, 3, 10, 3}},
+        {"sample, margin", false, 6, {}},
+        {"sample, contents margins", false, 0, {10, 3, 10, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +128,8 @@ TEST(TextFitTest, ALabelThatGrowsKeepsItsMargins) {
         sample->setGeometry(156, 35, 60, 20);
         QLabel* label = c.caption ? form.caption : sample;
         label->setText(label->text() + QStringLiteral(" and more"));
-        c.setMargins(label);
+        label->setMargin(c.margin);
+        label->setContentsMargins(c.contents);
 
         form.dialog.resize(TextFit(&form.dialog, {form.caption}, {sample}).apply());
 
