@@ -172,16 +172,13 @@ TEST_F(MainWindowOnItsScreen, MaximisedOrFullScreenAtOnceAfterResetWindowsStaysS
 
 // The same, on screens smaller than the window's design.
 TEST(MainWindowOnSmallScreens, FitsEachWithTheInspectorsButtonsInSight) {
-    for (const char* screen : {"laptop", "small"}) {
-        SCOPED_TRACE(screen);
-        const RunAgain::Run run = RunAgain::onScreen(QString::fromLatin1(screen),
-                                                     QStringLiteral("MainWindowOnItsScreen.*"));
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains(QLatin1String(qstrcmp(screen, "laptop") == 0
+    RunAgain::expectPassingOnSmallScreens(
+        QStringLiteral("MainWindowOnItsScreen.*"), [](const char* screen, const QString& output) {
+            EXPECT_TRUE(output.contains(QLatin1String(qstrcmp(screen, "laptop") == 0
                                                           ? "on a screen of 1366x768"
                                                           : "on a screen of 1024x768")))
-            << run.output.toStdString();
-    }
+                << output.toStdString();
+        });
 }
 
 } // namespace

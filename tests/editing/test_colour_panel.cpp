@@ -479,12 +479,7 @@ TEST_F(ColourPanelPlaceTest, WithNoRoomBesideTheWindowClearOfItsOKAndCancel) {
 // The same places on screens smaller than the tests' desktop, where the panel no longer fits
 // beside the segment dialog or the main window.
 TEST(ColourPanelOnSmallScreens, KeepsClearOfTheButtons) {
-    for (const char* screen : {"laptop", "small"}) {
-        SCOPED_TRACE(screen);
-        const RunAgain::Run run = RunAgain::onScreen(QString::fromLatin1(screen),
-                                                     QStringLiteral("ColourPanelPlaceTest.*"));
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
-    }
+    RunAgain::expectPassingOnSmallScreens(QStringLiteral("ColourPanelPlaceTest.*"));
 }
 
 } // namespace

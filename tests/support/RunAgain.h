@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace RunAgain {
 
@@ -33,6 +35,20 @@ inline Run onScreen(const QString& screen, const QString& filter) {
                        QStringLiteral("offscreen:configfile=" QUARNIX_TEST_DATA "/screens/") +
                            screen + QStringLiteral(".json"));
     return inEnvironment(environment, filter);
+}
+
+// Runs them on each screen smaller than the tests' desktop, a laptop's of 1366 x 768 and one of
+// 1024 x 768: each run passes, and `alsoCheck`, when given, is handed what it printed.
+inline void expectPassingOnSmallScreens(
+    const QString& filter,
+    const std::function<void(const char* screen, const QString& output)>& alsoCheck = {}) {
+    for (const char* screen : {"laptop", "small"}) {
+        SCOPED_TRACE(screen);
+        const Run run = onScreen(QString::fromLatin1(screen), filter);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        if (alsoCheck)
+            alsoCheck(screen, run.output);
+    }
 }
 
 } // namespace RunAgain

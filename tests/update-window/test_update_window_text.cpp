@@ -101,14 +101,10 @@ TEST_F(UpdateWindowText, EveryViewReadsWholeAtSystemFontsOf9To14Points) {
 }
 
 TEST(UpdateWindowTextOnSmallScreens, EveryViewReadsWholeOnEach) {
-    for (const char* screen : {"laptop", "small"}) {
-        SCOPED_TRACE(screen);
-        const RunAgain::Run run = RunAgain::onScreen(QString::fromLatin1(screen),
-                                                     QStringLiteral("UpdateWindowText.EveryView*"));
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains(QLatin1String("PASSED  ] 1 test")))
-            << run.output.toStdString();
-    }
+    RunAgain::expectPassingOnSmallScreens(
+        QStringLiteral("UpdateWindowText.EveryView*"), [](const char*, const QString& output) {
+            EXPECT_TRUE(output.contains(QLatin1String("PASSED  ] 1 test"))) << output.toStdString();
+        });
 }
 
 // At its design size and font the window stands as designed, in both views.
